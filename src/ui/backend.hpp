@@ -1,0 +1,21 @@
+#pragma once
+// What the forms layer needs of a screen and an input source. The terminal
+// backend and the headless test backend are the two implementations.
+
+#include "ui/cell_grid.hpp"
+#include "ui/event.hpp"
+
+namespace velkaro::ui {
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Waits up to `timeoutMs` (negative: without limit) for the next event;
+    // EventType::None when nothing came in time.
+    virtual InputEvent nextEvent(int timeoutMs) = 0;
+    // Shows the grid. Implementations send only the cells that changed.
+    virtual void present(const CellGrid& grid) = 0;
+    virtual void bell() {}
+};
+
+}  // namespace velkaro::ui

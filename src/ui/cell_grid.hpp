@@ -1,0 +1,61 @@
+#pragma once
+// The 80x25 screen the forms are drawn on: the single thing a backend shows.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/colour.hpp"
+#include "ui/geometry.hpp"
+
+namespace velkaro::ui {
+
+struct Cell {
+    char32_t ch = U' ';
+    Colour fg = vga::LightGrey;
+    Colour bg = vga::Black;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class CellGrid {
+public:
+    static constexpr int kRows = 25;
+    static constexpr int kCols = 80;
+
+    CellGrid(int rows = kRows, int cols = kCols);
+
+    int rows() const { return rows_; }
+    int cols() const { return cols_; }
+    Rect bounds() const { return {0, 0, rows_, cols_}; }
+
+    const Cell& at(int row, int col) const;
+    void set(int row, int col, const Cell& cell);  // outside the grid: ignored
+    void clear(const Cell& with = {});
+
+    // Where the terminal's cursor should stand (the caret), if anywhere.
+    std::optional<Point> cursor;
+
+    // The text of one row as UTF-8, trailing blanks kept.
+    std::string rowText(int row) const;
+    // All rows joined with '\n'.
+    std::string text() const;
+    // True if `needle` appears somewhere in the grid's text.
+    bool contains(std::string_view needle) const;
+
+    friend bool operator==(const CellGrid&, const CellGrid&) = default;
+
+private:
+    int rows_;
+    int cols_;
+    std::vector<Cell> cells_;
+};
+
+// The glyph shown for a byte of program text: ASCII as itself, bytes 0x80 and
+// up in the DOS code page, control bytes (NUL included) as a visible placeholder.
+char32_t glyphForByte(unsigned char byte);
+inline constexpr char32_t kControlPlaceholder = U'\u00B7';
+
+void appendUtf8(std::string& out, char32_t ch);
+
+}  // namespace velkaro::ui

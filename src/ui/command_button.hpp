@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "ui/control.hpp"
+
+namespace velkaro::ui {
+
+class CommandButton : public Control {
+public:
+    CommandButton(std::string name, Rect bounds, std::string caption);
+
+    std::string caption;  // '&' before the access letter
+
+    // Fires Click, as Enter, Space, the access letter or a mouse press do.
+    void press() const { fireClick(); }
+
+    bool takesFocus() const override { return true; }
+    bool isCommandButton() const override { return true; }
+    char accessKey() const override;
+    void accessKeyPressed() override { press(); }
+    bool handleKey(const KeyEvent& k) override;
+    bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
+    void draw(Painter& p, const DrawContext& ctx) const override;
+};
+
+}  // namespace velkaro::ui

@@ -1,0 +1,242 @@
+#include "ui/desktop.hpp"
+
+#include <algorithm>
+
+namespace velkaro::ui {
+
+namespace {
+constexpr std::int64_t kDoubleClickMs = 400;
+}
+
+Desktop::Desktop(Backend& backend) : backend_(backend) {}
+
+Form& Desktop::addForm(std::unique_ptr<Form> form) {
+    forms_.push_back(std::move(form));
+    return *forms_.back();
+}
+
+Form* Desktop::findForm(std::string_view name) const {
+    for (auto& f : forms_)
+        if (f->name() == name) return f.get();
+    return nullptr;
+}
+
+void Desktop::show(Form& form) {
+    form.ensureLoaded();
+    std::erase(shown_, &form);
+    shown_.push_back(&form);
+    form.ensureFocus();
+}
+
+void Desktop::hide(Form& form) {
+    if (form.focused()) form.focused()->closePopup();
+    std::erase(shown_, &form);
+}
+
+bool Desktop::isShown(const Form& form) const {
+    return std::find(shown_.begin(), shown_.end(), &form) != shown_.end();
+}
+
+Form* Desktop::activeForm() const { return shown_.empty() ? nullptr : shown_.back(); }
+
+void Desktop::activate(Form& form) {
+    if (!isShown(form) || activeForm() == &form) return;
+    if (Form* old = activeForm(); old && old->focused()) old->focused()->closePopup();
+    std::erase(shown_, &form);
+    shown_.push_back(&form);
+    form.ensureFocus();
+}
+
+void Desktop::hideAllForms() {
+    menus_.close();
+    hiddenForPicture_ = shown_;
+    for (Form* f : hiddenForPicture_) hide(*f);
+}
+
+void Desktop::showAllForms() {
+    for (Form* f : hiddenForPicture_) show(*f);
+    hiddenForPicture_.clear();
+}
+
+int Desktop::messageBox(std::string_view text, int kind, std::string_view title) {
+    menus_.close();
+    MessageBoxView view(text, kind, title);
+    modal_.push_back(&view);
+    int result = view.defaultResult();
+    for (;;) {
+        render();
+        const InputEvent e = backend_.nextEvent(-1);
+        std::optional<int> chosen;
+        if (e.type == EventType::Key) chosen = view.handleKey(e.key);
+        else if (e.type == EventType::Mouse) chosen = view.handleMouse(e.mouse);
+        else if (e.type == EventType::Quit || e.type == EventType::End) {
+            // The default never consents: No for questions.
+            if (e.type == EventType::Quit) quit_ = true;
+            break;
+        }
+        if (chosen) {
+            result = *chosen;
+            break;
+        }
+    }
+    modal_.pop_back();
+    return result;
+}
+
+void Desktop::run() {
+    while (!quit_) {
+        render();
+        const InputEvent e = backend_.nextEvent(-1);
+        if (e.type == EventType::End) break;
+        dispatch(e);
+    }
+    render();
+}
+
+void Desktop::dispatch(const InputEvent& e) {
+    switch (e.type) {
+        case EventType::Key: dispatchKey(e.key); break;
+        case EventType::Mouse: dispatchMouse(e.mouse); break;
+        case EventType::Quit: quit_ = true; break;
+        default: break;
+    }
+    if (Form* f = activeForm()) f->ensureFocus();
+}
+
+void Desktop::openMenu(int index) {
+    if (!main_ || !main_->menuBar() || !isShown(*main_)) return;
+    MenuBar& bar = *main_->menuBar();
+    if (index < 0 || index >= int(bar.items.size()) || !bar.items[index]->enabled) return;
+    menus_.open(bar, main_->bounds.row + 1, main_->bounds.col + 1, index);
+}
+
+void Desktop::runMenuItem(MenuItem* item) {
+    if (item && item->click) item->click();
+}
+
+bool Desktop::openMenuByLetter(char letter) {
+    if (!main_ || !main_->menuBar() || !isShown(*main_)) return false;
+    MenuBar& bar = *main_->menuBar();
+    const int i = bar.itemWithAccessKey(letter);
+    if (i < 0) return false;
+    if (!bar.items[i]->enabled) return true;
+    if (bar.items[i]->hasSubmenu()) openMenu(i);
+    else runMenuItem(bar.items[i].get());
+    return true;
+}
+
+void Desktop::dispatchKey(const KeyEvent& k) {
+    if (menus_.isOpen()) {
+        MenuItem* chosen = nullptr;
+        menus_.handleKey(k, chosen);
+        runMenuItem(chosen);
+        return;
+    }
+    if (k.is(Key::F10)) {
+        if (main_ && main_->menuBar()) {
+            const auto& items = main_->menuBar()->items;
+            for (int i = 0; i < int(items.size()); ++i)
+                if (items[i]->enabled && items[i]->visible) {
+                    openMenu(i);
+                    break;
+                }
+        }
+        return;
+    }
+    if (k.key == Key::Char && k.shift == shift::Ctrl && (k.ch == U'q' || k.ch == U'Q')) {
+        if (onExitRequest) onExitRequest();
+        return;
+    }
+    if (k.is(Key::F6)) {
+        if (shown_.size() > 1) activate(*shown_.front());
+        return;
+    }
+    Form* f = activeForm();
+    if (k.key == Key::Char && (k.shift & shift::Alt) && k.ch < 0x80) {
+        const char letter = static_cast<char>(k.ch | 0x20);
+        if (f && f->handleAccessKey(letter)) return;
+        if (openMenuByLetter(letter)) return;
+    }
+    if (f) f->handleKey(k);
+}
+
+Form* Desktop::formAt(Point p) const {
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if ((*it)->bounds.contains(p) || (*it)->popupAt(p)) return *it;
+    return nullptr;
+}
+
+void Desktop::dispatchMouse(const MouseEvent& m) {
+    bool doubleClick = false;
+    if (m.action == MouseAction::Press) {
+        const Point at{m.row, m.col};
+        doubleClick = at == lastPress_ && m.timeMs - lastPressMs_ <= kDoubleClickMs;
+        lastPress_ = doubleClick ? Point{-1, -1} : at;
+        lastPressMs_ = m.timeMs;
+    }
+    if (menus_.isOpen()) {
+        MenuItem* chosen = nullptr;
+        if (menus_.handleMouse(m, chosen)) {
+            runMenuItem(chosen);
+            return;
+        }
+    }
+    if (m.action == MouseAction::Press && main_ && main_->menuBar() && isShown(*main_) &&
+        m.row == main_->bounds.row + 1 && m.col > main_->bounds.col &&
+        m.col < main_->bounds.right() - 1 && formAt({m.row, m.col}) == main_) {
+        const int i = main_->menuBar()->itemAt(m.col - main_->bounds.col - 1);
+        if (i >= 0) {
+            MenuBar& bar = *main_->menuBar();
+            if (bar.items[i]->enabled) {
+                if (bar.items[i]->hasSubmenu()) openMenu(i);
+                else runMenuItem(bar.items[i].get());
+            }
+            return;
+        }
+    }
+    Form* f = formAt({m.row, m.col});
+    if (!f) return;
+    if (m.action == MouseAction::Press) activate(*f);
+    f->handleMouse(m, doubleClick);
+}
+
+void Desktop::drawHints() {
+    const char* text = " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
+    if (!modal_.empty()) text = " Enter Choose  Tab/\u2190\u2192 Other button  Esc Close";
+    else if (menus_.isOpen()) text = " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
+    Painter p(grid_, grid_.bounds());
+    const Colour bg = scheme[SchemeEntry::HintBackground], fg = scheme[SchemeEntry::HintText];
+    p.fill({kHintRow, 0, 1, CellGrid::kCols}, U' ', fg, bg);
+    // UTF-8 text: decode the few arrow glyphs used above.
+    int col = 0;
+    for (std::size_t i = 0; text[i] && col < CellGrid::kCols; ++col) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char32_t ch = c;
+        if (c >= 0xE0) {
+            ch = (char32_t(c & 0x0F) << 12) | (char32_t(text[i + 1] & 0x3F) << 6) |
+                 char32_t(text[i + 2] & 0x3F);
+            i += 3;
+        } else {
+            ++i;
+        }
+        p.put(kHintRow, col, ch, fg, bg);
+    }
+}
+
+void Desktop::render() {
+    grid_.clear(Cell{U' ', scheme[SchemeEntry::DesktopText], scheme[SchemeEntry::DesktopBackground]});
+    for (Form* f : shown_) f->draw(grid_, scheme, f == activeForm() && modal_.empty());
+    if (Form* f = activeForm()) f->drawPopups(grid_, scheme);
+    if (menus_.isOpen() && main_) {
+        Painter bar(grid_, {main_->bounds.row + 1, main_->bounds.col + 1, 1, main_->bounds.width - 2},
+                    {main_->bounds.row + 1, main_->bounds.col + 1});
+        main_->menuBar()->draw(bar, main_->bounds.width - 2, scheme, menus_.openTopIndex());
+        menus_.draw(grid_, scheme);
+        grid_.cursor.reset();
+    }
+    for (MessageBoxView* m : modal_) m->draw(grid_, scheme);
+    drawHints();
+    backend_.present(grid_);
+}
+
+}  // namespace velkaro::ui

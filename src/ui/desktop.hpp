@@ -1,0 +1,97 @@
+#pragma once
+// The desktop: the forms on the 80x25 screen, which one is active, the menus
+// of the main form, modal message boxes, and the event loop.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/backend.hpp"
+#include "ui/cell_grid.hpp"
+#include "ui/form.hpp"
+#include "ui/menu.hpp"
+#include "ui/message_box.hpp"
+#include "ui/theme.hpp"
+
+namespace velkaro::ui {
+
+class Desktop {
+public:
+    explicit Desktop(Backend& backend);
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    ColourScheme scheme;
+
+    // Forms live as long as the desktop; they are only shown and hidden.
+    Form& addForm(std::unique_ptr<Form> form);
+    Form* findForm(std::string_view name) const;
+
+    // The form whose menu bar is the program's menu (F10, Alt+letter).
+    void setMainForm(Form& form) { main_ = &form; }
+    Form* mainForm() const { return main_; }
+
+    // Makes the form visible on top and active; returns at once.
+    void show(Form& form);
+    // Makes it invisible; its controls keep their state.
+    void hide(Form& form);
+    bool isShown(const Form& form) const;
+    Form* activeForm() const;
+    void activate(Form& form);
+    const std::vector<Form*>& shownForms() const { return shown_; }
+
+    // For a full-screen picture: hide every form, then bring back the same
+    // forms in the same order with the same one active.
+    void hideAllForms();
+    void showAllForms();
+
+    // Runs a nested loop until a button is chosen; returns msgbox::Ok, Yes or No.
+    int messageBox(std::string_view text, int kind, std::string_view title);
+    bool messageBoxOpen() const { return !modal_.empty(); }
+
+    // Ctrl+Q from any form.
+    std::function<void()> onExitRequest;
+
+    // Takes events until quit() or the input ends.
+    void run();
+    void quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    void dispatch(const InputEvent& e);
+    // Composes the screen and hands it to the backend.
+    void render();
+    const CellGrid& grid() const { return grid_; }
+    Backend& backend() const { return backend_; }
+    MenuController& menus() { return menus_; }
+
+    // Opens the main form's menu bar at top-level item `index`.
+    void openMenu(int index);
+
+    static constexpr int kHintRow = 24;
+
+private:
+    void dispatchKey(const KeyEvent& k);
+    void dispatchMouse(const MouseEvent& m);
+    void runMenuItem(MenuItem* item);
+    bool openMenuByLetter(char letter);
+    void drawHints();
+    Form* formAt(Point p) const;
+
+    Backend& backend_;
+    CellGrid grid_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    std::vector<Form*> shown_;  // bottom to top; the last is active
+    std::vector<Form*> hiddenForPicture_;
+    std::vector<MessageBoxView*> modal_;
+    Form* main_ = nullptr;
+    MenuController menus_;
+    bool quit_ = false;
+
+    // Double clicks are told apart here, from press times.
+    Point lastPress_{-1, -1};
+    std::int64_t lastPressMs_ = 0;
+};
+
+}  // namespace velkaro::ui

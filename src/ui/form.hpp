@@ -1,0 +1,106 @@
+#pragma once
+// A form: a captioned window of controls with its own focus and tab order.
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/control.hpp"
+#include "ui/menu.hpp"
+
+namespace velkaro::ui {
+
+class CommandButton;
+
+class Form {
+public:
+    // `bounds` is the whole window on the 80x25 screen, border included.
+    Form(std::string name, std::string caption, Rect bounds);
+    Form(const Form&) = delete;
+    Form& operator=(const Form&) = delete;
+
+    const std::string& name() const { return name_; }
+    std::string caption;
+    Rect bounds;
+
+    // Runs once, before the form is first shown or its controls first reached
+    // through `get`.
+    std::function<void()> onLoad;
+    void ensureLoaded();
+    bool loaded() const { return loaded_; }
+
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        adopt(std::move(owned));
+        return ref;
+    }
+    // The same, placed inside a frame (or another container).
+    template <class T, class... Args>
+    T& addTo(Control& container, Args&&... args) {
+        T& ref = add<T>(std::forward<Args>(args)...);
+        ref.container = &container;
+        return ref;
+    }
+
+    Control* find(std::string_view name);
+    template <class T>
+    T& get(std::string_view name) {
+        ensureLoaded();
+        auto* c = dynamic_cast<T*>(find(name));
+        if (!c) throw std::logic_error("no control " + std::string(name) + " of that kind");
+        return *c;
+    }
+    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+
+    MenuBar* menuBar() const { return menuBar_.get(); }
+    MenuBar& setMenuBar(std::unique_ptr<MenuBar> bar);
+
+    // Screen rectangle of the area controls are placed in: inside the border,
+    // below the title bar and the menu bar.
+    Rect clientArea() const;
+    // Screen rectangle of a control of this form.
+    Rect screenBounds(const Control& c) const;
+    // The topmost visible control under a screen cell, if any.
+    Control* controlAt(Point screen) const;
+
+    // Focus. Moving the focus fires GotFocus on the control that receives it.
+    Control* focused() const { return focused_; }
+    bool setFocus(Control& c);
+    void focusNext(bool backwards);
+    // Focus the first control of the tab order if nothing has the focus.
+    void ensureFocus();
+    std::vector<Control*> tabOrder() const;
+
+    CommandButton* defaultButton = nullptr;
+    CommandButton* cancelButton = nullptr;
+
+    // Keys after the desktop's own: access letters, Tab, the focused control
+    // (its KeyDown first), then Enter / Esc for the default / cancel button.
+    bool handleKey(const KeyEvent& k);
+    bool handleMouse(const MouseEvent& m, bool doubleClick);
+    // Alt+letter: the control of that access letter acts. False if none has it.
+    bool handleAccessKey(char letter);
+
+    void draw(CellGrid& grid, const ColourScheme& scheme, bool active) const;
+    // Open drop-downs of the focused control, drawn above everything else.
+    void drawPopups(CellGrid& grid, const ColourScheme& scheme) const;
+    bool popupAt(Point screen) const;
+
+private:
+    void adopt(std::unique_ptr<Control> c);
+    Point interiorOrigin(const Control& c) const;
+
+    std::string name_;
+    bool loaded_ = false;
+    bool loading_ = false;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::unique_ptr<MenuBar> menuBar_;
+    Control* focused_ = nullptr;
+};
+
+}  // namespace velkaro::ui

@@ -1,0 +1,47 @@
+#pragma once
+// A backend without a terminal: events come from a script, the screen is kept
+// as a grid for tests to read. A message box opened inside a handler takes the
+// next scripted event, exactly as it would take the next key.
+
+#include <deque>
+#include <functional>
+#include <string_view>
+
+#include "ui/backend.hpp"
+
+namespace velkaro::ui {
+
+class HeadlessBackend : public Backend {
+public:
+    // Script building; each returns *this for chaining.
+    HeadlessBackend& key(Key k, int shiftState = shift::None);
+    HeadlessBackend& alt(char letter);
+    HeadlessBackend& ctrl(char letter);
+    HeadlessBackend& type(std::string_view text);  // each byte as a Char key
+    HeadlessBackend& click(int row, int col);
+    HeadlessBackend& doubleClick(int row, int col);
+    HeadlessBackend& wheel(int row, int col, bool down);
+    HeadlessBackend& event(const InputEvent& e);
+    // Runs `check` when the script reaches this point, with the screen as it
+    // was last shown (for looking inside a modal message box).
+    HeadlessBackend& then(std::function<void(const CellGrid&)> check);
+
+    bool scriptDone() const { return script_.empty(); }
+    const CellGrid& screen() const { return screen_; }
+    int presentCount() const { return presents_; }
+
+    InputEvent nextEvent(int timeoutMs) override;
+    void present(const CellGrid& grid) override;
+
+private:
+    struct Step {
+        InputEvent event;
+        std::function<void(const CellGrid&)> check;
+    };
+    std::deque<Step> script_;
+    CellGrid screen_;
+    int presents_ = 0;
+    std::int64_t clockMs_ = 0;
+};
+
+}  // namespace velkaro::ui

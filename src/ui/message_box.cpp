@@ -1,0 +1,134 @@
+#include "ui/message_box.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ui/painter.hpp"
+
+namespace velkaro::ui {
+
+namespace {
+constexpr int kButtonWidth = 8;  // "[  Yes ]"
+constexpr int kButtonGap = 2;
+
+char iconFor(int kind) {
+    switch (kind & 0x70) {
+        case msgbox::Critical: return 'X';
+        case msgbox::Question: return '?';
+        case msgbox::Exclamation: return '!';
+        case msgbox::Information: return 'i';
+        default: return 0;
+    }
+}
+}  // namespace
+
+MessageBoxView::MessageBoxView(std::string_view text, int kind, std::string_view title)
+    : title_(title), icon_(iconFor(kind)) {
+    std::string line;
+    for (char c : text) {
+        if (c == '\r') {
+            lines_.push_back(line);
+            line.clear();
+        } else if (c != '\n') {
+            line += c;
+        }
+    }
+    lines_.push_back(line);
+
+    if ((kind & 7) == msgbox::YesNo) {
+        buttons_ = {{"&Yes", msgbox::Yes}, {"&No", msgbox::No}};
+    } else {
+        buttons_ = {{"&OK", msgbox::Ok}};
+    }
+    defaultIndex_ = (kind & 0x300) == msgbox::DefaultButton2 && buttons_.size() > 1 ? 1 : 0;
+    focus_ = defaultIndex_;
+
+    int textWidth = 0;
+    for (auto& l : lines_) textWidth = std::max(textWidth, int(l.size()));
+    const int iconWidth = icon_ ? 4 : 0;
+    const int buttonsWidth = int(buttons_.size()) * kButtonWidth + (int(buttons_.size()) - 1) * kButtonGap;
+    int width = std::max({textWidth + iconWidth, int(title_.size()) + 2, buttonsWidth}) + 4;
+    width = std::min(width, CellGrid::kCols);
+    const int height = std::min(int(lines_.size()) + 6, CellGrid::kRows - 1);
+    bounds_ = {(CellGrid::kRows - 1 - height) / 2, (CellGrid::kCols - width) / 2, height, width};
+    buttonRow_ = height - 2;
+    int col = (width - buttonsWidth) / 2;
+    for (auto& b : buttons_) {
+        b.col = col;
+        col += kButtonWidth + kButtonGap;
+    }
+}
+
+std::optional<int> MessageBoxView::handleKey(const KeyEvent& k) {
+    const int n = int(buttons_.size());
+    switch (k.key) {
+        case Key::Enter: return buttons_[focus_].result;
+        case Key::Escape: return buttons_.back().result;  // No, or OK
+        case Key::Left:
+        case Key::BackTab: focus_ = (focus_ + n - 1) % n; return std::nullopt;
+        case Key::Right:
+        case Key::Tab: focus_ = (focus_ + 1) % n; return std::nullopt;
+        case Key::Char: {
+            if (k.ch == U' ') return buttons_[focus_].result;
+            if (k.ch >= 0x80) return std::nullopt;
+            const char letter = static_cast<char>(std::tolower(static_cast<int>(k.ch)));
+            for (auto& b : buttons_)
+                if (accessLetter(b.caption) == letter) return b.result;
+            return std::nullopt;
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::optional<int> MessageBoxView::handleMouse(const MouseEvent& m) {
+    if (m.action != MouseAction::Press || m.row != bounds_.row + buttonRow_) return std::nullopt;
+    for (int i = 0; i < int(buttons_.size()); ++i) {
+        const int start = bounds_.col + buttons_[i].col;
+        if (m.col >= start && m.col < start + kButtonWidth) {
+            focus_ = i;
+            return buttons_[i].result;
+        }
+    }
+    return std::nullopt;
+}
+
+void MessageBoxView::draw(CellGrid& grid, const ColourScheme& s) const {
+    Painter screen(grid, grid.bounds());
+    const Colour face = vga::LightGrey, ink = vga::Black;
+    const Rect b = bounds_;
+    screen.fill(b, U' ', ink, face);
+    screen.box(b, s[SchemeEntry::FormBorder], face, BoxStyle::Double);
+    const Colour tbg = s[SchemeEntry::TitleBackground], tfg = s[SchemeEntry::TitleText];
+    screen.fill({b.row, b.col, 1, b.width}, U' ', tfg, tbg);
+    const int tw = std::min<int>(int(title_.size()), b.width - 2);
+    screen.text(b.row, b.col + (b.width - tw) / 2, title_, tfg, tbg, tw);
+    for (int r = b.row + 1; r <= b.bottom(); ++r) screen.recolour(r, b.right(), s[SchemeEntry::Shadow], vga::Black);
+    for (int c = b.col + 1; c <= b.right(); ++c) screen.recolour(b.bottom(), c, s[SchemeEntry::Shadow], vga::Black);
+
+    int textCol = b.col + 2;
+    if (icon_) {
+        screen.put(b.row + 2, b.col + 2, U' ', vga::White, vga::Blue);
+        screen.put(b.row + 2, b.col + 3, static_cast<char32_t>(icon_), vga::White, vga::Blue);
+        screen.put(b.row + 2, b.col + 4, U' ', vga::White, vga::Blue);
+        textCol += 4;
+    }
+    for (int i = 0; i < int(lines_.size()) && b.row + 2 + i < b.row + buttonRow_; ++i)
+        screen.text(b.row + 2 + i, textCol, lines_[i], ink, face, b.right() - 1 - textCol);
+
+    for (int i = 0; i < int(buttons_.size()); ++i) {
+        const Button& btn = buttons_[i];
+        const bool focused = i == focus_;
+        const Colour bg = focused ? s[SchemeEntry::SelectionBackground] : face;
+        const Colour fg = focused ? s[SchemeEntry::SelectionText] : ink;
+        const int row = b.row + buttonRow_, col = b.col + btn.col;
+        screen.fill({row, col, 1, kButtonWidth}, U' ', fg, bg);
+        screen.put(row, col, U'[', fg, bg);
+        screen.put(row, col + kButtonWidth - 1, U']', fg, bg);
+        const int cw = captionWidth(btn.caption);
+        screen.caption(row, col + (kButtonWidth - cw) / 2, btn.caption, fg, bg,
+                       focused ? fg : s[SchemeEntry::AccessKey]);
+    }
+    grid.cursor.reset();
+}
+
+}  // namespace velkaro::ui

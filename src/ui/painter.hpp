@@ -1,0 +1,48 @@
+#pragma once
+// Drawing onto a CellGrid through an origin and a clip rectangle, so a control
+// draws in its own coordinates and can never spill outside its parent.
+
+#include <string_view>
+
+#include "ui/cell_grid.hpp"
+
+namespace velkaro::ui {
+
+enum class BoxStyle { Single, Double };
+
+class Painter {
+public:
+    Painter(CellGrid& grid, Rect clip, Point origin = {});
+
+    // A painter for a child area given in this painter's coordinates.
+    Painter child(const Rect& area) const;
+
+    CellGrid& grid() const { return grid_; }
+    Point origin() const { return origin_; }
+
+    void put(int row, int col, char32_t ch, Colour fg, Colour bg);
+    // Program text: each byte is one cell (see glyphForByte). Returns the
+    // number of cells written; stops at `maxWidth` when it is >= 0.
+    int text(int row, int col, std::string_view bytes, Colour fg, Colour bg, int maxWidth = -1);
+    // A caption with an '&' before its access letter; the letter gets `accessFg`.
+    int caption(int row, int col, std::string_view caption, Colour fg, Colour bg,
+                Colour accessFg, int maxWidth = -1);
+    void fill(const Rect& area, char32_t ch, Colour fg, Colour bg);
+    void box(const Rect& area, Colour fg, Colour bg, BoxStyle style = BoxStyle::Single);
+    // Sets the terminal cursor (the caret) to a cell, if it is visible.
+    void cursorAt(int row, int col);
+    // Sets the colours of a cell, keeping its character.
+    void recolour(int row, int col, Colour fg, Colour bg);
+
+private:
+    CellGrid& grid_;
+    Rect clip_;  // in grid coordinates
+    Point origin_;
+};
+
+// Width of a caption on screen: its length without the '&' marker.
+int captionWidth(std::string_view caption);
+// The access letter of a caption ("&Open..." -> 'o'), lower case; 0 if none.
+char accessLetter(std::string_view caption);
+
+}  // namespace velkaro::ui
