@@ -29,6 +29,23 @@ std::string CellGrid::rowText(int row) const {
     return out;
 }
 
+std::string CellGrid::textAt(int row, int col, int width) const {
+    std::string out;
+    for (int c = col; c < col + width && c < cols_; ++c) appendUtf8(out, at(row, c).ch);
+    return out;
+}
+
+int CellGrid::find(int row, std::string_view needle) const {
+    const std::string line = rowText(row);
+    const std::size_t at = line.find(needle);
+    if (at == std::string::npos) return -1;
+    // Count the cells before the byte offset: one per UTF-8 lead byte.
+    int cells = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xC0) != 0x80) ++cells;
+    return cells;
+}
+
 std::string CellGrid::text() const {
     std::string out;
     for (int r = 0; r < rows_; ++r) {

@@ -38,6 +38,10 @@ public:
 
     // The text of one row as UTF-8, trailing blanks kept.
     std::string rowText(int row) const;
+    // The text of `width` cells from (row, col), as UTF-8.
+    std::string textAt(int row, int col, int width) const;
+    // Cell column at which `needle` (UTF-8) starts in a row, or -1.
+    int find(int row, std::string_view needle) const;
     // All rows joined with '\n'.
     std::string text() const;
     // True if `needle` appears somewhere in the grid's text.

@@ -1,0 +1,46 @@
+#pragma once
+// The application: its forms, the program state, and the handlers that tie
+// them together. Built once; the forms are shown and hidden, never destroyed.
+
+#include <memory>
+
+#include "mainwin/program_state.hpp"
+#include "mainwin/ship_window.hpp"
+#include "pilots/pilots_dialog.hpp"
+#include "platform/file_system.hpp"
+#include "transfer/create_dialog.hpp"
+#include "ui/desktop.hpp"
+#include "weapons/choose_dialog.hpp"
+
+namespace velkaro::mainwin {
+
+struct App {
+    App(ui::Desktop& d, platform::FileSystem& f) : desktop(d), fs(f) {}
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    ui::Desktop& desktop;
+    platform::FileSystem& fs;
+    ProgramState state;
+
+    ShipWindow ship;
+    weapons::ChooseDialog choose;
+    pilots::PilotsDialog pilots;
+    transfer::CreateDialog create;
+};
+
+// Builds every form, attaches the handlers and shows the main window (which
+// runs its start-up procedure).
+std::unique_ptr<App> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
+
+// Handlers of the main window's own commands.
+void Ship_Load(App& app);
+void AboutMenu_Click(App& app);
+void FileExit_Click(App& app);
+
+enum class Setting { LaserPower, Projectiles, MissionTimer };
+// A setting command of the Options menu: `on` is the state the status label
+// is to read (" ON" / " OFF").
+void settingCommand(App& app, Setting setting, bool on);
+
+}  // namespace velkaro::mainwin

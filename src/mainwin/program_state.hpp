@@ -1,0 +1,25 @@
+#pragma once
+// Everything the program knows about the open overlay file. It lives for the
+// whole run and a successful load replaces it as a whole.
+
+#include <string>
+
+#include "ovl/game_version.hpp"
+#include "ovl/setting_patches.hpp"
+#include "ovl/ship_record.hpp"
+
+namespace velkaro::mainwin {
+
+struct ProgramState {
+    const ovl::GameVersion* version = nullptr;  // null until a file is loaded
+    ovl::ShipTable ships;
+    ovl::RackTable racks;
+    ovl::SettingFlags settings;
+    std::string openFileName;
+    std::string openFileDirectory;
+    int currentShipIndex = 0;
+
+    bool fileLoaded() const { return version != nullptr; }
+};
+
+}  // namespace velkaro::mainwin

@@ -1,0 +1,32 @@
+#pragma once
+// The form `Pilots` ("Edit Pilot Data"): the pilot roster of the working
+// directory and the five values of the chosen pilot.
+
+#include "platform/file_system.hpp"
+#include "ui/combo_box.hpp"
+#include "ui/command_button.hpp"
+#include "ui/desktop.hpp"
+#include "ui/file_list.hpp"
+#include "ui/label.hpp"
+#include "ui/option_button.hpp"
+#include "ui/text_box.hpp"
+
+namespace velkaro::pilots {
+
+struct PilotsDialog {
+    ui::Form* form = nullptr;
+    ui::FileList* File1 = nullptr;
+    ui::TextBox* tbTODScore = nullptr;
+    ui::ComboBox* coRank = nullptr;
+    ui::ComboBox* coRating = nullptr;
+    ui::OptionButton* obKilledYes = nullptr;
+    ui::OptionButton* obKilledNo = nullptr;
+    ui::OptionButton* obCapturedYes = nullptr;
+    ui::OptionButton* obCapturedNo = nullptr;
+    ui::CommandButton* cbPilotOK = nullptr;
+    ui::CommandButton* cbPilotCancel = nullptr;
+};
+
+PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs);
+
+}  // namespace velkaro::pilots
