@@ -1,4 +1,5 @@
 #include "mainwin/app.hpp"
+#include "pilots/pilot_handlers.hpp"
 
 namespace velkaro::mainwin {
 
@@ -16,6 +17,9 @@ void attachMenuHandlers(App& app) {
     w.OptionsTimerOn->click = [a] { settingCommand(*a, Setting::MissionTimer, true); };
     w.OptionsTimerOff->click = [a] { settingCommand(*a, Setting::MissionTimer, false); };
     app.desktop.onExitRequest = [a] { FileExit_Click(*a); };
+    w.FileOpen->click = [a] { dialogs::openFileDialog(a->open, a->desktop); };
+    w.FileSave->click = [a] { saveInPlace(*a); };
+    w.FileSaveAs->click = [a] { dialogs::openFileDialog(a->saveAs, a->desktop); };
 }
 
 }  // namespace
@@ -26,10 +30,16 @@ std::unique_ptr<App> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     app->choose = weapons::buildChooseDialog(desktop);
     app->pilots = pilots::buildPilotsDialog(desktop, fs);
     app->create = transfer::buildCreateDialog(desktop);
+    app->open = dialogs::buildOpenDialog(desktop, fs);
+    app->saveAs = dialogs::buildSaveAsDialog(desktop, fs);
 
     App* a = app.get();
     app->ship.form->onLoad = [a] { Ship_Load(*a); };
     attachMenuHandlers(*app);
+    attachShipFieldHandlers(*app);
+    dialogs::attachFileDialogHandlers(app->open, desktop, [a] { loadOverlayFile(*a); }, true);
+    dialogs::attachFileDialogHandlers(app->saveAs, desktop, [a] { saveAs(*a); }, false);
+    pilots::attachPilotHandlers(*app);
     desktop.show(*app->ship.form);
     return app;
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "dialogs/file_dialog.hpp"
 #include "mainwin/program_state.hpp"
 #include "mainwin/ship_window.hpp"
 #include "pilots/pilots_dialog.hpp"
@@ -27,6 +28,8 @@ struct App {
     weapons::ChooseDialog choose;
     pilots::PilotsDialog pilots;
     transfer::CreateDialog create;
+    dialogs::FileDialog open;    // Fopen
+    dialogs::FileDialog saveAs;  // Fsaveas
 };
 
 // Builds every form, attaches the handlers and shows the main window (which
@@ -37,6 +40,22 @@ std::unique_ptr<App> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
 void Ship_Load(App& app);
 void AboutMenu_Click(App& app);
 void FileExit_Click(App& app);
+
+// The main window's fields (ship_fields.cpp).
+void ShowShipFields(App& app, int index);
+void StoreShipFields(App& app);
+void lbShips_Click(App& app);
+// The load's way of showing a craft: the text fields with all their bytes.
+void showShipFieldsAsStored(App& app, int index);
+// The save's way of taking the boxes over: the long name NUL-filled.
+void takeOverShownFields(App& app);
+void storeBoxesIntoRecord(App& app, const std::string& longNameBytes);
+void attachShipFieldHandlers(App& app);
+
+// Loading and saving (file_commands.cpp).
+void loadOverlayFile(App& app);
+void saveInPlace(App& app);
+void saveAs(App& app);
 
 enum class Setting { LaserPower, Projectiles, MissionTimer };
 // A setting command of the Options menu: `on` is the state the status label

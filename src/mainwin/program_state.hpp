@@ -15,8 +15,9 @@ struct ProgramState {
     ovl::ShipTable ships;
     ovl::RackTable racks;
     ovl::SettingFlags settings;
-    std::string openFileName;
+    std::string openFileName;       // as shown: upper case
     std::string openFileDirectory;
+    std::string openFileListedName;  // as the directory lists it, for opening it again
     int currentShipIndex = 0;
 
     bool fileLoaded() const { return version != nullptr; }

@@ -129,6 +129,8 @@ bool Form::handleKey(const KeyEvent& k) {
     }
     if (focused_ && focused_->canReceiveFocus()) {
         Control* target = focused_;
+        // An open drop-down takes its keys (Enter chooses, Esc closes) first.
+        if (target->popupOpen() && target->handleKey(k)) return true;
         if (target->events.keyDown && target->events.keyDown(keyCodeOf(k), k.shift)) return true;
         // The handler may have hidden the form or moved the focus.
         if (focused_ == target && target->canReceiveFocus() && target->handleKey(k)) return true;

@@ -1,0 +1,118 @@
+#include "ovl/overlay_file.hpp"
+
+#include <array>
+#include <vector>
+
+#include "ovl/ship_io.hpp"
+
+namespace velkaro::ovl {
+
+using platform::Status;
+
+ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
+    ReadOutcome out;
+    auto fail = [&out](ReadProblem p, std::string why) {
+        out.contents = {};
+        out.problem = p;
+        out.reason = std::move(why);
+        return out;
+    };
+    Status why;
+    auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+    if (!file) return fail(ReadProblem::CannotOpen, why.message);
+
+    Status detectWhy;
+    const GameVersion* version = detectGameVersion(*file, &detectWhy);
+    if (!version) {
+        if (!detectWhy.ok) return fail(ReadProblem::ReadFailed, detectWhy.message);
+        return fail(ReadProblem::NotRecognised, "no known version tag");
+    }
+    if (Status size = checkOverlaySize(*file, *version); !size)
+        return fail(ReadProblem::TooShort, size.message);
+
+    OverlayContents& c = out.contents;
+    c.version = version;
+    c.ships.resize(static_cast<std::size_t>(version->shipCount));
+    c.racks.resize(static_cast<std::size_t>(version->shipCount));
+    for (int i = 0; i < version->shipCount; ++i) {
+        Status readWhy;
+        auto ship = readShip(*file, *version, i, &readWhy);
+        if (!ship) return fail(ReadProblem::ReadFailed, readWhy.message);
+        c.ships[static_cast<std::size_t>(i)] = ship->record;
+        c.racks[static_cast<std::size_t>(i)] = ship->racks;
+    }
+    Status patchWhy;
+    auto flags = readSettingPatches(*file, *version, &patchWhy);
+    if (!flags) return fail(ReadProblem::ReadFailed, patchWhy.message);
+    c.settings = *flags;
+    return out;
+}
+
+namespace {
+
+// The owned bytes of a file as they were before a save, for putting back.
+struct Snapshot {
+    std::vector<std::uint8_t> table;
+    std::array<std::uint8_t, kLaserPatchSize> laser{};
+    std::array<std::uint8_t, kProjectilePatchSize> projectile{};
+    std::array<std::uint8_t, kTimerPatchSize> timer{};
+};
+
+Status takeSnapshot(platform::ByteFile& file, const GameVersion& v, Snapshot& s) {
+    s.table.resize(static_cast<std::size_t>(ovlTableEnd(v) - v.shipTableOffset));
+    if (Status st = file.read(v.shipTableOffset, s.table); !st) return st;
+    if (Status st = file.read(v.laserPatchOffset, s.laser); !st) return st;
+    if (Status st = file.read(v.projectilePatchOffset, s.projectile); !st) return st;
+    return file.read(v.timerPatchOffset, s.timer);
+}
+
+// Best effort: only owned bytes are written, with the values they had.
+void restoreSnapshot(platform::ByteFile& file, const GameVersion& v, const Snapshot& s,
+                     int shipsWritten) {
+    for (int i = 0; i < shipsWritten; ++i) {
+        const auto* at = s.table.data() + static_cast<std::size_t>(i) * layout::kShipRecordSize;
+        const ShipData old = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
+            at, layout::kShipRecordSize));
+        (void)writeShip(file, v, i, old.record, old.racks);
+    }
+    (void)file.write(v.laserPatchOffset, s.laser);
+    (void)file.write(v.projectilePatchOffset, s.projectile);
+    (void)file.write(v.timerPatchOffset, s.timer);
+    (void)file.flush();
+}
+
+}  // namespace
+
+Status writeOverlayFile(platform::FileSystem& fs, const std::string& path,
+                        const OverlayContents& c) {
+    if (!c.version || c.ships.size() != static_cast<std::size_t>(c.version->shipCount) ||
+        c.racks.size() != c.ships.size())
+        return Status::failure("nothing loaded to write");
+    const GameVersion& v = *c.version;
+    Status why;
+    auto file = fs.open(path, platform::OpenMode::ReadWrite, &why);
+    if (!file) return why;
+    // Never write one release's layout into another's file.
+    Status detectWhy;
+    const GameVersion* found = detectGameVersion(*file, &detectWhy);
+    if (!detectWhy.ok) return detectWhy;
+    if (found != &v) return Status::failure("the file no longer carries the " + std::string(v.tag) + " tag");
+    if (Status size = checkOverlaySize(*file, v); !size) return size;
+
+    Snapshot before;
+    if (Status st = takeSnapshot(*file, v, before); !st) return st;
+
+    int written = 0;
+    Status st;
+    for (; written < v.shipCount; ++written) {
+        st = writeShip(*file, v, written, c.ships[static_cast<std::size_t>(written)],
+                       c.racks[static_cast<std::size_t>(written)]);
+        if (!st) break;
+    }
+    if (st) st = writeSettingPatches(*file, v, c.settings);
+    if (st) st = file->flush();
+    if (!st) restoreSnapshot(*file, v, before, v.shipCount);
+    return st;
+}
+
+}  // namespace velkaro::ovl

@@ -1,0 +1,41 @@
+#pragma once
+// Codes of the weapon type bytes of a ship record and the texts shown for them.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace velkaro::ovl {
+
+inline constexpr std::uint8_t kRedLasers = 0x12;
+inline constexpr std::uint8_t kIonLasers = 0x14;
+inline constexpr std::uint8_t kIonCannons = 0x16;
+inline constexpr std::uint8_t kTorpedoes = 0x18;
+inline constexpr std::uint8_t kMissiles = 0x19;
+
+struct WeaponTypeName {
+    std::uint8_t code;
+    std::string_view text;
+};
+
+inline constexpr std::array<WeaponTypeName, 5> kWeaponTypeNames = {{
+    {kRedLasers, "R Lasers"},
+    {kIonLasers, "I Lasers"},
+    {kIonCannons, "Ion Cannons"},
+    {kTorpedoes, "Torpedos"},
+    {kMissiles, "Missiles"},
+}};
+
+inline constexpr std::string_view kUnknownWeaponText = "Unknown";
+
+// The text for a code; "Unknown" for any code not in the table.
+constexpr std::string_view weaponTypeName(std::uint8_t code) {
+    for (const WeaponTypeName& entry : kWeaponTypeNames) {
+        if (entry.code == code) {
+            return entry.text;
+        }
+    }
+    return kUnknownWeaponText;
+}
+
+}  // namespace velkaro::ovl

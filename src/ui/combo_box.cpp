@@ -1,0 +1,151 @@
+#include "ui/combo_box.hpp"
+
+namespace velkaro::ui {
+
+ComboBox::ComboBox(std::string name, Rect b, ComboStyle style)
+    : Control(std::move(name), b), style_(style) {}
+
+void ComboBox::addItem(std::string text, int index) {
+    ListView& l = dropDown_.list();
+    if (index < 0 || index > l.count()) index = l.count();
+    l.insert(std::move(text), index);
+    if (selected_ >= index) ++selected_;
+}
+
+void ComboBox::removeItem(int index) {
+    if (index < 0 || index >= itemCount()) return;
+    dropDown_.list().remove(index);
+    if (selected_ == index) {
+        selected_ = -1;
+    } else if (selected_ > index) {
+        --selected_;
+    }
+    if (itemCount() == 0) dropDown_.close();
+}
+
+void ComboBox::clear() {
+    dropDown_.list().clear();
+    dropDown_.close();
+    selected_ = -1;
+}
+
+void ComboBox::setSelectedIndex(int index) {
+    if (index < 0 || index >= itemCount()) {
+        selected_ = -1;
+        return;
+    }
+    selected_ = index;
+    editor_.setText(item(index));
+}
+
+void ComboBox::setText(std::string text) {
+    editor_.setText(std::move(text));
+    selected_ = matchingItem();
+}
+
+int ComboBox::matchingItem() const {
+    for (int i = 0; i < itemCount(); ++i)
+        if (item(i) == editor_.text()) return i;
+    return -1;
+}
+
+void ComboBox::dropDown() {
+    dropDown_.open(selected_ >= 0 ? selected_ : matchingItem());
+}
+
+void ComboBox::pick(int index) {
+    if (index < 0 || index >= itemCount()) return;
+    selected_ = index;
+    editor_.setText(item(index));
+    fireClick();
+    fireChange();
+}
+
+void ComboBox::afterDropDown(DropDown::Result r) {
+    if (r == DropDown::Result::Chosen) pick(dropDown_.highlighted());
+}
+
+bool ComboBox::handleKey(const KeyEvent& k) {
+    if (dropDown_.isOpen()) {
+        const DropDown::Result r = dropDown_.handleKey(k);
+        afterDropDown(r);
+        return r != DropDown::Result::NotMine;
+    }
+    if (isDropDownKey(k)) {
+        dropDown();
+        return true;
+    }
+    ListView& l = dropDown_.list();
+    const int rows = dropDown_.rows();
+    if (style_ == ComboStyle::DropDownList) {
+        l.select(selected_, rows);
+        ListView::Move m = l.navigate(k, rows);
+        if (m == ListView::Move::NotMine) m = l.jumpToLetter(k, rows);
+        if (m == ListView::Move::Moved) pick(l.selected());
+        return m != ListView::Move::NotMine;
+    }
+    if ((k.key == Key::Up || k.key == Key::Down) && !(k.shift & shift::Alt)) {
+        l.select(selected_ >= 0 ? selected_ : matchingItem(), rows);
+        if (l.navigate(k, rows) == ListView::Move::Moved) pick(l.selected());
+        return true;
+    }
+    switch (editor_.handleKey(k, fieldWidth())) {
+        case LineEditor::Result::NotMine: return false;
+        case LineEditor::Result::Moved: return true;
+        case LineEditor::Result::Changed:
+            selected_ = -1;
+            fireChange();
+            return true;
+    }
+    return false;
+}
+
+bool ComboBox::handleMouse(const MouseEvent& m, Point local, bool) {
+    if (m.action != MouseAction::Press) return true;
+    const bool onArrow = local.col >= fieldWidth();
+    if (onArrow || style_ == ComboStyle::DropDownList) {
+        if (dropDown_.isOpen()) {
+            dropDown_.close();
+        } else {
+            dropDown();
+        }
+        return true;
+    }
+    dropDown_.close();
+    editor_.clickAt(local.col, fieldWidth());
+    return true;
+}
+
+void ComboBox::focusChanged(bool focused) {
+    if (!focused) dropDown_.close();
+}
+
+bool ComboBox::handlePopupMouse(const MouseEvent& m, Point local, bool) {
+    const DropDown::Result r = dropDown_.handleMouse(m, local, *this);
+    afterDropDown(r);
+    return r != DropDown::Result::NotMine;
+}
+
+void ComboBox::draw(Painter& p, const DrawContext& ctx) const {
+    const ColourScheme& s = ctx.scheme;
+    const Colour face = vga::LightGrey;
+    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
+    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
+    const int fw = fieldWidth();
+    if (style_ == ComboStyle::DropDownCombo) {
+        editor_.draw(p, 0, 0, fw, fg, face, ctx.focused);
+    } else {
+        const Colour tfg = ctx.focused ? s[SchemeEntry::SelectionText] : fg;
+        const Colour tbg = ctx.focused ? s[SchemeEntry::SelectionBackground] : face;
+        p.fill({0, 0, 1, fw}, U' ', tfg, tbg);
+        p.text(0, 0, editor_.text(), tfg, tbg, fw);
+    }
+    p.put(0, bounds.width - 1, U'▼', ctx.enabled ? vga::White : vga::LightGrey,
+          s[SchemeEntry::ScrollBar]);
+}
+
+void ComboBox::drawPopup(Painter& p, const DrawContext& ctx) const {
+    dropDown_.draw(p, ctx, *this);
+}
+
+}  // namespace velkaro::ui

@@ -1,0 +1,133 @@
+#include "ui/dir_list.hpp"
+
+#include <algorithm>
+
+namespace velkaro::ui {
+
+namespace {
+constexpr char kOpenMark = '\xFE';  // a filled square in the DOS code page
+constexpr char kClosedMark = '+';
+
+std::vector<std::string> components(const std::string& path) {
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i < path.size()) {
+        const std::size_t j = std::min(path.find('/', i), path.size());
+        if (j > i) parts.push_back(path.substr(i, j - i));
+        i = j + 1;
+    }
+    return parts;
+}
+}  // namespace
+
+std::string DirectoryList::driveRoot(const std::string& path) const {
+    std::string drive = normalDirectoryPath(fs_.driveOf(path), {});
+    const bool onDrive =
+        path.compare(0, drive.size(), drive) == 0 &&
+        (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
+    return onDrive ? drive : std::string(1, '/');
+}
+
+std::string normalDirectoryPath(const std::string& path, const std::string& base) {
+    const std::string full = (!path.empty() && path[0] == '/') || base.empty()
+                                 ? path
+                                 : base + "/" + path;
+    std::vector<std::string> kept;
+    for (std::string& part : components(full)) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!kept.empty()) kept.pop_back();
+            continue;
+        }
+        kept.push_back(std::move(part));
+    }
+    std::string out;
+    for (const std::string& part : kept) out += "/" + part;
+    return out.empty() ? "/" : out;
+}
+
+DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs)
+    : ListControl(std::move(name), b), fs_(fs) {
+    load(normalDirectoryPath(fs_.currentDirectory(), {}), true);
+}
+
+bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
+    platform::Status why;
+    const auto listed = fs_.list(path, &why);
+    if (!listed) {
+        lastError_ = why.message.empty() ? "cannot read " + path : why.message;
+        if (!keepAncestorsOnError) return false;
+    } else {
+        lastError_.clear();
+    }
+
+    std::vector<Entry> entries;
+    const std::string drive = driveRoot(path);
+    entries.push_back({drive, 0, true});
+    std::string at = drive;
+    for (const std::string& part : components(path.substr(drive.size()))) {
+        at = platform::joinPath(at, part);
+        entries.push_back({at, static_cast<int>(entries.size()), true});
+    }
+    const int ancestors = static_cast<int>(entries.size());
+    if (listed) {
+        for (const platform::DirEntry& e : *listed)
+            if (e.isDirectory) entries.push_back({platform::joinPath(path, e.name), ancestors, false});
+    }
+
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::string& p = entries[i].path;
+        names.push_back(i == 0 ? p : p.substr(p.rfind('/') + 1));
+    }
+    path_ = path;
+    entries_ = std::move(entries);
+    ancestors_ = ancestors;
+    list_.assign(std::move(names));
+    list_.select(currentIndex(), visibleRows());
+    return listed.has_value();
+}
+
+bool DirectoryList::setPath(const std::string& path) {
+    const std::string target = normalDirectoryPath(path, path_);
+    const bool changed = target != path_;
+    if (!load(target, false)) return false;
+    if (changed) fireChange();
+    return true;
+}
+
+bool DirectoryList::refresh() { return load(path_, false); }
+
+std::string DirectoryList::entryPath(int index) const {
+    if (index < 0 || index >= static_cast<int>(entries_.size())) return {};
+    return entries_[static_cast<std::size_t>(index)].path;
+}
+
+bool DirectoryList::openSelected() {
+    const int i = selectedIndex();
+    if (i < 0) return false;
+    if (i == currentIndex()) return refresh();
+    return setPath(entryPath(i));
+}
+
+bool DirectoryList::handleKey(const KeyEvent& k) {
+    if (k.is(Key::Enter)) {
+        if (selectedIndex() < 0 || selectedIndex() == currentIndex()) return false;
+        openSelected();
+        return true;
+    }
+    return ListControl::handleKey(k);
+}
+
+std::string DirectoryList::displayText(int index) const {
+    const Entry& e = entries_[static_cast<std::size_t>(index)];
+    // Deep paths would leave no room for names in a narrow list.
+    const int indent = std::min(e.level, std::max(0, bounds.width / 2 - 2));
+    std::string out(static_cast<std::size_t>(indent), ' ');
+    out += e.open ? kOpenMark : kClosedMark;
+    out += item(index);
+    return out;
+}
+
+}  // namespace velkaro::ui

@@ -1,0 +1,22 @@
+#pragma once
+// A list box: items the program adds and removes, one of them selected.
+
+#include <string>
+
+#include "ui/list_control.hpp"
+
+namespace velkaro::ui {
+
+class ListBox : public ListControl {
+public:
+    ListBox(std::string name, Rect bounds);
+
+    // At `index`: 0 puts it at the top, -1 (or past the end) at the bottom.
+    void addItem(std::string text, int index = -1) { list_.insert(std::move(text), index); }
+    // Out of range: nothing. Removing the selected item leaves none selected.
+    void removeItem(int index) { list_.remove(index); }
+    void setItem(int index, std::string text) { list_.set(index, std::move(text)); }
+    void clear() { list_.clear(); }
+};
+
+}  // namespace velkaro::ui

@@ -1,0 +1,86 @@
+#include "ui/list_control.hpp"
+
+#include <algorithm>
+
+namespace velkaro::ui {
+
+namespace {
+constexpr int kWheelRows = 3;
+}
+
+ListControl::ListControl(std::string name, Rect b) : Control(std::move(name), b) {}
+
+Rect ListControl::itemArea() const {
+    const Rect all{0, 0, bounds.height, bounds.width};
+    return bordered() ? all.inset(1) : all;
+}
+
+int ListControl::visibleRows() const { return std::max(itemArea().height, 1); }
+
+void ListControl::draw(Painter& p, const DrawContext& ctx) const {
+    const ColourScheme& s = ctx.scheme;
+    const Colour face = vga::LightGrey;
+    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
+    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
+    if (bordered()) {
+        p.box({0, 0, bounds.height, bounds.width}, ctx.focused ? s[SchemeEntry::FocusMark] : fg,
+              face, ctx.focused ? BoxStyle::Double : BoxStyle::Single);
+    }
+    ListColours c{fg, face, vga::White, vga::DarkGrey};
+    if (!ctx.enabled) {
+        c.selectedFg = vga::LightGrey;
+    } else if (ctx.focused) {
+        c.selectedFg = s[SchemeEntry::SelectionText];
+        c.selectedBg = s[SchemeEntry::SelectionBackground];
+    }
+    const Rect area = itemArea();
+    list_.draw(p, area, c, [this](int i) { return displayText(i); });
+    if (bordered())
+        list_.drawScrollMarks(p, bounds.width - 1, area.row, area.height,
+                              s[SchemeEntry::ScrollBar], face);
+}
+
+bool ListControl::handleKey(const KeyEvent& k) {
+    const int rows = visibleRows();
+    ListView::Move m = list_.navigate(k, rows);
+    if (m == ListView::Move::NotMine) {
+        if (k.isChar(U' ')) {
+            activate();
+            return true;
+        }
+        m = list_.jumpToLetter(k, rows);
+    }
+    if (m == ListView::Move::NotMine) return false;
+    if (m == ListView::Move::Moved) selectionMoved();
+    return true;
+}
+
+bool ListControl::handleMouse(const MouseEvent& m, Point local, bool doubleClick) {
+    const int rows = visibleRows();
+    if (m.action == MouseAction::WheelUp || m.action == MouseAction::WheelDown) {
+        list_.scroll(m.action == MouseAction::WheelUp ? -kWheelRows : kWheelRows, rows);
+        return true;
+    }
+    if (m.action != MouseAction::Press) return true;
+    const Rect area = itemArea();
+    if (bordered() && local.col == bounds.width - 1 && list_.count() > rows) {
+        // The scroll marks: arrows step a row, the track a page.
+        const int r = local.row - area.row;
+        if (r == 0) list_.scroll(-1, rows);
+        else if (r == rows - 1) list_.scroll(1, rows);
+        else if (r > 0 && r < rows - 1) list_.scroll(r < rows / 2 ? -(rows - 1) : rows - 1, rows);
+        return true;
+    }
+    if (!area.contains(local)) return true;
+    const int index = list_.indexAtRow(local.row - area.row);
+    if (index < 0) return true;
+    if (doubleClick && index == list_.selected()) {
+        activate();
+        return true;
+    }
+    list_.select(index, rows);
+    selectionMoved();
+    return true;
+}
+
+}  // namespace velkaro::ui

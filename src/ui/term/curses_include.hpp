@@ -1,0 +1,12 @@
+#pragma once
+// How this backend includes curses: with the wide-character calls, and with
+// functions instead of the macros that would shadow ordinary names (clear,
+// move, timeout).
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#ifndef NCURSES_NOMACROS
+#define NCURSES_NOMACROS 1
+#endif
+#include <curses.h>

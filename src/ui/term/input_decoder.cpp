@@ -1,0 +1,127 @@
+#include "ui/term/input_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+
+namespace velkaro::ui::term {
+
+void KeyTable::add(int code, Key key, int shiftState) {
+    keys_.try_emplace(code, KeyEvent{key, 0, shiftState});
+}
+
+const KeyEvent* KeyTable::find(int code) const {
+    const auto it = keys_.find(code);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
+int shiftOfXtermModifier(int m) {
+    const int bits = m - 1;
+    if (bits <= 0) return shift::None;
+    int s = shift::None;
+    if (bits & 1) s |= shift::Shift;
+    if (bits & 2) s |= shift::Alt;
+    if (bits & 4) s |= shift::Ctrl;
+    return s;
+}
+
+std::vector<ModifiedKey> modifiedKeys() {
+    // xterm sends a modified key as CSI 1 ; m final, or CSI number ; m ~.
+    struct Base {
+        const char* cap;  // terminfo's name for it with Shift; none for F keys
+        const char* number;
+        char final;
+        Key key;
+    };
+    static constexpr std::array<Base, 22> bases = {{
+        {"kUP", "1", 'A', Key::Up},       {"kDN", "1", 'B', Key::Down},
+        {"kRIT", "1", 'C', Key::Right},   {"kLFT", "1", 'D', Key::Left},
+        {"kHOM", "1", 'H', Key::Home},    {"kEND", "1", 'F', Key::End},
+        {"kIC", "2", '~', Key::Insert},   {"kDC", "3", '~', Key::Delete},
+        {"kPRV", "5", '~', Key::PageUp},  {"kNXT", "6", '~', Key::PageDown},
+        {"", "1", 'P', Key::F1},          {"", "1", 'Q', Key::F2},
+        {"", "1", 'R', Key::F3},          {"", "1", 'S', Key::F4},
+        {"", "15", '~', Key::F5},         {"", "17", '~', Key::F6},
+        {"", "18", '~', Key::F7},         {"", "19", '~', Key::F8},
+        {"", "20", '~', Key::F9},         {"", "21", '~', Key::F10},
+        {"", "23", '~', Key::F11},        {"", "24", '~', Key::F12},
+    }};
+    std::vector<ModifiedKey> out;
+    for (const Base& b : bases) {
+        for (int m = 2; m <= 8; ++m) {
+            // terminfo leaves the 2 off: kUP is Shift+Up, kUP5 Ctrl+Up.
+            std::string cap = b.cap;
+            if (!cap.empty() && m > 2) cap += static_cast<char>('0' + m);
+            std::string seq = std::string("\x1b[") + b.number + ';';
+            seq += static_cast<char>('0' + m);
+            seq += b.final;
+            out.push_back({std::move(cap), std::move(seq), b.key, shiftOfXtermModifier(m)});
+        }
+    }
+    return out;
+}
+
+namespace {
+
+constexpr int kEsc = 27;
+
+InputEvent decodeChar(char32_t c) {
+    switch (c) {
+        case 8:
+        case 127: return InputEvent::ofKey(Key::Backspace);
+        case 9: return InputEvent::ofKey(Key::Tab);
+        case 10:
+        case 13: return InputEvent::ofKey(Key::Enter);
+        case kEsc: return InputEvent::ofKey(Key::Escape);
+        case 0: return InputEvent::ofChar(U' ', shift::Ctrl);
+        default: break;
+    }
+    if (c >= 1 && c <= 26) return InputEvent::ofChar(U'a' + (c - 1), shift::Ctrl);
+    // Other C0 and all C1 control codes have no key of their own.
+    if (c < 0x20 || (c >= 0x80 && c < 0xA0)) return {};
+    return InputEvent::ofChar(c);
+}
+
+}  // namespace
+
+InputEvent decodeInput(RawInput in, const KeyTable& keys) {
+    if (in.kind == RawInput::Kind::Char) {
+        if (in.value < 0) return {};
+        return decodeChar(static_cast<char32_t>(in.value));
+    }
+    const KeyEvent* k = keys.find(in.value);
+    if (!k) return {};
+    InputEvent e;
+    e.type = EventType::Key;
+    e.key = *k;
+    return e;
+}
+
+InputEvent decodeAfterEscape(RawInput next, const KeyTable& keys) {
+    if (next.kind == RawInput::Kind::Char && next.value == kEsc) return {};
+    InputEvent e = decodeInput(next, keys);
+    if (e.type == EventType::Key) e.key.shift |= shift::Alt;
+    return e;
+}
+
+std::vector<InputEvent> decodeMouse(const MouseReport& report, const Rect& desktop,
+                                    std::int64_t timeMs) {
+    std::vector<InputEvent> out;
+    if (desktop.empty()) return out;
+    const Point cell{report.row - desktop.row, report.col - desktop.col};
+    const bool inside = cell.row >= 0 && cell.row < desktop.height && cell.col >= 0 &&
+                        cell.col < desktop.width;
+    auto add = [&](MouseAction a) { out.push_back(InputEvent::ofMouse(a, cell.row, cell.col, timeMs)); };
+    if (inside) {
+        if (report.wheelUp) add(MouseAction::WheelUp);
+        if (report.wheelDown) add(MouseAction::WheelDown);
+        if (report.pressed || report.clicked) add(MouseAction::Press);
+        if (report.released || report.clicked) add(MouseAction::Release);
+    } else if (report.released) {
+        const int row = std::clamp(cell.row, 0, desktop.height - 1);
+        const int col = std::clamp(cell.col, 0, desktop.width - 1);
+        out.push_back(InputEvent::ofMouse(MouseAction::Release, row, col, timeMs));
+    }
+    return out;
+}
+
+}  // namespace velkaro::ui::term

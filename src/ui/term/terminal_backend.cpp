@@ -1,0 +1,454 @@
+#include "ui/term/terminal_backend.hpp"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <wchar.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "ui/term/colour_map.hpp"
+#include "ui/term/colour_pairs.hpp"
+#include "ui/term/input_decoder.hpp"
+#include "ui/term/terminal_keys.hpp"
+#include "ui/term/terminal_signals.hpp"
+
+#include "ui/term/curses_include.hpp"
+
+namespace velkaro::ui {
+
+namespace {
+
+using namespace term;
+
+// The longest a read waits before the signal flags are looked at again.
+constexpr int kSliceMs = 100;
+// Long enough for an escape sequence to arrive whole, short enough that a
+// bare Esc does not feel slow.
+constexpr int kEscDelayMs = 25;
+
+// xterm's metaSendsEscape (mode 1036), saved and set, then restored: Alt+key
+// must arrive as ESC and the key, not as an 8-bit character.
+constexpr std::string_view kMetaEscapeOn = "\033[?1036s\033[?1036h";
+constexpr std::string_view kMetaEscapeRestore = "\033[?1036r";
+// Every mouse reporting mode curses may have asked for.
+constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+bool gActive = false;
+
+void writeAll(std::string_view s) {
+    while (!s.empty()) {
+        const ssize_t n = write(STDOUT_FILENO, s.data(), s.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// A terminfo string without its padding ($<5>); empty if the terminal lacks it.
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    std::string out;
+    for (const char* p = s; *p; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+bool localeIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// Only the character type is set: number formats stay those of the C locale.
+void chooseUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (localeIsUtf8()) return;
+    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
+        if (std::setlocale(LC_CTYPE, name) && localeIsUtf8()) return;
+    }
+}
+
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Standard input is gone (the terminal hung up): reads fail at once, forever.
+bool inputGone() {
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL));
+}
+
+// Ctrl+S and Ctrl+Q are keys here, not flow control; Ctrl+V and Ctrl+O too.
+// Ctrl+C and Ctrl+Z keep sending their signals.
+void takeFlowControlKeys() {
+    termios t{};
+    if (tcgetattr(STDOUT_FILENO, &t) != 0) return;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    t.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    tcsetattr(STDOUT_FILENO, TCSADRAIN, &t);
+    def_prog_mode();
+}
+
+// Grid cells hold single-width glyphs; anything else would shift the row.
+wchar_t printable(char32_t ch) {
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return L'?';
+    const wchar_t w = static_cast<wchar_t>(ch);
+    return wcwidth(w) == 1 ? w : L'?';
+}
+
+std::string leaveSequence() {
+    std::string s(kMouseOff);
+    s += kMetaEscapeRestore;
+    s += capability("sgr0");
+    s += capability("op");
+    s += capability("cnorm");
+    s += capability("rmkx");
+    const std::string rmcup = capability("rmcup");
+    s += rmcup.empty() ? std::string("\r\n") : rmcup;
+    return s;
+}
+
+}  // namespace
+
+struct TerminalBackend::Impl {
+    SCREEN* screen = nullptr;
+    KeyTable keys;
+    ColourPairs pairs;
+    std::deque<InputEvent> pending;
+    std::string leave;
+
+    // The grid last given to present; `whole` when the terminal's content
+    // is unknown and the next drawing must cover every cell.
+    std::optional<CellGrid> latest;
+    bool whole = true;
+    int gridRows = CellGrid::kRows;
+    int gridCols = CellGrid::kCols;
+    Rect desktop;  // where the grid stands on the terminal
+    bool tooSmall = false;
+    int cursorShown = -1;  // unknown
+    bool lostInput = false;
+
+    void layout();
+    void draw(const CellGrid& grid);
+    void drawSizeRequest();
+    void repaint();
+    void showCursor(bool on);
+    void putCell(int row, int col, const Cell& cell);
+    void suspend();
+    void resume();
+    std::optional<InputEvent> handleRead(int result, wint_t ch);
+    int readNow(wint_t& ch);
+    InputEvent afterEscape();
+    void readMouse();
+};
+
+void TerminalBackend::Impl::layout() {
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    tooSmall = rows < gridRows || cols < gridCols;
+    desktop = {std::max(0, (rows - gridRows) / 2), std::max(0, (cols - gridCols) / 2), gridRows,
+               gridCols};
+}
+
+void TerminalBackend::Impl::showCursor(bool on) {
+    if (cursorShown == int(on)) return;
+    curs_set(on ? 1 : 0);
+    cursorShown = on;
+}
+
+void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
+    const TerminalColours tc = terminalColours(cell.fg, cell.bg, pairs.colours());
+    attr_t attrs = A_NORMAL;
+    if (tc.bold) attrs |= A_BOLD;
+    if (tc.reverse) attrs |= A_REVERSE;
+    const wchar_t text[2] = {printable(cell.ch), L'\0'};
+    cchar_t cc;
+    setcchar(&cc, text, attrs, static_cast<short>(pairs.pairFor(tc)), nullptr);
+    // The bottom-right cell reports ERR (the cursor cannot advance) but is drawn.
+    mvwadd_wch(stdscr, row, col, &cc);
+}
+
+void TerminalBackend::Impl::draw(const CellGrid& grid) {
+    if (tooSmall) {
+        if (whole) drawSizeRequest();
+        whole = false;
+        return;
+    }
+    const bool all = whole || !latest;
+    if (all) werase(stdscr);
+    for (int r = 0; r < grid.rows(); ++r) {
+        for (int c = 0; c < grid.cols(); ++c) {
+            const Cell& cell = grid.at(r, c);
+            if (!all && cell == latest->at(r, c)) continue;
+            putCell(desktop.row + r, desktop.col + c, cell);
+        }
+    }
+    if (grid.cursor && grid.bounds().contains(*grid.cursor)) {
+        wmove(stdscr, desktop.row + grid.cursor->row, desktop.col + grid.cursor->col);
+        showCursor(true);
+    } else {
+        showCursor(false);
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    whole = false;
+}
+
+void TerminalBackend::Impl::drawSizeRequest() {
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    werase(stdscr);
+    const std::string lines[] = {
+        "Velkaro needs a terminal of at least " + std::to_string(gridCols) + "x" +
+            std::to_string(gridRows) + ".",
+        "This one is " + std::to_string(cols) + "x" + std::to_string(rows) +
+            ": please make it larger.",
+    };
+    int row = std::max(0, rows / 2 - 1);
+    for (const std::string& line : lines) {
+        const int col = std::max(0, (cols - int(line.size())) / 2);
+        mvwaddnstr(stdscr, row++, col, line.c_str(), std::max(0, cols - col));
+    }
+    showCursor(false);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void TerminalBackend::Impl::repaint() {
+    layout();
+    whole = true;
+    if (latest) {
+        draw(*latest);
+    } else if (tooSmall) {
+        drawSizeRequest();
+        whole = false;
+    }
+}
+
+// Ctrl+Z: curses mode ends, the process stops; fg brings everything back.
+void TerminalBackend::Impl::suspend() {
+    disarmEmergencyRestore();
+    endwin();
+    writeAll(kMetaEscapeRestore);
+    stopProcess();
+    takeContinued();  // the continue that woke us
+    resume();
+}
+
+void TerminalBackend::Impl::resume() {
+    // The shell may have set its own modes meanwhile; doupdate puts ours back.
+    reset_prog_mode();
+    writeAll(kMetaEscapeOn);
+    armEmergencyRestore(leave);
+    keypad(stdscr, TRUE);
+    cursorShown = -1;
+    clearok(curscr, TRUE);
+    repaint();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+int TerminalBackend::Impl::readNow(wint_t& ch) {
+    wtimeout(stdscr, 0);
+    return wget_wch(stdscr, &ch);
+}
+
+InputEvent TerminalBackend::Impl::afterEscape() {
+    wint_t next = 0;
+    const int r = readNow(next);
+    if (r == ERR) return InputEvent::ofKey(Key::Escape);
+    if (r == OK && (next == U'[' || next == U'O')) {
+        // More at once after ESC [ or ESC O is a sequence curses did not
+        // know (a key this terminal's description lacks): skip it whole
+        // rather than type its bytes. Nothing more is Alt+[ or Alt+O.
+        wint_t more = 0;
+        int r2 = readNow(more);
+        if (r2 != ERR) {
+            if (next == U'[')
+                while (r2 == OK && !isFinalByteOfSequence(static_cast<char32_t>(more)))
+                    r2 = readNow(more);
+            if (r2 == KEY_CODE_YES) ungetch(static_cast<int>(more));
+            return {};
+        }
+    }
+    const RawInput raw = r == KEY_CODE_YES ? RawInput::keyCode(static_cast<int>(next))
+                                           : RawInput::character(static_cast<char32_t>(next));
+    const InputEvent e = decodeAfterEscape(raw, keys);
+    if (e.type == EventType::None) {
+        // Not part of this key: the next read takes it.
+        if (r == KEY_CODE_YES) ungetch(static_cast<int>(next));
+        else unget_wch(static_cast<wchar_t>(next));
+        return InputEvent::ofKey(Key::Escape);
+    }
+    return e;
+}
+
+void TerminalBackend::Impl::readMouse() {
+    MEVENT ev{};
+    if (getmouse(&ev) != OK || tooSmall) return;
+    MouseReport report;
+    report.row = ev.y;
+    report.col = ev.x;
+    report.pressed = ev.bstate & BUTTON1_PRESSED;
+    report.released = ev.bstate & BUTTON1_RELEASED;
+    report.clicked = ev.bstate & BUTTON1_CLICKED;
+    report.wheelUp = ev.bstate & BUTTON4_PRESSED;
+    report.wheelDown = ev.bstate & BUTTON5_PRESSED;
+    for (const InputEvent& e : decodeMouse(report, desktop, steadyMs())) pending.push_back(e);
+}
+
+std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t ch) {
+    InputEvent e;
+    if (result == KEY_CODE_YES) {
+        if (ch == KEY_RESIZE) {
+            repaint();
+            return InputEvent::of(EventType::Resize);
+        }
+        if (ch == KEY_MOUSE) {
+            readMouse();
+            return std::nullopt;
+        }
+        e = decodeInput(RawInput::keyCode(static_cast<int>(ch)), keys);
+    } else if (ch == 27) {
+        e = afterEscape();
+    } else {
+        e = decodeInput(RawInput::character(static_cast<char32_t>(ch)), keys);
+    }
+    // Keys for a desktop the user cannot see would act blindly.
+    if (e.type == EventType::None || tooSmall) return std::nullopt;
+    return e;
+}
+
+TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
+    if (gActive) throw std::logic_error("a terminal backend is running already");
+    chooseUtf8Locale();
+    saveShellMode(STDOUT_FILENO);
+    installSignalHandlers();
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        removeSignalHandlers();
+        throw std::runtime_error("cannot start curses on this terminal");
+    }
+    impl_->screen = screen;
+    set_term(screen);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(kEscDelayMs);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    takeFlowControlKeys();
+    if (has_colors() && start_color() == OK) impl_->pairs.start(COLORS, COLOR_PAIRS);
+    // Clicks and the wheel; no motion reports. Double clicks are the layer's.
+    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    mouseinterval(0);
+    impl_->keys = loadTerminalKeys();
+    impl_->showCursor(false);
+    impl_->layout();
+    wnoutrefresh(stdscr);
+    doupdate();
+    writeAll(kMetaEscapeOn);
+    impl_->leave = leaveSequence();
+    armEmergencyRestore(impl_->leave);
+    static const bool registered = std::atexit([] { TerminalBackend::restoreTerminal(); }) == 0;
+    (void)registered;
+    gActive = true;
+}
+
+TerminalBackend::~TerminalBackend() {
+    gActive = false;
+    if (!emergencyRestoreDone()) {
+        disarmEmergencyRestore();
+        endwin();
+        writeAll(kMetaEscapeRestore);
+    }
+    delscreen(impl_->screen);
+    removeSignalHandlers();
+}
+
+void TerminalBackend::restoreTerminal() noexcept { emergencyRestore(); }
+
+int TerminalBackend::quitSignal() const {
+    if (const int sig = term::quitSignal()) return sig;
+    return impl_->lostInput ? SIGHUP : 0;
+}
+
+InputEvent TerminalBackend::nextEvent(int timeoutMs) {
+    Impl& d = *impl_;
+    const std::int64_t start = steadyMs();
+    for (;;) {
+        if (term::quitSignal() || d.lostInput || emergencyRestoreDone())
+            return InputEvent::of(EventType::Quit);
+        if (takeStopRequest()) {
+            d.suspend();
+            return InputEvent::of(EventType::Resize);
+        }
+        if (takeContinued()) {
+            d.resume();
+            return InputEvent::of(EventType::Resize);
+        }
+        if (!d.pending.empty()) {
+            const InputEvent e = d.pending.front();
+            d.pending.pop_front();
+            return e;
+        }
+        int wait = kSliceMs;
+        if (timeoutMs >= 0) {
+            const std::int64_t left = timeoutMs - (steadyMs() - start);
+            wait = static_cast<int>(std::clamp<std::int64_t>(left, 0, kSliceMs));
+        }
+        wtimeout(stdscr, wait);
+        wint_t ch = 0;
+        const int r = wget_wch(stdscr, &ch);
+        if (r == ERR) {
+            if (inputGone()) d.lostInput = true;
+            else if (timeoutMs >= 0 && steadyMs() - start >= timeoutMs)
+                return InputEvent::of(EventType::None);
+            continue;
+        }
+        if (std::optional<InputEvent> e = d.handleRead(r, ch)) return *e;
+    }
+}
+
+void TerminalBackend::present(const CellGrid& grid) {
+    Impl& d = *impl_;
+    if (emergencyRestoreDone()) return;
+    if (grid.rows() != d.gridRows || grid.cols() != d.gridCols) {
+        d.gridRows = grid.rows();
+        d.gridCols = grid.cols();
+        d.layout();
+        d.whole = true;
+    }
+    d.draw(grid);
+    d.latest = grid;
+}
+
+void TerminalBackend::bell() {
+    if (!emergencyRestoreDone()) beep();
+}
+
+}  // namespace velkaro::ui

@@ -1,0 +1,41 @@
+// Whether the program can run here, answered before curses takes over.
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ui/term/curses_include.hpp"
+#include "ui/term/terminal_backend.hpp"
+
+#include <term.h>  // after curses; its capability macros stay in this file
+
+namespace velkaro::ui {
+
+bool TerminalBackend::terminalIsUsable(std::string& why) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        why = "standard input and output must be a terminal";
+        return false;
+    }
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == '\0') {
+        why = "TERM is not set";
+        return false;
+    }
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        why = error == 0 ? "unknown terminal type '" + std::string(name) + "' (TERM)"
+                         : "no terminal description found (terminfo)";
+        return false;
+    }
+    const char* cup = tigetstr("cup");
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    del_curterm(cur_term);
+    if (!addressable) {
+        why = "terminal type '" + std::string(name) + "' cannot place the cursor";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace velkaro::ui

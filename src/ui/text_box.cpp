@@ -1,0 +1,43 @@
+#include "ui/text_box.hpp"
+
+namespace velkaro::ui {
+
+TextBox::TextBox(std::string name, Rect b, std::string text) : Control(std::move(name), b) {
+    editor_.setText(std::move(text));
+}
+
+Rect TextBox::field() const {
+    if (bordered()) return {bounds.height / 2, 1, 1, bounds.width - 2};
+    return {0, 0, 1, bounds.width};
+}
+
+void TextBox::draw(Painter& p, const DrawContext& ctx) const {
+    const ColourScheme& s = ctx.scheme;
+    const Colour face = vga::LightGrey;
+    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
+    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
+    if (bordered()) {
+        p.box({0, 0, bounds.height, bounds.width}, ctx.focused ? s[SchemeEntry::FocusMark] : fg,
+              face, ctx.focused ? BoxStyle::Double : BoxStyle::Single);
+    }
+    const Rect f = field();
+    editor_.draw(p, f.row, f.col, f.width, fg, face, ctx.focused);
+}
+
+bool TextBox::handleKey(const KeyEvent& k) {
+    switch (editor_.handleKey(k, field().width)) {
+        case LineEditor::Result::NotMine: return false;
+        case LineEditor::Result::Moved: return true;
+        case LineEditor::Result::Changed: fireChange(); return true;
+    }
+    return false;
+}
+
+bool TextBox::handleMouse(const MouseEvent& m, Point local, bool) {
+    if (m.action != MouseAction::Press) return true;
+    const Rect f = field();
+    editor_.clickAt(local.col - f.col, f.width);
+    return true;
+}
+
+}  // namespace velkaro::ui

@@ -1,0 +1,44 @@
+#pragma once
+// A one-line text box. The text is bytes (NUL and control bytes included,
+// shown as placeholders). Three or more rows high it has a border and shows
+// the text on its middle row; otherwise the whole box is the field.
+
+#include <cstddef>
+#include <string>
+
+#include "ui/control.hpp"
+#include "ui/line_editor.hpp"
+
+namespace velkaro::ui {
+
+class TextBox : public Control {
+public:
+    TextBox(std::string name, Rect bounds, std::string text = {});
+
+    const std::string& text() const { return editor_.text(); }
+    // Puts the caret after the last byte. Fires nothing: Change reports typing.
+    void setText(std::string text) { editor_.setText(std::move(text)); }
+    int caret() const { return editor_.caret(); }
+    void setCaret(int position) { editor_.setCaret(position); }
+
+    // 0: no limit; typing stops at the limit.
+    std::size_t maxLength() const { return editor_.maxLength; }
+    void setMaxLength(std::size_t n) { editor_.maxLength = n; }
+
+    bool takesFocus() const override { return true; }
+    void draw(Painter& p, const DrawContext& ctx) const override;
+    // Typing, Backspace, Delete, Left, Right, Home and End; a change of the
+    // text fires Change. Up, Down, Enter and Escape are not taken.
+    bool handleKey(const KeyEvent& k) override;
+    // A press puts the caret under the mouse.
+    bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
+
+private:
+    bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }
+    // The cells the text is shown in, in the box's coordinates.
+    Rect field() const;
+
+    LineEditor editor_;
+};
+
+}  // namespace velkaro::ui

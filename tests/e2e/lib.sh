@@ -1,0 +1,221 @@
+# Helpers for end-to-end tests, to be sourced by a *_test.sh script.
+#
+# The program under test runs in an interactive job-control shell inside a
+# detached tmux server of its own (socket velkaro-e2e-<pid>), in a window of
+# 80x25 with TERM=screen-256color. The command goes through a wrapper that
+# notes the terminal modes before and after it, its pid and its exit status,
+# so a test can check that the terminal was handed back in its normal state.
+#
+#   e2e_start                   server, window and shell (prompt "e2e$ ")
+#   e2e_run PROGRAM [ARG...]    types the command at the prompt and runs it
+#   e2e_screen                  the window's text, one line per row
+#   e2e_row ROW                 one row's text (rows count from 0)
+#   e2e_wait_for TEXT [SECS]    waits until TEXT is on screen
+#   e2e_wait_gone TEXT [SECS]   waits until TEXT is no longer on screen
+#   e2e_expect_line ROW TEXT [SECS]  waits until row ROW contains TEXT
+#   e2e_keys KEY...             tmux send-keys names: Enter, Escape, F10, M-f, S-Up, C-Down
+#   e2e_type TEXT               types TEXT literally
+#   e2e_resize COLS ROWS        gives the window a new size
+#   e2e_pid                     pid of the running program
+#   e2e_signal SIGNAL           sends SIGNAL (TERM, HUP, ...) to the program
+#   e2e_wait_exit [SECS]        waits until the program ended; sets E2E_STATUS
+#   e2e_expect_status N         the program's exit status was N
+#   e2e_expect_terminal_restored  modes, cursor, screen and shell as before the run
+#   e2e_fail MESSAGE            reports MESSAGE with the screen and ends the test
+#
+# Waits poll every 50 ms up to a deadline (default 10 s, E2E_TIMEOUT), so a
+# test takes as long as the program needs and no longer. The server and the
+# scratch folder go away when the test script exits (E2E_KEEP=1 keeps the folder).
+
+E2E_SOCKET="velkaro-e2e-$$"
+E2E_TARGET="e2e"
+E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
+E2E_DIR=""
+E2E_STATUS=""
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+_e2e_now_ms() {
+    if [[ -n "${EPOCHREALTIME:-}" ]]; then
+        local t="${EPOCHREALTIME/[.,]/}"
+        echo $((10#$t / 1000))
+    else
+        echo $(($(date +%s%N) / 1000000))
+    fi
+}
+
+# Runs the command CHECK... every 50 ms until it succeeds or SECS pass.
+_e2e_poll() {
+    local secs="$1"
+    shift
+    local deadline=$(($(_e2e_now_ms) + secs * 1000))
+    while :; do
+        "$@" && return 0
+        _e2e_pane_dead && return 1
+        (($(_e2e_now_ms) >= deadline)) && return 1
+        sleep 0.05
+    done
+}
+
+_e2e_pane_dead() {
+    [[ "$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_dead}' 2>/dev/null)" == 1 ]]
+}
+
+e2e_cleanup() {
+    e2e_tmux kill-server >/dev/null 2>&1 || true
+    if [[ -n "$E2E_DIR" && -z "${E2E_KEEP:-}" ]]; then
+        rm -rf -- "$E2E_DIR"
+    fi
+}
+
+e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
+
+e2e_row() {
+    local row="$1"
+    e2e_screen | sed -n "$((row + 1))p"
+}
+
+e2e_fail() {
+    {
+        echo "FAIL: $*"
+        echo "--- screen ---"
+        e2e_screen 2>/dev/null | sed 's/^/|/'
+        echo "--------------"
+        if _e2e_pane_dead; then echo "(the shell in the window has ended)"; fi
+    } >&2
+    exit 1
+}
+
+e2e_start() {
+    E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-e2e.XXXXXX")"
+    trap e2e_cleanup EXIT
+    cat >"$E2E_DIR/rc" <<'EOF'
+PS1='e2e$ '
+PS2='> '
+unset PROMPT_COMMAND
+HISTFILE=/dev/null
+set +o history
+EOF
+    # The wrapper: keyboard signals go to the whole job; the wrapper waits
+    # them out (a trap, not an ignore, so the program gets them as usual).
+    cat >"$E2E_DIR/run.sh" <<'EOF'
+dir="$1"
+shift
+trap 'true' INT QUIT
+stty -g >"$dir/stty.before"
+stty -a >"$dir/stty.before.txt"
+echo "e2e: start"
+sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$dir/pid" "$@"
+status=$?
+stty -g >"$dir/stty.after"
+stty -a >"$dir/stty.after.txt"
+echo "$status" >"$dir/status.new" && mv "$dir/status.new" "$dir/status"
+echo "e2e: exit $status"
+EOF
+    e2e_tmux start-server \; \
+        set -g default-terminal screen-256color \; \
+        set -g escape-time 0 \; \
+        set -g status off \; \
+        set -g default-size 80x25 \; \
+        set -wg remain-on-exit on \; \
+        new-session -d -s "$E2E_TARGET" -x 80 -y 25 -c "$PWD" -- \
+        bash --noprofile --rcfile "$E2E_DIR/rc" -i ||
+        e2e_fail "cannot start tmux"
+    _e2e_poll "$E2E_TIMEOUT" _e2e_screen_has 'e2e$' || e2e_fail "no shell prompt"
+    local size
+    size="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_width}x#{pane_height}')"
+    [[ "$size" == 80x25 ]] || e2e_fail "window is $size, not 80x25"
+}
+
+e2e_run() {
+    rm -f -- "$E2E_DIR/status" "$E2E_DIR/pid"
+    E2E_STATUS=""
+    local line
+    line="$(printf '%q ' sh "$E2E_DIR/run.sh" "$E2E_DIR" "$@")"
+    e2e_tmux send-keys -t "$E2E_TARGET" -l "$line"
+    e2e_tmux send-keys -t "$E2E_TARGET" Enter
+    _e2e_poll "$E2E_TIMEOUT" test -s "$E2E_DIR/pid" || e2e_fail "the program did not start: $*"
+}
+
+_e2e_screen_has() { e2e_screen | grep -qF -- "$1"; }
+_e2e_screen_lacks() { ! _e2e_screen_has "$1"; }
+_e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+
+e2e_wait_for() {
+    _e2e_poll "${2:-$E2E_TIMEOUT}" _e2e_screen_has "$1" || e2e_fail "not on screen: '$1'"
+}
+
+e2e_wait_gone() {
+    _e2e_poll "${2:-$E2E_TIMEOUT}" _e2e_screen_lacks "$1" || e2e_fail "still on screen: '$1'"
+}
+
+e2e_expect_line() {
+    _e2e_poll "${3:-$E2E_TIMEOUT}" _e2e_row_has "$1" "$2" ||
+        e2e_fail "row $1 does not contain '$2'; it reads '$(e2e_row "$1")'"
+}
+
+e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$1"; }
+
+e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
+
+e2e_pid() {
+    [[ -s "$E2E_DIR/pid" ]] || e2e_fail "no program running"
+    cat -- "$E2E_DIR/pid"
+}
+
+e2e_signal() { kill -s "$1" "$(e2e_pid)" || e2e_fail "cannot send SIG$1"; }
+
+e2e_wait_exit() {
+    _e2e_poll "${1:-$E2E_TIMEOUT}" test -s "$E2E_DIR/status" || e2e_fail "the program did not end"
+    E2E_STATUS="$(cat -- "$E2E_DIR/status")"
+    # The wrapper's last line, then the shell's prompt.
+    _e2e_poll "$E2E_TIMEOUT" _e2e_prompt_last || e2e_fail "no shell prompt after the program"
+}
+
+e2e_expect_status() {
+    [[ "$E2E_STATUS" == "$1" ]] || e2e_fail "exit status $E2E_STATUS, expected $1"
+}
+
+# The last line with text is a bare prompt.
+_e2e_prompt_last() {
+    local last
+    last="$(e2e_screen | grep -v '^[[:space:]]*$' | tail -n 1)"
+    [[ "$last" == 'e2e$'* && "${last#e2e\$}" =~ ^[[:space:]]*$ ]]
+}
+
+_e2e_flag_is() {
+    local got
+    got="$(e2e_tmux display-message -p -t "$E2E_TARGET" "#{$1}")"
+    [[ "$got" == "$2" ]] || e2e_fail "after the program $1 is $got, expected $2"
+}
+
+e2e_expect_terminal_restored() {
+    [[ -s "$E2E_DIR/status" ]] || e2e_fail "the program has not ended"
+    # The line discipline exactly as before: echo, canonical input, signals.
+    if ! cmp -s -- "$E2E_DIR/stty.before" "$E2E_DIR/stty.after"; then
+        echo "stty before: $(tr '\n' ' ' <"$E2E_DIR/stty.before.txt")" >&2
+        echo "stty after:  $(tr '\n' ' ' <"$E2E_DIR/stty.after.txt")" >&2
+        e2e_fail "terminal modes differ from those before the program"
+    fi
+    local mode
+    for mode in echo icanon isig icrnl opost; do
+        grep -qw -- "-$mode" "$E2E_DIR/stty.after.txt" && e2e_fail "terminal left with -$mode"
+    done
+    # Screen modes: normal screen, cursor shown, no keypad or mouse modes.
+    _e2e_flag_is alternate_on 0
+    _e2e_flag_is cursor_flag 1
+    _e2e_flag_is keypad_cursor_flag 0
+    _e2e_flag_is keypad_flag 0
+    _e2e_flag_is mouse_any_flag 0
+    # Back on the normal screen the text from before the program shows again,
+    # above the wrapper's last line and a fresh prompt.
+    local screen start end
+    screen="$(e2e_screen)"
+    start="$(grep -nF 'e2e: start' <<<"$screen" | tail -n 1 | cut -d: -f1)"
+    end="$(grep -nF "e2e: exit $E2E_STATUS" <<<"$screen" | tail -n 1 | cut -d: -f1)"
+    [[ -n "$start" ]] || e2e_fail "the text from before the program is gone"
+    [[ -n "$end" && "$end" -gt "$start" ]] || e2e_fail "no 'e2e: exit' line below the start line"
+    _e2e_prompt_last || e2e_fail "the last line is not the shell prompt"
+}

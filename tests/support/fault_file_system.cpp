@@ -1,0 +1,159 @@
+#include "support/fault_file_system.hpp"
+
+#include <optional>
+
+namespace velkaro::testsupport {
+
+using platform::Status;
+
+struct FaultFileSystem::Faults {
+    struct Plan {
+        int passesLeft = -1;  // -1: no fault planned
+        bool always = false;
+        std::string message;
+        int calls = 0;
+        int failures = 0;
+    };
+    std::array<Plan, kOpCount> plans;
+
+    // Counts the call; the failure to report if this call is to fail.
+    std::optional<Status> take(Op op) {
+        Plan& plan = plans[static_cast<std::size_t>(op)];
+        ++plan.calls;
+        if (plan.always) {
+            ++plan.failures;
+            return Status::failure(plan.message);
+        }
+        if (plan.passesLeft < 0) {
+            return std::nullopt;
+        }
+        if (plan.passesLeft > 0) {
+            --plan.passesLeft;
+            return std::nullopt;
+        }
+        plan.passesLeft = -1;
+        ++plan.failures;
+        return Status::failure(plan.message);
+    }
+};
+
+namespace {
+
+class FaultByteFile final : public platform::ByteFile {
+public:
+    FaultByteFile(std::unique_ptr<platform::ByteFile> inner,
+                  std::shared_ptr<FaultFileSystem::Faults> faults)
+        : inner_(std::move(inner)), faults_(std::move(faults)) {}
+
+    std::uint64_t size() const override { return inner_->size(); }
+
+    Status read(std::uint64_t offset, std::span<std::uint8_t> out) override {
+        if (auto fault = faults_->take(Op::Read)) return *fault;
+        return inner_->read(offset, out);
+    }
+    Status write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
+        if (auto fault = faults_->take(Op::Write)) return *fault;
+        return inner_->write(offset, data);
+    }
+    Status flush() override {
+        if (auto fault = faults_->take(Op::Flush)) return *fault;
+        return inner_->flush();
+    }
+
+private:
+    std::unique_ptr<platform::ByteFile> inner_;
+    std::shared_ptr<FaultFileSystem::Faults> faults_;
+};
+
+}  // namespace
+
+FaultFileSystem::FaultFileSystem(platform::FileSystem& inner)
+    : inner_(inner), faults_(std::make_shared<Faults>()) {}
+
+void FaultFileSystem::failAfter(Op op, int successes, std::string message) {
+    Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
+    plan.always = false;
+    plan.passesLeft = successes < 0 ? 0 : successes;
+    plan.message = std::move(message);
+}
+
+void FaultFileSystem::failAlways(Op op, std::string message) {
+    Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
+    plan.always = true;
+    plan.message = std::move(message);
+}
+
+void FaultFileSystem::clear() {
+    for (Faults::Plan& plan : faults_->plans) {
+        plan.always = false;
+        plan.passesLeft = -1;
+    }
+}
+
+int FaultFileSystem::calls(Op op) const {
+    return faults_->plans[static_cast<std::size_t>(op)].calls;
+}
+
+int FaultFileSystem::failures(Op op) const {
+    return faults_->plans[static_cast<std::size_t>(op)].failures;
+}
+
+std::string FaultFileSystem::currentDirectory() const { return inner_.currentDirectory(); }
+
+Status FaultFileSystem::setCurrentDirectory(const std::string& path) {
+    if (auto fault = faults_->take(Op::SetCurrentDirectory)) return *fault;
+    return inner_.setCurrentDirectory(path);
+}
+
+std::vector<std::string> FaultFileSystem::drives() const { return inner_.drives(); }
+
+std::string FaultFileSystem::driveOf(const std::string& path) const { return inner_.driveOf(path); }
+
+std::optional<std::vector<platform::DirEntry>> FaultFileSystem::list(const std::string& directory,
+                                                                     Status* why) const {
+    if (auto fault = faults_->take(Op::List)) {
+        if (why) *why = *fault;
+        return std::nullopt;
+    }
+    return inner_.list(directory, why);
+}
+
+std::optional<std::string> FaultFileSystem::findFile(const std::string& directory,
+                                                     const std::string& name) const {
+    return inner_.findFile(directory, name);
+}
+
+std::unique_ptr<platform::ByteFile> FaultFileSystem::open(const std::string& path,
+                                                          platform::OpenMode mode, Status* why) {
+    if (auto fault = faults_->take(Op::Open)) {
+        if (why) *why = *fault;
+        return nullptr;
+    }
+    std::unique_ptr<platform::ByteFile> file = inner_.open(path, mode, why);
+    if (!file) {
+        return nullptr;
+    }
+    return std::make_unique<FaultByteFile>(std::move(file), faults_);
+}
+
+std::optional<std::string> FaultFileSystem::copyToTemporary(const std::string& source,
+                                                            const std::string& directory,
+                                                            Status* why) {
+    if (auto fault = faults_->take(Op::CopyToTemporary)) {
+        if (why) *why = *fault;
+        return std::nullopt;
+    }
+    return inner_.copyToTemporary(source, directory, why);
+}
+
+Status FaultFileSystem::renameNoReplace(const std::string& from, const std::string& to) {
+    if (auto fault = faults_->take(Op::RenameNoReplace)) return *fault;
+    return inner_.renameNoReplace(from, to);
+}
+
+Status FaultFileSystem::remove(const std::string& path) {
+    if (auto fault = faults_->take(Op::Remove)) return *fault;
+    return inner_.remove(path);
+}
+
+}  // namespace velkaro::testsupport
