@@ -1,5 +1,8 @@
 #include "support/app_harness.hpp"
 
+#include "file_bytes.hpp"
+#include "overlay_gen.hpp"
+
 namespace velkaro::testsupport {
 
 AppHarness::AppHarness() : fs(platform::realFileSystem()) {
@@ -20,6 +23,36 @@ int AppHarness::rowOf(const std::string& text) {
     for (int r = 0; r < g.rows(); ++r)
         if (g.rowText(r).find(text) != std::string::npos) return r;
     return -1;
+}
+
+std::vector<std::uint8_t> AppHarness::makeOverlay(const std::string& name,
+                                                  std::string_view versionCode,
+                                                  std::uint32_t seed) {
+    const ovl::GameVersion* v = ovl::findGameVersion(versionCode);
+    auto bytes = gen::makeOverlay(gen::defaultOverlaySpec(*v, seed));
+    writeTestFile(path(name), bytes);
+    return bytes;
+}
+
+std::vector<std::uint8_t> AppHarness::bytesOf(const std::string& name) const {
+    return readFileBytes(path(name));
+}
+
+void AppHarness::queueOpen(const std::string& typed) {
+    backend.alt('f').type("o").type(typed).key(ui::Key::Enter);
+}
+
+void AppHarness::open(const std::string& typed) {
+    queueOpen(typed);
+    run();
+}
+
+void AppHarness::queueSave(bool yes) {
+    backend.alt('f').type("s").type(yes ? "y" : "n");
+}
+
+void AppHarness::queueSaveAs(const std::string& typed) {
+    backend.alt('f').type("a").type(typed).key(ui::Key::Enter);
 }
 
 }  // namespace velkaro::testsupport
