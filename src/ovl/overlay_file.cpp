@@ -67,9 +67,8 @@ Status takeSnapshot(platform::ByteFile& file, const GameVersion& v, Snapshot& s)
 }
 
 // Best effort: only owned bytes are written, with the values they had.
-void restoreSnapshot(platform::ByteFile& file, const GameVersion& v, const Snapshot& s,
-                     int shipsWritten) {
-    for (int i = 0; i < shipsWritten; ++i) {
+void restoreSnapshot(platform::ByteFile& file, const GameVersion& v, const Snapshot& s) {
+    for (int i = 0; i < v.shipCount; ++i) {
         const auto* at = s.table.data() + static_cast<std::size_t>(i) * layout::kShipRecordSize;
         const ShipData old = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
             at, layout::kShipRecordSize));
@@ -102,16 +101,13 @@ Status writeOverlayFile(platform::FileSystem& fs, const std::string& path,
     Snapshot before;
     if (Status st = takeSnapshot(*file, v, before); !st) return st;
 
-    int written = 0;
     Status st;
-    for (; written < v.shipCount; ++written) {
-        st = writeShip(*file, v, written, c.ships[static_cast<std::size_t>(written)],
-                       c.racks[static_cast<std::size_t>(written)]);
-        if (!st) break;
-    }
+    for (int i = 0; i < v.shipCount && st; ++i)
+        st = writeShip(*file, v, i, c.ships[static_cast<std::size_t>(i)],
+                       c.racks[static_cast<std::size_t>(i)]);
     if (st) st = writeSettingPatches(*file, v, c.settings);
     if (st) st = file->flush();
-    if (!st) restoreSnapshot(*file, v, before, v.shipCount);
+    if (!st) restoreSnapshot(*file, v, before);
     return st;
 }
 
