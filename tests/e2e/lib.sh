@@ -2,9 +2,10 @@
 #
 # The program under test runs in an interactive job-control shell inside a
 # detached tmux server of its own (socket velkaro-e2e-<pid>), in a window of
-# 80x25 with TERM=screen-256color. The command goes through a wrapper that
-# notes the terminal modes before and after it, its pid and its exit status,
-# so a test can check that the terminal was handed back in its normal state.
+# 80x25 with TERM=screen-256color. The shell notes the terminal modes before
+# and after the program, its pid and its exit status, so a test can check
+# that the terminal was handed back in its normal state, also while it is
+# stopped with Ctrl+Z.
 #
 #   e2e_start                   server, window and shell (prompt "e2e$ ")
 #   e2e_run PROGRAM [ARG...]    types the command at the prompt and runs it
@@ -18,9 +19,12 @@
 #   e2e_resize COLS ROWS        gives the window a new size
 #   e2e_pid                     pid of the running program
 #   e2e_signal SIGNAL           sends SIGNAL (TERM, HUP, ...) to the program
+#   e2e_wait_stopped [SECS]     after Ctrl+Z: the program stopped, the prompt is back
+#   e2e_continue [SECS]         types fg and waits until the program runs again
 #   e2e_wait_exit [SECS]        waits until the program ended; sets E2E_STATUS
 #   e2e_expect_status N         the program's exit status was N
-#   e2e_expect_terminal_restored  modes, cursor, screen and shell as before the run
+#   e2e_expect_screen_modes_normal  normal screen, cursor on, no keypad or mouse modes
+#   e2e_expect_terminal_restored  that, and tty modes, screen text and prompt as before
 #   e2e_fail MESSAGE            reports MESSAGE with the screen and ends the test
 #
 # Waits poll every 50 ms up to a deadline (default 10 s, E2E_TIMEOUT), so a
@@ -89,29 +93,41 @@ e2e_fail() {
 e2e_start() {
     E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-e2e.XXXXXX")"
     trap e2e_cleanup EXIT
-    cat >"$E2E_DIR/rc" <<'EOF'
+    # The program runs as the shell's job by itself, so that a stop (Ctrl+Z)
+    # is the program's own; the shell notes the terminal before it starts
+    # and, at the first prompt after it ended, after it.
+    {
+        printf 'e2e_dir=%q\n' "$E2E_DIR"
+        cat <<'EOF'
 PS1='e2e$ '
 PS2='> '
-unset PROMPT_COMMAND
 HISTFILE=/dev/null
 set +o history
+e2e_running=
+e2e_before() {
+    e2e_running=1
+    rm -f -- "$e2e_dir/status" "$e2e_dir/pid"
+    stty -g >"$e2e_dir/stty.before"
+    stty -a >"$e2e_dir/stty.before.txt"
+    echo "e2e: start"
+}
+e2e_after() {
+    local status=$? stopped
+    stopped="$(jobs -p)"
+    [[ -n "$e2e_running" && -z "$stopped" ]] || return 0
+    e2e_running=
+    stty -g >"$e2e_dir/stty.after"
+    stty -a >"$e2e_dir/stty.after.txt"
+    echo "$status" >"$e2e_dir/status.new" && mv -- "$e2e_dir/status.new" "$e2e_dir/status"
+    echo "e2e: exit $status"
+}
+PROMPT_COMMAND=e2e_after
 EOF
-    # The wrapper: keyboard signals go to the whole job; the wrapper waits
-    # them out (a trap, not an ignore, so the program gets them as usual).
-    cat >"$E2E_DIR/run.sh" <<'EOF'
-dir="$1"
-shift
-trap 'true' INT QUIT
-stty -g >"$dir/stty.before"
-stty -a >"$dir/stty.before.txt"
-echo "e2e: start"
-sh -c 'echo $$ >"$0.new" && mv "$0.new" "$0" && exec "$@"' "$dir/pid" "$@"
-status=$?
-stty -g >"$dir/stty.after"
-stty -a >"$dir/stty.after.txt"
-echo "$status" >"$dir/status.new" && mv "$dir/status.new" "$dir/status"
-echo "e2e: exit $status"
-EOF
+    } >"$E2E_DIR/rc"
+    # Records its pid and becomes the program: one process, the shell's job.
+    printf '%s\n' '#!/bin/sh' 'echo $$ >"$E2E_PID.new" && mv "$E2E_PID.new" "$E2E_PID" && exec "$@"' \
+        >"$E2E_DIR/exec"
+    chmod +x "$E2E_DIR/exec"
     e2e_tmux start-server \; \
         set -g default-terminal screen-256color \; \
         set -g escape-time 0 \; \
@@ -119,7 +135,7 @@ EOF
         set -g default-size 80x25 \; \
         set -wg remain-on-exit on \; \
         new-session -d -s "$E2E_TARGET" -x 80 -y 25 -c "$PWD" -- \
-        bash --noprofile --rcfile "$E2E_DIR/rc" -i ||
+        bash --noprofile --rcfile "$E2E_DIR/rc" --noediting -i ||
         e2e_fail "cannot start tmux"
     _e2e_poll "$E2E_TIMEOUT" _e2e_screen_has 'e2e$' || e2e_fail "no shell prompt"
     local size
@@ -131,7 +147,7 @@ e2e_run() {
     rm -f -- "$E2E_DIR/status" "$E2E_DIR/pid"
     E2E_STATUS=""
     local line
-    line="$(printf '%q ' sh "$E2E_DIR/run.sh" "$E2E_DIR" "$@")"
+    line="e2e_before; E2E_PID=$(printf '%q' "$E2E_DIR/pid") $(printf '%q ' "$E2E_DIR/exec" "$@")"
     e2e_tmux send-keys -t "$E2E_TARGET" -l "$line"
     e2e_tmux send-keys -t "$E2E_TARGET" Enter
     _e2e_poll "$E2E_TIMEOUT" test -s "$E2E_DIR/pid" || e2e_fail "the program did not start: $*"
@@ -167,10 +183,26 @@ e2e_pid() {
 
 e2e_signal() { kill -s "$1" "$(e2e_pid)" || e2e_fail "cannot send SIG$1"; }
 
+_e2e_program_state() { cut -d' ' -f3 "/proc/$(e2e_pid)/stat" 2>/dev/null; }
+_e2e_program_stopped() { [[ "$(_e2e_program_state)" == T ]] && _e2e_prompt_last; }
+_e2e_program_running() { [[ "$(_e2e_program_state)" =~ ^[RSD]$ ]]; }
+
+# After Ctrl+Z: the program has stopped and the shell shows its prompt.
+e2e_wait_stopped() {
+    _e2e_poll "${1:-$E2E_TIMEOUT}" _e2e_program_stopped || e2e_fail "the program did not stop"
+}
+
+# Brings the stopped program back with the shell's fg.
+e2e_continue() {
+    e2e_type fg
+    e2e_keys Enter
+    _e2e_poll "${1:-$E2E_TIMEOUT}" _e2e_program_running || e2e_fail "the program did not continue"
+}
+
 e2e_wait_exit() {
     _e2e_poll "${1:-$E2E_TIMEOUT}" test -s "$E2E_DIR/status" || e2e_fail "the program did not end"
     E2E_STATUS="$(cat -- "$E2E_DIR/status")"
-    # The wrapper's last line, then the shell's prompt.
+    # The shell's note of the end, then its prompt.
     _e2e_poll "$E2E_TIMEOUT" _e2e_prompt_last || e2e_fail "no shell prompt after the program"
 }
 
@@ -191,6 +223,15 @@ _e2e_flag_is() {
     [[ "$got" == "$2" ]] || e2e_fail "after the program $1 is $got, expected $2"
 }
 
+# Normal screen, cursor shown, no keypad or mouse modes: as a shell expects.
+e2e_expect_screen_modes_normal() {
+    _e2e_flag_is alternate_on 0
+    _e2e_flag_is cursor_flag 1
+    _e2e_flag_is keypad_cursor_flag 0
+    _e2e_flag_is keypad_flag 0
+    _e2e_flag_is mouse_any_flag 0
+}
+
 e2e_expect_terminal_restored() {
     [[ -s "$E2E_DIR/status" ]] || e2e_fail "the program has not ended"
     # The line discipline exactly as before: echo, canonical input, signals.
@@ -203,14 +244,9 @@ e2e_expect_terminal_restored() {
     for mode in echo icanon isig icrnl opost; do
         grep -qw -- "-$mode" "$E2E_DIR/stty.after.txt" && e2e_fail "terminal left with -$mode"
     done
-    # Screen modes: normal screen, cursor shown, no keypad or mouse modes.
-    _e2e_flag_is alternate_on 0
-    _e2e_flag_is cursor_flag 1
-    _e2e_flag_is keypad_cursor_flag 0
-    _e2e_flag_is keypad_flag 0
-    _e2e_flag_is mouse_any_flag 0
+    e2e_expect_screen_modes_normal
     # Back on the normal screen the text from before the program shows again,
-    # above the wrapper's last line and a fresh prompt.
+    # above the shell's note of the end and a fresh prompt.
     local screen start end
     screen="$(e2e_screen)"
     start="$(grep -nF 'e2e: start' <<<"$screen" | tail -n 1 | cut -d: -f1)"
