@@ -1,5 +1,7 @@
 #include "mainwin/app.hpp"
 #include "pilots/pilot_handlers.hpp"
+#include "weapons/weapons_handlers.hpp"
+#include "transfer/transfer_handlers.hpp"
 
 namespace velkaro::mainwin {
 
@@ -40,6 +42,8 @@ std::unique_ptr<App> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     dialogs::attachFileDialogHandlers(app->open, desktop, [a] { loadOverlayFile(*a); }, true);
     dialogs::attachFileDialogHandlers(app->saveAs, desktop, [a] { saveAs(*a); }, false);
     pilots::attachPilotHandlers(*app);
+    transfer::attachTransferHandlers(*app);
+    weapons::attachWeaponsHandlers(*app);
     desktop.show(*app->ship.form);
     return app;
 }

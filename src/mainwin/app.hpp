@@ -10,8 +10,10 @@
 #include "pilots/pilots_dialog.hpp"
 #include "platform/file_system.hpp"
 #include "transfer/create_dialog.hpp"
+#include "transfer/import_dialog.hpp"
 #include "ui/desktop.hpp"
 #include "weapons/choose_dialog.hpp"
+#include "weapons/rack_dialog.hpp"
 
 namespace velkaro::mainwin {
 
@@ -26,8 +28,10 @@ struct App {
 
     ShipWindow ship;
     weapons::ChooseDialog choose;
+    weapons::RackDialog weapon1;  // built by weapons::attachWeaponsHandlers
     pilots::PilotsDialog pilots;
     transfer::CreateDialog create;
+    transfer::ImportDialog import;  // built by transfer::attachTransferHandlers
     dialogs::FileDialog open;    // Fopen
     dialogs::FileDialog saveAs;  // Fsaveas
 };

@@ -31,52 +31,15 @@ struct GameVersion {
 };
 
 // In the order the tags are tested: the first match decides.
+// clang-format off
 inline constexpr std::array<GameVersion, 4> kGameVersions = {{
-    {"1.0",
-     "V1.0",
-     170166,
-     "V1.0 (Original)",
-     177633,
-     17,
-     22,
-     75334,
-     76208,
-     10549,
-     {0xFE, 0x0E, 0x87, 0xC3}},
-    {"1.1",
-     "V1.1",
-     170998,
-     "V1.1 (Imp Pursuit)",
-     178465,
-     17,
-     22,
-     76006,
-     76880,
-     10533,
-     {0xFE, 0x0E, 0xB7, 0xC4}},
-    {"1.1a",
-     "V1.1a",
-     171014,
-     "V1.1a (Imp Pursuit w/fix)",
-     178481,
-     17,
-     22,
-     76024,
-     76898,
-     10533,
-     {0xFE, 0x0E, 0xB7, 0xC4}},
-    {"1.2",
-     "V1.2",
-     173574,
-     "V1.2 (B-Wing)",
-     181077,
-     18,
-     23,
-     77636,
-     78510,
-     10723,
-     {0xFE, 0x0E, 0xC7, 0xC5}},
+//   code    tag      tag at  label                         table   std  all  laser  proj.  timer  timer bytes
+    {"1.0",  "V1.0",  170166, "V1.0 (Original)",            177633, 17,  22,  75334, 76208, 10549, {0xFE, 0x0E, 0x87, 0xC3}},
+    {"1.1",  "V1.1",  170998, "V1.1 (Imp Pursuit)",         178465, 17,  22,  76006, 76880, 10533, {0xFE, 0x0E, 0xB7, 0xC4}},
+    {"1.1a", "V1.1a", 171014, "V1.1a (Imp Pursuit w/fix)",  178481, 17,  22,  76024, 76898, 10533, {0xFE, 0x0E, 0xB7, 0xC4}},
+    {"1.2",  "V1.2",  173574, "V1.2 (B-Wing)",              181077, 18,  23,  77636, 78510, 10723, {0xFE, 0x0E, 0xC7, 0xC5}},
 }};
+// clang-format on
 
 // End (exclusive) of the ship table; every byte the program owns lies before it.
 constexpr std::uint64_t ovlTableEnd(const GameVersion& version) {

@@ -7,8 +7,8 @@ namespace velkaro::pilots {
 
 namespace {
 
-using platform::Status;
 using pilot_layout::Field;
+using platform::Status;
 
 // Index in PilotBytes of a field's first byte; in range by the layout's asserts.
 constexpr std::size_t at(Field f) { return f.offset - pilot_layout::kOwned.offset; }

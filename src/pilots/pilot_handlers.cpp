@@ -29,6 +29,13 @@ std::optional<std::string> selectedPath(const PilotsDialog& d) {
     return platform::joinPath(d.File1->path(), name);
 }
 
+// "Cannot open /long/path/X.PLT: Permission denied" as two lines, so that a
+// long path cut at the screen's edge never hides the system's reason.
+std::string failure(std::string_view doing, const std::string& name, std::string reason) {
+    if (const auto at = reason.rfind(": "); at != std::string::npos) reason.replace(at, 2, ":\r");
+    return std::string(doing) + " the pilot file " + name + ":\r" + reason;
+}
+
 void reportNoSelection(mainwin::App& app) {
     report(app, "No pilot file is selected.\rChoose one in the Pilot Roster first.");
 }
@@ -89,7 +96,7 @@ void File1_DblClick(mainwin::App& app) {
     std::optional<PilotRecord> record;
     if (auto file = app.fs.open(*path, platform::OpenMode::ReadOnly, &why))
         record = readPilot(*file, &why);
-    if (!record) return report(app, "Cannot load the pilot file " + name + ":\r" + why.message);
+    if (!record) return report(app, failure("Cannot load", name, why.message));
     showRecord(d, *record);
 }
 
@@ -102,7 +109,7 @@ void cbPilotOK_Click(mainwin::App& app) {
     Status status;
     if (auto file = app.fs.open(*path, platform::OpenMode::ReadWrite, &status))
         status = writePilot(*file, record);
-    if (!status) return report(app, "Cannot save the pilot file " + name + ":\r" + status.message);
+    if (!status) return report(app, failure("Cannot save", name, status.message));
     emptyAndHide(app);
 }
 
@@ -120,13 +127,12 @@ void attachPilotHandlers(mainwin::App& app) {
     d.cbPilotOK->events.click = [a] { cbPilotOK_Click(*a); };
     d.cbPilotCancel->events.click = [a] { cbPilotCancel_Click(*a); };
 
-    const std::array<ui::Control*, 8> keyed = {d.File1,       d.tbTODScore,   d.coRank,
-                                               d.coRating,    d.obKilledYes,  d.obKilledNo,
+    const std::array<ui::Control*, 8> keyed = {d.File1,         d.tbTODScore,  d.coRank,
+                                               d.coRating,      d.obKilledYes, d.obKilledNo,
                                                d.obCapturedYes, d.obCapturedNo};
     for (ui::Control* c : keyed) {
-        c->events.keyDown = [a, c](int keyCode, int) {
-            // An open drop-down list takes its own Enter and Escape.
-            if (c->popupOpen()) return false;
+        // The form gives an open drop-down list its own Enter and Escape first.
+        c->events.keyDown = [a](int keyCode, int) {
             if (keyCode == ui::keycode::Enter) {
                 cbPilotOK_Click(*a);
                 return true;

@@ -1,5 +1,7 @@
 #include "ui/option_button.hpp"
 
+#include "ui/marked_caption.hpp"
+
 #include <algorithm>
 
 #include "ui/form.hpp"
@@ -61,21 +63,7 @@ bool OptionButton::handleMouse(const MouseEvent& m, Point, bool) {
 }
 
 void OptionButton::draw(Painter& p, const DrawContext& ctx) const {
-    const ColourScheme& s = ctx.scheme;
-    const Colour face = vga::LightGrey;
-    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
-    const Colour mark = ctx.focused ? s[SchemeEntry::FocusMark] : fg;
-    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
-    p.put(0, 0, U'(', mark, face);
-    p.put(0, 1, selected_ ? U'•' : U' ', fg, face);
-    p.put(0, 2, U')', mark, face);
-    if (bounds.width > 4 && !caption.empty()) {
-        const Colour cfg = ctx.focused ? s[SchemeEntry::SelectionText] : fg;
-        const Colour cbg = ctx.focused ? s[SchemeEntry::SelectionBackground] : face;
-        const Colour key = ctx.enabled && !ctx.focused ? s[SchemeEntry::AccessKey] : cfg;
-        p.caption(0, 4, caption, cfg, cbg, key, bounds.width - 4);
-    }
-    if (ctx.focused) p.cursorAt(0, 1);
+    drawMarkedCaption(p, ctx, bounds, {U'(', selected_ ? U'•' : U' ', U')'}, caption);
 }
 
 }  // namespace velkaro::ui

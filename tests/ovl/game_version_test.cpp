@@ -69,7 +69,7 @@ TEST(DetectGameVersion, TagsAreMatchedAtTheirOwnOffsetsInFixedOrder) {
         MemoryByteFile file = fileWith(size, c.raw);
         const GameVersion* found = detectGameVersion(file);
         if (c.code == nullptr) {
-            EXPECT_EQ(found, nullptr) << c.what << ": " << found->versionCode;
+            EXPECT_EQ(found, nullptr) << c.what << ": " << (found ? found->versionCode : "");
         } else {
             ASSERT_NE(found, nullptr) << c.what;
             EXPECT_EQ(found->versionCode, c.code) << c.what;

@@ -32,32 +32,13 @@ struct DemoPilot {
     PilotSpec spec;
 };
 
+// clang-format off
 const DemoPilot kPilots[] = {
-    {"LUKE.PLT",
-     {.seed = 21,
-      .size = 256,
-      .killed = 0,
-      .captured = 0,
-      .rank = 3,
-      .score = 48210,
-      .rating = 49535}},
-    {"WEDGE.PLT",
-     {.seed = 22,
-      .size = 256,
-      .killed = 0,
-      .captured = 0,
-      .rank = 4,
-      .score = 150000,
-      .rating = 65535}},
-    {"BIGGS.PLT",
-     {.seed = 23,
-      .size = 256,
-      .killed = 1,
-      .captured = 0,
-      .rank = 2,
-      .score = 9000,
-      .rating = 16535}},
+    {"LUKE.PLT",  {.seed = 21, .size = 256, .killed = 0, .captured = 0, .rank = 3, .score = 48210,  .rating = 49535}},
+    {"WEDGE.PLT", {.seed = 22, .size = 256, .killed = 0, .captured = 0, .rank = 4, .score = 150000, .rating = 65535}},
+    {"BIGGS.PLT", {.seed = 23, .size = 256, .killed = 1, .captured = 0, .rank = 2, .score = 9000,   .rating = 16535}},
 };
+// clang-format on
 
 bool exists(const std::string& path) {
     struct stat info {};

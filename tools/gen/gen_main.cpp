@@ -43,14 +43,11 @@ int usageError(const std::string& message) {
 
 template <typename T>
 std::optional<T> parseNumber(std::string_view text) {
-    long long value = 0;
+    // from_chars into T itself checks the range of T.
+    T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() ||
-        value < static_cast<long long>(std::numeric_limits<T>::min()) ||
-        value > static_cast<long long>(std::numeric_limits<T>::max())) {
-        return std::nullopt;
-    }
-    return static_cast<T>(value);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
 }
 
 // Options of the form "--name value" or "--flag", after the positional arguments.
