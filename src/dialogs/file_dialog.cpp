@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "dialogs/file_lists.hpp"
+
 namespace velkaro::dialogs {
 
 using ui::Rect;
@@ -73,8 +75,7 @@ void attachFileDialogHandlers(FileDialog& d, ui::Desktop& desktop, std::function
         dlg->tbFilename->setText("");
         desk->hide(*dlg->form);
     };
-    d.Drive1->events.change = [dlg] { dlg->Dir1->setPath(dlg->Drive1->drive()); };
-    d.Dir1->events.change = [dlg] { dlg->File1->setPath(dlg->Dir1->path()); };
+    chainFileLists(*d.Drive1, *d.Dir1, *d.File1);
     d.File1->events.click = [dlg] { dlg->tbFilename->setText(dlg->File1->selectedName()); };
     d.File1->events.dblClick = [dlg, onOk, doubleClickRunsOk] {
         dlg->tbFilename->setText(dlg->File1->selectedName());

@@ -7,6 +7,8 @@
 
 namespace velkaro::ui {
 
+class Surface;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -16,6 +18,9 @@ public:
     // Shows the grid. Implementations send only the cells that changed.
     virtual void present(const CellGrid& grid) = 0;
     virtual void bell() {}
+    // Shows the picture in place of the screen until a key is pressed and
+    // takes that key. The next present repaints the whole screen.
+    virtual void showPicture(const Surface& /*picture*/) {}
 };
 
 }  // namespace velkaro::ui

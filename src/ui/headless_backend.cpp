@@ -61,6 +61,18 @@ InputEvent HeadlessBackend::nextEvent(int) {
     return InputEvent::of(EventType::End);
 }
 
+void HeadlessBackend::showPicture(const Surface& picture) {
+    pictures_.push_back({picture, screen_});
+    for (;;) {
+        const InputEvent e = nextEvent(-1);
+        if (e.type == EventType::Key || e.type == EventType::End) return;
+        if (e.type == EventType::Quit) {
+            script_.push_front({e, {}});
+            return;
+        }
+    }
+}
+
 void HeadlessBackend::present(const CellGrid& grid) {
     screen_ = grid;
     ++presents_;

@@ -6,8 +6,10 @@
 #include <deque>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "ui/backend.hpp"
+#include "ui/surface.hpp"
 
 namespace velkaro::ui {
 
@@ -30,8 +32,18 @@ public:
     const CellGrid& screen() const { return screen_; }
     int presentCount() const { return presents_; }
 
+    // A picture shown, with the screen as it was last presented before it.
+    struct ShownPicture {
+        Surface picture;
+        CellGrid screenBehind;
+    };
+    const std::vector<ShownPicture>& pictures() const { return pictures_; }
+
     InputEvent nextEvent(int timeoutMs) override;
     void present(const CellGrid& grid) override;
+    // Keeps the picture and takes the next scripted key; mouse events before
+    // it are dropped, a Quit stays in the script for the desktop.
+    void showPicture(const Surface& picture) override;
 
 private:
     struct Step {
@@ -40,6 +52,7 @@ private:
     };
     std::deque<Step> script_;
     CellGrid screen_;
+    std::vector<ShownPicture> pictures_;
     int presents_ = 0;
     std::int64_t clockMs_ = 0;
 };

@@ -148,7 +148,7 @@ e2e_run() {
     E2E_STATUS=""
     local line
     line="e2e_before; E2E_PID=$(printf '%q' "$E2E_DIR/pid") $(printf '%q ' "$E2E_DIR/exec" "$@")"
-    e2e_tmux send-keys -t "$E2E_TARGET" -l "$line"
+    e2e_type "$line"
     e2e_tmux send-keys -t "$E2E_TARGET" Enter
     _e2e_poll "$E2E_TIMEOUT" test -s "$E2E_DIR/pid" || e2e_fail "the program did not start: $*"
 }
@@ -170,9 +170,18 @@ e2e_expect_line() {
         e2e_fail "row $1 does not contain '$2'; it reads '$(e2e_row "$1")'"
 }
 
-e2e_keys() { e2e_tmux send-keys -t "$E2E_TARGET" "$@"; }
+# tmux takes a ';' that ends an argument for a command separator.
+_e2e_keep_semicolon() {
+    if [[ "$1" == *';' ]]; then printf '%s\\;' "${1%;}"; else printf '%s' "$1"; fi
+}
 
-e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$1"; }
+e2e_keys() {
+    local keys=() k
+    for k in "$@"; do keys+=("$(_e2e_keep_semicolon "$k")"); done
+    e2e_tmux send-keys -t "$E2E_TARGET" "${keys[@]}"
+}
+
+e2e_type() { e2e_tmux send-keys -t "$E2E_TARGET" -l -- "$(_e2e_keep_semicolon "$1")"; }
 
 e2e_resize() { e2e_tmux resize-window -t "$E2E_TARGET" -x "$1" -y "$2"; }
 

@@ -109,8 +109,8 @@ TEST(DecodeInput, CharactersAndControlCodes) {
         {'a', chr(U'a')},
         {'Z', chr(U'Z')},
         {' ', chr(U' ')},
-        {0xE9, chr(U'\u00E9')},     // é
-        {0x2500, chr(U'\u2500')},   // beyond Latin-1
+        {0xE9, chr(U'\u00E9')},    // é
+        {0x2500, chr(U'\u2500')},  // beyond Latin-1
         {13, key(Key::Enter)},
         {10, key(Key::Enter)},
         {9, key(Key::Tab)},

@@ -22,8 +22,8 @@ int ColourPairs::pairFor(const TerminalColours& c) {
 #if defined(NCURSES_EXT_COLORS)
     const int ok = init_extended_pair(next_, c.fg, c.bg);
 #else
-    const int ok = init_pair(static_cast<short>(next_), static_cast<short>(c.fg),
-                             static_cast<short>(c.bg));
+    const int ok =
+        init_pair(static_cast<short>(next_), static_cast<short>(c.fg), static_cast<short>(c.bg));
 #endif
     if (ok != OK) return 0;
     made_.emplace(key, next_);

@@ -33,17 +33,17 @@ std::vector<ModifiedKey> modifiedKeys() {
         Key key;
     };
     static constexpr std::array<Base, 22> bases = {{
-        {"kUP", "1", 'A', Key::Up},       {"kDN", "1", 'B', Key::Down},
-        {"kRIT", "1", 'C', Key::Right},   {"kLFT", "1", 'D', Key::Left},
-        {"kHOM", "1", 'H', Key::Home},    {"kEND", "1", 'F', Key::End},
-        {"kIC", "2", '~', Key::Insert},   {"kDC", "3", '~', Key::Delete},
-        {"kPRV", "5", '~', Key::PageUp},  {"kNXT", "6", '~', Key::PageDown},
-        {"", "1", 'P', Key::F1},          {"", "1", 'Q', Key::F2},
-        {"", "1", 'R', Key::F3},          {"", "1", 'S', Key::F4},
-        {"", "15", '~', Key::F5},         {"", "17", '~', Key::F6},
-        {"", "18", '~', Key::F7},         {"", "19", '~', Key::F8},
-        {"", "20", '~', Key::F9},         {"", "21", '~', Key::F10},
-        {"", "23", '~', Key::F11},        {"", "24", '~', Key::F12},
+        {"kUP", "1", 'A', Key::Up},      {"kDN", "1", 'B', Key::Down},
+        {"kRIT", "1", 'C', Key::Right},  {"kLFT", "1", 'D', Key::Left},
+        {"kHOM", "1", 'H', Key::Home},   {"kEND", "1", 'F', Key::End},
+        {"kIC", "2", '~', Key::Insert},  {"kDC", "3", '~', Key::Delete},
+        {"kPRV", "5", '~', Key::PageUp}, {"kNXT", "6", '~', Key::PageDown},
+        {"", "1", 'P', Key::F1},         {"", "1", 'Q', Key::F2},
+        {"", "1", 'R', Key::F3},         {"", "1", 'S', Key::F4},
+        {"", "15", '~', Key::F5},        {"", "17", '~', Key::F6},
+        {"", "18", '~', Key::F7},        {"", "19", '~', Key::F8},
+        {"", "20", '~', Key::F9},        {"", "21", '~', Key::F10},
+        {"", "23", '~', Key::F11},       {"", "24", '~', Key::F12},
     }};
     std::vector<ModifiedKey> out;
     for (const Base& b : bases) {
@@ -108,9 +108,11 @@ std::vector<InputEvent> decodeMouse(const MouseReport& report, const Rect& deskt
     std::vector<InputEvent> out;
     if (desktop.empty()) return out;
     const Point cell{report.row - desktop.row, report.col - desktop.col};
-    const bool inside = cell.row >= 0 && cell.row < desktop.height && cell.col >= 0 &&
-                        cell.col < desktop.width;
-    auto add = [&](MouseAction a) { out.push_back(InputEvent::ofMouse(a, cell.row, cell.col, timeMs)); };
+    const bool inside =
+        cell.row >= 0 && cell.row < desktop.height && cell.col >= 0 && cell.col < desktop.width;
+    auto add = [&](MouseAction a) {
+        out.push_back(InputEvent::ofMouse(a, cell.row, cell.col, timeMs));
+    };
     if (inside) {
         if (report.wheelUp) add(MouseAction::WheelUp);
         if (report.wheelDown) add(MouseAction::WheelDown);

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,11 +22,10 @@
 
 #include "ui/term/colour_map.hpp"
 #include "ui/term/colour_pairs.hpp"
+#include "ui/term/curses_include.hpp"
 #include "ui/term/input_decoder.hpp"
 #include "ui/term/terminal_keys.hpp"
 #include "ui/term/terminal_signals.hpp"
-
-#include "ui/term/curses_include.hpp"
 
 namespace velkaro::ui {
 
@@ -43,10 +43,22 @@ constexpr int kEscDelayMs = 25;
 // must arrive as ESC and the key, not as an 8-bit character.
 constexpr std::string_view kMetaEscapeOn = "\033[?1036s\033[?1036h";
 constexpr std::string_view kMetaEscapeRestore = "\033[?1036r";
+// Clicks and the wheel; no motion reports. Double clicks are the layer's.
+constexpr mmask_t kMouseEvents =
+    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED;
 // Every mouse reporting mode curses may have asked for.
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 
 bool gActive = false;
+std::terminate_handler gPreviousTerminate = nullptr;
+
+// The terminal first, so that the message of an uncaught exception lands on
+// the shell's screen.
+[[noreturn]] void terminateWithTerminalBack() {
+    TerminalBackend::restoreTerminal();
+    if (gPreviousTerminate) gPreviousTerminate();
+    std::abort();
+}
 
 void writeAll(std::string_view s) {
     while (!s.empty()) {
@@ -137,7 +149,8 @@ struct TerminalBackend::Impl {
     KeyTable keys;
     ColourPairs pairs;
     std::deque<InputEvent> pending;
-    std::string leave;
+    std::string leave;  // the screen modes off, the shell's screen back
+    std::string enter;  // the alternate screen again
 
     // The grid last given to present; `whole` when the terminal's content
     // is unknown and the next drawing must cover every cell.
@@ -157,7 +170,8 @@ struct TerminalBackend::Impl {
     void showCursor(bool on);
     void putCell(int row, int col, const Cell& cell);
     void suspend();
-    void resume();
+    void reenter();
+    void repaintAfterStop();
     std::optional<InputEvent> handleRead(int result, wint_t ch);
     int readNow(wint_t& ch);
     InputEvent afterEscape();
@@ -249,23 +263,40 @@ void TerminalBackend::Impl::repaint() {
     }
 }
 
-// Ctrl+Z: curses mode ends, the process stops; fg brings everything back.
+// A stop that came while the program was busy: curses mode ends, the process
+// stops, and on fg everything comes back.
 void TerminalBackend::Impl::suspend() {
     disarmEmergencyRestore();
     endwin();
     writeAll(kMetaEscapeRestore);
-    stopProcess();
-    takeContinued();  // the continue that woke us
-    resume();
-}
-
-void TerminalBackend::Impl::resume() {
-    // The shell may have set its own modes meanwhile; doupdate puts ours back.
-    reset_prog_mode();
+    stopProcessUnlessContinued();
+    wnoutrefresh(stdscr);
+    doupdate();  // curses mode again
     writeAll(kMetaEscapeOn);
     armEmergencyRestore(leave);
+    // Keypad mode would otherwise come back only at the next read.
     keypad(stdscr, TRUE);
-    cursorShown = -1;
+    repaintAfterStop();
+}
+
+// The stop handler left the screen behind curses' back: put every mode back
+// that the leave sequence turned off.
+void TerminalBackend::Impl::reenter() {
+    reset_prog_mode();
+    writeAll(enter);
+    writeAll(kMetaEscapeOn);
+    keypad(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    mousemask(0, nullptr);
+    mousemask(kMouseEvents, nullptr);
+    repaintAfterStop();
+}
+
+void TerminalBackend::Impl::repaintAfterStop() {
+    // curses skips a cursor change it believes made already.
+    curs_set(1);
+    curs_set(0);
+    cursorShown = 0;
     clearok(curscr, TRUE);
     repaint();
     wnoutrefresh(stdscr);
@@ -363,8 +394,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     keypad(stdscr, TRUE);
     takeFlowControlKeys();
     if (has_colors() && start_color() == OK) impl_->pairs.start(COLORS, COLOR_PAIRS);
-    // Clicks and the wheel; no motion reports. Double clicks are the layer's.
-    mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    mousemask(kMouseEvents, nullptr);
     mouseinterval(0);
     impl_->keys = loadTerminalKeys();
     impl_->showCursor(false);
@@ -373,14 +403,17 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     doupdate();
     writeAll(kMetaEscapeOn);
     impl_->leave = leaveSequence();
+    impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
     static const bool registered = std::atexit([] { TerminalBackend::restoreTerminal(); }) == 0;
     (void)registered;
+    gPreviousTerminate = std::set_terminate(terminateWithTerminalBack);
     gActive = true;
 }
 
 TerminalBackend::~TerminalBackend() {
     gActive = false;
+    std::set_terminate(gPreviousTerminate);
     if (!emergencyRestoreDone()) {
         disarmEmergencyRestore();
         endwin();
@@ -403,12 +436,18 @@ InputEvent TerminalBackend::nextEvent(int timeoutMs) {
     for (;;) {
         if (term::quitSignal() || d.lostInput || emergencyRestoreDone())
             return InputEvent::of(EventType::Quit);
+        if (takeResumeRequest()) {
+            d.reenter();
+            return InputEvent::of(EventType::Resize);
+        }
         if (takeStopRequest()) {
             d.suspend();
             return InputEvent::of(EventType::Resize);
         }
         if (takeContinued()) {
-            d.resume();
+            // Stopped from outside: the screen may hold anything by now.
+            reset_prog_mode();
+            d.repaintAfterStop();
             return InputEvent::of(EventType::Resize);
         }
         if (!d.pending.empty()) {
@@ -423,7 +462,9 @@ InputEvent TerminalBackend::nextEvent(int timeoutMs) {
         }
         wtimeout(stdscr, wait);
         wint_t ch = 0;
+        setReaderIdle(true);
         const int r = wget_wch(stdscr, &ch);
+        setReaderIdle(false);
         if (r == ERR) {
             if (inputGone()) d.lostInput = true;
             else if (timeoutMs >= 0 && steadyMs() - start >= timeoutMs)

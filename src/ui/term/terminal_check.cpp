@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/term/curses_include.hpp"
+// clang-format off
 #include "ui/term/terminal_backend.hpp"
-
-#include <term.h>  // after curses; its capability macros stay in this file
+#include "ui/term/curses_include.hpp"
+// Last: its capability macros (bell, lines) would clash with names above.
+#include <term.h>
+// clang-format on
 
 namespace velkaro::ui {
 

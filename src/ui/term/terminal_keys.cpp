@@ -44,24 +44,37 @@ KeyTable loadTerminalKeys() {
         int shiftState;
     };
     const Standard standard[] = {
-        {KEY_UP, Key::Up, shift::None},          {KEY_DOWN, Key::Down, shift::None},
-        {KEY_LEFT, Key::Left, shift::None},      {KEY_RIGHT, Key::Right, shift::None},
-        {KEY_HOME, Key::Home, shift::None},      {KEY_END, Key::End, shift::None},
-        {KEY_PPAGE, Key::PageUp, shift::None},   {KEY_NPAGE, Key::PageDown, shift::None},
-        {KEY_IC, Key::Insert, shift::None},      {KEY_DC, Key::Delete, shift::None},
+        {KEY_UP, Key::Up, shift::None},
+        {KEY_DOWN, Key::Down, shift::None},
+        {KEY_LEFT, Key::Left, shift::None},
+        {KEY_RIGHT, Key::Right, shift::None},
+        {KEY_HOME, Key::Home, shift::None},
+        {KEY_END, Key::End, shift::None},
+        {KEY_PPAGE, Key::PageUp, shift::None},
+        {KEY_NPAGE, Key::PageDown, shift::None},
+        {KEY_IC, Key::Insert, shift::None},
+        {KEY_DC, Key::Delete, shift::None},
         {KEY_BACKSPACE, Key::Backspace, shift::None},
-        {KEY_ENTER, Key::Enter, shift::None},    {KEY_BTAB, Key::BackTab, shift::None},
-        {KEY_SR, Key::Up, shift::Shift},         {KEY_SF, Key::Down, shift::Shift},
-        {KEY_SLEFT, Key::Left, shift::Shift},    {KEY_SRIGHT, Key::Right, shift::Shift},
-        {KEY_SHOME, Key::Home, shift::Shift},    {KEY_SEND, Key::End, shift::Shift},
-        {KEY_SIC, Key::Insert, shift::Shift},    {KEY_SDC, Key::Delete, shift::Shift},
+        {KEY_ENTER, Key::Enter, shift::None},
+        {KEY_BTAB, Key::BackTab, shift::None},
+        {KEY_SR, Key::Up, shift::Shift},
+        {KEY_SF, Key::Down, shift::Shift},
+        {KEY_SLEFT, Key::Left, shift::Shift},
+        {KEY_SRIGHT, Key::Right, shift::Shift},
+        {KEY_SHOME, Key::Home, shift::Shift},
+        {KEY_SEND, Key::End, shift::Shift},
+        {KEY_SIC, Key::Insert, shift::Shift},
+        {KEY_SDC, Key::Delete, shift::Shift},
         {KEY_SPREVIOUS, Key::PageUp, shift::Shift},
         {KEY_SNEXT, Key::PageDown, shift::Shift},
         // Where Home and End send the VT220's Find and Select (\E[1~, \E[4~).
-        {KEY_FIND, Key::Home, shift::None},      {KEY_SELECT, Key::End, shift::None},
+        {KEY_FIND, Key::Home, shift::None},
+        {KEY_SELECT, Key::End, shift::None},
         // The keypad's corners, with Num Lock off.
-        {KEY_A1, Key::Home, shift::None},        {KEY_A3, Key::PageUp, shift::None},
-        {KEY_C1, Key::End, shift::None},         {KEY_C3, Key::PageDown, shift::None},
+        {KEY_A1, Key::Home, shift::None},
+        {KEY_A3, Key::PageUp, shift::None},
+        {KEY_C1, Key::End, shift::None},
+        {KEY_C3, Key::PageDown, shift::None},
     };
     for (const Standard& s : standard) t.add(s.code, s.key, s.shiftState);
     for (int n = 0; n < 12; ++n) {
@@ -75,11 +88,23 @@ KeyTable loadTerminalKeys() {
         int code;
     };
     const Plain plain[] = {
-        {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN}, {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-        {"\033[H", KEY_HOME}, {"\033[F", KEY_END},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
-        {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT}, {"\033OH", KEY_HOME}, {"\033OF", KEY_END},
+        {"\033[A", KEY_UP},
+        {"\033[B", KEY_DOWN},
+        {"\033[C", KEY_RIGHT},
+        {"\033[D", KEY_LEFT},
+        {"\033[H", KEY_HOME},
+        {"\033[F", KEY_END},
+        {"\033OA", KEY_UP},
+        {"\033OB", KEY_DOWN},
+        {"\033OC", KEY_RIGHT},
+        {"\033OD", KEY_LEFT},
+        {"\033OH", KEY_HOME},
+        {"\033OF", KEY_END},
         // Home and End as tmux, screen and rxvt send them.
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+        {"\033[1~", KEY_HOME},
+        {"\033[4~", KEY_END},
+        {"\033[7~", KEY_HOME},
+        {"\033[8~", KEY_END},
     };
     for (const Plain& p : plain) codeForSequence(p.sequence, p.code);
 

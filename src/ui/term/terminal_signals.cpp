@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 namespace velkaro::ui::term {
@@ -14,8 +14,10 @@ namespace velkaro::ui::term {
 namespace {
 
 volatile sig_atomic_t gQuitSignal = 0;
-volatile sig_atomic_t gStopRequests = 0;
+volatile sig_atomic_t gStopRequest = 0;
+volatile sig_atomic_t gResumeRequest = 0;
 volatile sig_atomic_t gContinued = 0;
+volatile sig_atomic_t gReaderIdle = 0;
 
 constexpr std::array<int, 4> kQuitSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -23,12 +25,11 @@ constexpr std::array<int, 5> kFatalSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, S
 struct Saved {
     int sig;
     struct sigaction previous;
-    bool installed;
 };
 std::array<Saved, kQuitSignals.size() + kFatalSignals.size() + 2> gSaved{};
 std::size_t gSavedCount = 0;
 
-// Emergency state: fixed storage, so that a handler never allocates.
+// Hand-back state in fixed storage, so that a handler never allocates.
 int gFd = -1;
 struct termios gShellMode {};
 bool gHaveShellMode = false;
@@ -43,11 +44,52 @@ const struct sigaction* previousAction(int sig) {
     return nullptr;
 }
 
+// Async-signal-safe: write and tcsetattr only.
+void leaveScreen() {
+    const int savedErrno = errno;
+    if (gFd >= 0) {
+        std::size_t done = 0;
+        while (done < gLeaveLength) {
+            const ssize_t n = write(gFd, gLeave + done, gLeaveLength - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        if (gHaveShellMode) tcsetattr(gFd, TCSADRAIN, &gShellMode);
+    }
+    errno = savedErrno;
+}
+
+// Stops with SIGTSTP's default action; returns when continued.
+void stopNow() {
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    struct sigaction ours {};
+    sigaction(SIGTSTP, &dfl, &ours);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
 extern "C" void onQuitSignal(int sig) {
     if (gQuitSignal == 0) gQuitSignal = sig;
 }
 
-extern "C" void onStopSignal(int) { gStopRequests = 1; }
+extern "C" void onStopSignal(int) {
+    gContinued = 0;
+    if (!gReaderIdle || !gArmed) {
+        gStopRequest = 1;
+        return;
+    }
+    leaveScreen();
+    stopNow();
+    gContinued = 0;  // this stop's own continue
+    gResumeRequest = 1;
+}
 
 extern "C" void onContinueSignal(int) { gContinued = 1; }
 
@@ -60,12 +102,12 @@ extern "C" void onFatalSignal(int sig, siginfo_t* info, void*) {
     if (info == nullptr || info->si_code <= 0) raise(sig);
 }
 
-void install(int sig, struct sigaction action, bool keepIgnored) {
+void install(int sig, const struct sigaction& action, bool keepIgnored) {
     struct sigaction previous {};
     if (sigaction(sig, nullptr, &previous) != 0) return;
     if (keepIgnored && previous.sa_handler == SIG_IGN) return;
     if (sigaction(sig, &action, nullptr) != 0) return;
-    gSaved[gSavedCount++] = {sig, previous, true};
+    gSaved[gSavedCount++] = {sig, previous};
 }
 
 struct sigaction plainAction(void (*handler)(int)) {
@@ -76,13 +118,21 @@ struct sigaction plainAction(void (*handler)(int)) {
     return a;
 }
 
+bool take(volatile sig_atomic_t& flag) {
+    if (!flag) return false;
+    flag = 0;
+    return true;
+}
+
 }  // namespace
 
 void installSignalHandlers() {
     removeSignalHandlers();
     gQuitSignal = 0;
-    gStopRequests = 0;
+    gStopRequest = 0;
+    gResumeRequest = 0;
     gContinued = 0;
+    gReaderIdle = 0;
     for (int sig : kQuitSignals) install(sig, plainAction(onQuitSignal), true);
     install(SIGTSTP, plainAction(onStopSignal), true);
     install(SIGCONT, plainAction(onContinueSignal), false);
@@ -96,35 +146,26 @@ void installSignalHandlers() {
 void removeSignalHandlers() {
     while (gSavedCount > 0) {
         const Saved& s = gSaved[--gSavedCount];
-        if (s.installed) sigaction(s.sig, &s.previous, nullptr);
+        sigaction(s.sig, &s.previous, nullptr);
     }
 }
 
 int quitSignal() { return gQuitSignal; }
 
-bool takeStopRequest() {
-    if (!gStopRequests) return false;
-    gStopRequests = 0;
-    return true;
-}
+void setReaderIdle(bool idle) { gReaderIdle = idle ? 1 : 0; }
 
-bool takeContinued() {
-    if (!gContinued) return false;
+bool takeResumeRequest() { return take(gResumeRequest); }
+
+bool takeStopRequest() { return take(gStopRequest); }
+
+void stopProcessUnlessContinued() {
+    // A continue that came between the stop request and now (a shell that
+    // saw the rest of the job stop and was told fg) means: do not stop.
+    if (!gContinued) stopNow();
     gContinued = 0;
-    return true;
 }
 
-void stopProcess() {
-    struct sigaction ours {};
-    struct sigaction dfl = plainAction(SIG_DFL);
-    sigaction(SIGTSTP, &dfl, &ours);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    sigaction(SIGTSTP, &ours, nullptr);
-}
+bool takeContinued() { return take(gContinued); }
 
 void saveShellMode(int fd) {
     gFd = fd;
@@ -144,19 +185,8 @@ void disarmEmergencyRestore() { gArmed = 0; }
 void emergencyRestore() noexcept {
     if (!gArmed) return;
     gArmed = 0;
-    const int savedErrno = errno;
-    if (gFd >= 0) {
-        std::size_t done = 0;
-        while (done < gLeaveLength) {
-            const ssize_t n = write(gFd, gLeave + done, gLeaveLength - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            done += static_cast<std::size_t>(n);
-        }
-        if (gHaveShellMode) tcsetattr(gFd, TCSADRAIN, &gShellMode);
-    }
+    leaveScreen();
     gRestored = 1;
-    errno = savedErrno;
 }
 
 bool emergencyRestoreDone() { return gRestored != 0; }

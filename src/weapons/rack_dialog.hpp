@@ -1,0 +1,38 @@
+#pragma once
+// The form `Weapon1` ("Weapon Rack Coordinates"): X, Y, Z and projectile
+// count boxes of the twelve racks, the zoom list, Display, OK and Cancel.
+
+#include <array>
+
+#include "ovl/ship_record.hpp"
+#include "ui/combo_box.hpp"
+#include "ui/command_button.hpp"
+#include "ui/desktop.hpp"
+#include "ui/label.hpp"
+#include "ui/text_box.hpp"
+
+namespace velkaro::weapons {
+
+struct RackBoxes {
+    ui::TextBox* x = nullptr;  // tbXA<n>
+    ui::TextBox* y = nullptr;  // tbYA<n>
+    ui::TextBox* z = nullptr;  // tbZA<n>
+    ui::TextBox* p = nullptr;  // tbPJ<n>, the projectile count
+};
+
+struct RackDialog {
+    ui::Form* form = nullptr;
+    ui::Label* lbShipName = nullptr;
+    std::array<RackBoxes, ovl::kRackCount> racks{};  // index = rack number
+    ui::Frame* Frame1 = nullptr;
+    ui::ComboBox* coZoom = nullptr;
+    ui::CommandButton* cbDisplayRacks = nullptr;
+    ui::CommandButton* cbWeapon1OK = nullptr;
+    ui::CommandButton* cbWeapon1Cancel = nullptr;
+};
+
+// The form with its controls; the zoom list is filled by its Load handler,
+// which the application attaches.
+RackDialog buildRackDialog(ui::Desktop& desktop);
+
+}  // namespace velkaro::weapons
