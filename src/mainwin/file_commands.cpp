@@ -22,12 +22,6 @@ std::string upperCase(std::string s) {
     return s;
 }
 
-// A bare file name: no drive or directory part, no wildcards, not empty.
-bool isPlainName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") return false;
-    return name.find_first_of("/\\:*?") == std::string::npos;
-}
-
 void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
     label.caption = on ? " ON" : " OFF";
     label.foreColour = colour;
@@ -100,7 +94,7 @@ void loadOverlayFile(App& app) {
         d.tbFilename->setText("");
     };
 
-    const auto listed = isPlainName(name) ? app.fs.findFile(directory, name) : std::nullopt;
+    const auto listed = platform::findTypedFile(app.fs, directory, name);
     if (!listed) return giveUp("OVL File Not Found");
 
     ovl::ReadOutcome read = ovl::readOverlayFile(app.fs, platform::joinPath(directory, *listed));
@@ -154,7 +148,7 @@ void saveAs(App& app) {
     auto refuse = [&](const std::string& why) {
         app.desktop.messageBox("Cannot save as " + name + ":\r" + why, kOkBox, kSaveAsTitle);
     };
-    if (!isPlainName(name))
+    if (!platform::isPlainFileName(name))
         return refuse("a file name cannot hold a drive, a directory or wildcards.");
     if (app.fs.findFile(directory, name))
         return refuse("a file of that name is already in " + directory + ".");

@@ -84,6 +84,15 @@ std::string joinPath(const std::string& directory, const std::string& name);
 // "*.*" matches every name, with or without a dot.
 bool matchesPattern(const std::string& name, const std::string& pattern);
 
+// A name a user typed that can stand for a file of one directory: not empty,
+// not "." or "..", with no drive or directory part and no wildcards.
+bool isPlainFileName(const std::string& name);
+
+// The file a typed name stands for in `directory`, as the directory lists it
+// (see FileSystem::findFile); nothing for a name that is not plain.
+std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string& directory,
+                                         const std::string& name);
+
 // The POSIX implementation used by the program.
 FileSystem& realFileSystem();
 

@@ -56,4 +56,15 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
     return p == pattern.size();
 }
 
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("/\\:*?") == std::string::npos;
+}
+
+std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string& directory,
+                                         const std::string& name) {
+    if (!isPlainFileName(name)) return std::nullopt;
+    return fs.findFile(directory, name);
+}
+
 }  // namespace velkaro::platform

@@ -23,17 +23,10 @@ std::string upperCase(std::string s) {
     return s;
 }
 
-// The search only ever answers with a bare stored name, so a name with a
-// drive or directory part or a wildcard is never found.
-bool isBareName(const std::string& name) {
-    return name.find_first_of("/\\:*?") == std::string::npos;
-}
-
 // The name as the directory lists it, if `name` is there.
 std::optional<std::string> lookUp(platform::FileSystem& fs, const std::string& directory,
                                   const std::string& name) {
-    if (!isBareName(name)) return std::nullopt;
-    return fs.findFile(directory, name);
+    return platform::findTypedFile(fs, directory, name);
 }
 
 void report(mainwin::App& app, const std::string& text, const char* title) {
@@ -62,11 +55,12 @@ void resetAndHide(mainwin::App& app) {
 }
 
 bool confirmed(mainwin::App& app) {
-    return app.desktop.messageBox("Importing ship data will overwrite\r"
-                                  "existing data in destination file\r\r"
-                                  "Are you sure you want to proceed?",
-                                  ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
-                                  "Import Confirmation") == ui::msgbox::Yes;
+    return app.desktop.messageBox(
+               "Importing ship data will overwrite\r"
+               "existing data in destination file\r\r"
+               "Are you sure you want to proceed?",
+               ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
+               "Import Confirmation") == ui::msgbox::Yes;
 }
 
 }  // namespace
@@ -113,9 +107,9 @@ void cbImportOK_Click(mainwin::App& app) {
 
     const ImportSource slots = readImportSource(fs, platform::joinPath(sourceDir, *sourceListed));
     if (slots.problem != ImportProblem::None) {
-        return reportFileProblem(app, *d.tbSrcFileName, slots.problem, source,
-                                 "Cannot import from " + source + ":\r" + slots.reason +
-                                     "\rNothing was written.");
+        return reportFileProblem(
+            app, *d.tbSrcFileName, slots.problem, source,
+            "Cannot import from " + source + ":\r" + slots.reason + "\rNothing was written.");
     }
     // The source is closed; from here on the destination's directory is the working one.
     fs.setCurrentDirectory(destinationDir);
@@ -124,9 +118,9 @@ void cbImportOK_Click(mainwin::App& app) {
     if (result.problem != ImportProblem::None) {
         const char* outcome = result.unchanged ? "\rNothing was changed in the file."
                                                : "\rThe file may be partly imported.";
-        return reportFileProblem(app, *d.tbDestFileName, result.problem, destination,
-                                 "Cannot import into " + destination + ":\r" + result.reason +
-                                     outcome);
+        return reportFileProblem(
+            app, *d.tbDestFileName, result.problem, destination,
+            "Cannot import into " + destination + ":\r" + result.reason + outcome);
     }
     app.desktop.hide(*d.form);
     report(app, "Import of " + source + "\rto " + destination + " complete", "Import Ship Data");

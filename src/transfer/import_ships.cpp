@@ -104,7 +104,8 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
         if (slotIsImported(source.slots[static_cast<std::size_t>(i)].record)) toWrite.push_back(i);
 
     // The destination's table as it is, for putting back after a failed write.
-    std::vector<std::uint8_t> oldTable(static_cast<std::size_t>(ovlTableEnd(v) - v.shipTableOffset));
+    std::vector<std::uint8_t> oldTable(
+        static_cast<std::size_t>(ovlTableEnd(v) - v.shipTableOffset));
     if (Status st = file->read(v.shipTableOffset, oldTable); !st)
         return fail(ImportProblem::ReadFailed, st.message);
 

@@ -36,8 +36,10 @@ E2E_TARGET="e2e"
 E2E_TIMEOUT="${E2E_TIMEOUT:-10}"
 E2E_DIR=""
 E2E_STATUS=""
+E2E_SOCKET_PATH=""
 
-e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+# A server of our own, also when the tests themselves run inside tmux.
+e2e_tmux() { env -u TMUX tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
 
 _e2e_now_ms() {
     if [[ -n "${EPOCHREALTIME:-}" ]]; then
@@ -67,6 +69,8 @@ _e2e_pane_dead() {
 
 e2e_cleanup() {
     e2e_tmux kill-server >/dev/null 2>&1 || true
+    # The server leaves its socket behind.
+    if [[ -n "$E2E_SOCKET_PATH" && -S "$E2E_SOCKET_PATH" ]]; then rm -f -- "$E2E_SOCKET_PATH"; fi
     if [[ -n "$E2E_DIR" && -z "${E2E_KEEP:-}" ]]; then
         rm -rf -- "$E2E_DIR"
     fi
@@ -75,15 +79,17 @@ e2e_cleanup() {
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }
 
 e2e_row() {
-    local row="$1"
-    e2e_screen | sed -n "$((row + 1))p"
+    local lines=()
+    mapfile -t lines < <(e2e_screen)
+    printf '%s\n' "${lines[$1]:-}"
 }
 
 e2e_fail() {
     {
         echo "FAIL: $*"
         echo "--- screen ---"
-        e2e_screen 2>/dev/null | sed 's/^/|/'
+        local line
+        while IFS= read -r line; do echo "|$line"; done < <(e2e_screen 2>/dev/null)
         echo "--------------"
         if _e2e_pane_dead; then echo "(the shell in the window has ended)"; fi
     } >&2
@@ -125,6 +131,7 @@ PROMPT_COMMAND=e2e_after
 EOF
     } >"$E2E_DIR/rc"
     # Records its pid and becomes the program: one process, the shell's job.
+    # shellcheck disable=SC2016  # expanded by that script, not here
     printf '%s\n' '#!/bin/sh' 'echo $$ >"$E2E_PID.new" && mv "$E2E_PID.new" "$E2E_PID" && exec "$@"' \
         >"$E2E_DIR/exec"
     chmod +x "$E2E_DIR/exec"
@@ -137,6 +144,7 @@ EOF
         new-session -d -s "$E2E_TARGET" -x 80 -y 25 -c "$PWD" -- \
         bash --noprofile --rcfile "$E2E_DIR/rc" --noediting -i ||
         e2e_fail "cannot start tmux"
+    E2E_SOCKET_PATH="$(e2e_tmux display-message -p '#{socket_path}')"
     _e2e_poll "$E2E_TIMEOUT" _e2e_screen_has 'e2e$' || e2e_fail "no shell prompt"
     local size
     size="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_width}x#{pane_height}')"
@@ -153,9 +161,9 @@ e2e_run() {
     _e2e_poll "$E2E_TIMEOUT" test -s "$E2E_DIR/pid" || e2e_fail "the program did not start: $*"
 }
 
-_e2e_screen_has() { e2e_screen | grep -qF -- "$1"; }
+_e2e_screen_has() { [[ "$(e2e_screen)" == *"$1"* ]]; }
 _e2e_screen_lacks() { ! _e2e_screen_has "$1"; }
-_e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+_e2e_row_has() { [[ "$(e2e_row "$1")" == *"$2"* ]]; }
 
 e2e_wait_for() {
     _e2e_poll "${2:-$E2E_TIMEOUT}" _e2e_screen_has "$1" || e2e_fail "not on screen: '$1'"
@@ -221,9 +229,21 @@ e2e_expect_status() {
 
 # The last line with text is a bare prompt.
 _e2e_prompt_last() {
-    local last
-    last="$(e2e_screen | grep -v '^[[:space:]]*$' | tail -n 1)"
-    [[ "$last" == 'e2e$'* && "${last#e2e\$}" =~ ^[[:space:]]*$ ]]
+    local line last=""
+    while IFS= read -r line; do
+        [[ "$line" =~ [^[:space:]] ]] && last="$line"
+    done < <(e2e_screen)
+    [[ "$last" =~ ^e2e\$[[:space:]]*$ ]]
+}
+
+# The number of the last screen line (from 1) that contains TEXT, or nothing.
+_e2e_last_line_with() {
+    local line n=0 found=""
+    while IFS= read -r line; do
+        n=$((n + 1))
+        [[ "$line" == *"$1"* ]] && found=$n
+    done < <(e2e_screen)
+    echo "$found"
 }
 
 _e2e_flag_is() {
@@ -241,25 +261,27 @@ e2e_expect_screen_modes_normal() {
     _e2e_flag_is mouse_any_flag 0
 }
 
+# A program killed by a signal gets its tty modes put back by the shell,
+# which hides whether it did so itself; the screen modes still tell.
 e2e_expect_terminal_restored() {
     [[ -s "$E2E_DIR/status" ]] || e2e_fail "the program has not ended"
     # The line discipline exactly as before: echo, canonical input, signals.
-    if ! cmp -s -- "$E2E_DIR/stty.before" "$E2E_DIR/stty.after"; then
+    if [[ "$(cat -- "$E2E_DIR/stty.before")" != "$(cat -- "$E2E_DIR/stty.after")" ]]; then
         echo "stty before: $(tr '\n' ' ' <"$E2E_DIR/stty.before.txt")" >&2
         echo "stty after:  $(tr '\n' ' ' <"$E2E_DIR/stty.after.txt")" >&2
         e2e_fail "terminal modes differ from those before the program"
     fi
-    local mode
+    local mode settings
+    settings=" $(tr '\n;' '  ' <"$E2E_DIR/stty.after.txt") "
     for mode in echo icanon isig icrnl opost; do
-        grep -qw -- "-$mode" "$E2E_DIR/stty.after.txt" && e2e_fail "terminal left with -$mode"
+        [[ "$settings" == *" -$mode "* ]] && e2e_fail "terminal left with -$mode"
     done
     e2e_expect_screen_modes_normal
     # Back on the normal screen the text from before the program shows again,
     # above the shell's note of the end and a fresh prompt.
-    local screen start end
-    screen="$(e2e_screen)"
-    start="$(grep -nF 'e2e: start' <<<"$screen" | tail -n 1 | cut -d: -f1)"
-    end="$(grep -nF "e2e: exit $E2E_STATUS" <<<"$screen" | tail -n 1 | cut -d: -f1)"
+    local start end
+    start="$(_e2e_last_line_with 'e2e: start')"
+    end="$(_e2e_last_line_with "e2e: exit $E2E_STATUS")"
     [[ -n "$start" ]] || e2e_fail "the text from before the program is gone"
     [[ -n "$end" && "$end" -gt "$start" ]] || e2e_fail "no 'e2e: exit' line below the start line"
     _e2e_prompt_last || e2e_fail "the last line is not the shell prompt"

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "support/app_harness.hpp"
@@ -30,16 +30,16 @@ struct Folders {
     explicit Folders(AppHarness& h) : h(h), src(h.path("src")), dst(h.path("dst")) {
         std::filesystem::create_directory(src);
         std::filesystem::create_directory(dst);
-        a = write(src + "/A.OVL", fixtures::markedSpec("1.0", 41, 1));
-        auto bSpec = fixtures::markedSpec("1.2", 42, 2);
+        a = write(src + "/A.OVL", fixtures::markedOverlay("1.0", 41, 1));
+        auto bSpec = fixtures::markedOverlay("1.2", 42, 2);
         bSpec.settings = {true, false, true};
         b = write(dst + "/B.OVL", bSpec);
         for (const std::string& dir : {src, dst})
             testsupport::writeTestFile(dir + "/JUNK.BIN", Bytes(300000, 0x5A));
-        auto shortA = fixtures::markedSpec("1.0", 43, 1);
+        auto shortA = fixtures::markedOverlay("1.0", 43, 1);
         shortA.size = 182560;
         write(src + "/SHORT.OVL", shortA);
-        auto shortB = fixtures::markedSpec("1.2", 44, 2);
+        auto shortB = fixtures::markedOverlay("1.2", 44, 2);
         shortB.size = 186228;
         write(dst + "/SHORT.OVL", shortB);
         dstBefore = contents(dst);
@@ -153,33 +153,41 @@ struct Failure {
     Where workingDirectory;
 };
 
+// clang-format off
 const std::vector<Failure> kFailures = {
-    {"source name empty", "", "b.ovl", {}, false, {"BOTH filenames must be specified"},
-     "Filename Error", "", "b.ovl", Focus::Unchanged, Where::Start},
-    {"destination name empty", "a.ovl", "", {}, false, {"BOTH filenames must be specified"},
-     "Filename Error", "a.ovl", "", Focus::Unchanged, Where::Start},
-    {"source missing", "missing.ovl", "b.ovl", {}, false, {"Source OVL File Not Found"},
-     "Import Error", "", "B.OVL", Focus::SourceBox, Where::Source},
-    {"source of blanks", "   ", "B.OVL", {}, false, {"Source OVL File Not Found"},
-     "Import Error", "", "B.OVL", Focus::SourceBox, Where::Source},
+    {"source name empty", "", "b.ovl", {}, false,
+     {"BOTH filenames must be specified"}, "Filename Error",
+     "", "b.ovl", Focus::Unchanged, Where::Start},
+    {"destination name empty", "a.ovl", "", {}, false,
+     {"BOTH filenames must be specified"}, "Filename Error",
+     "a.ovl", "", Focus::Unchanged, Where::Start},
+    {"source missing", "missing.ovl", "b.ovl", {}, false,
+     {"Source OVL File Not Found"}, "Import Error",
+     "", "B.OVL", Focus::SourceBox, Where::Source},
+    {"source of blanks", "   ", "B.OVL", {}, false,
+     {"Source OVL File Not Found"}, "Import Error",
+     "", "B.OVL", Focus::SourceBox, Where::Source},
     {"source with a directory part", "../src/A.OVL", "B.OVL", {}, false,
-     {"Source OVL File Not Found"}, "Import Error", "", "B.OVL", Focus::SourceBox, Where::Source},
-    {"source as a wildcard", "*.OVL", "B.OVL", {}, false, {"Source OVL File Not Found"},
-     "Import Error", "", "B.OVL", Focus::SourceBox, Where::Source},
+     {"Source OVL File Not Found"}, "Import Error",
+     "", "B.OVL", Focus::SourceBox, Where::Source},
+    {"source as a wildcard", "*.OVL", "B.OVL", {}, false,
+     {"Source OVL File Not Found"}, "Import Error",
+     "", "B.OVL", Focus::SourceBox, Where::Source},
     {"source only in the destination folder", "B.OVL", "B.OVL", {}, false,
-     {"Source OVL File Not Found"}, "Import Error", "", "B.OVL", Focus::SourceBox, Where::Source},
+     {"Source OVL File Not Found"}, "Import Error",
+     "", "B.OVL", Focus::SourceBox, Where::Source},
     {"destination missing", "A.OVL", "missing.ovl", {}, false,
-     {"Destination OVL File Not Found"}, "Import Error", "A.OVL", "", Focus::DestinationBox,
-     Where::Destination},
+     {"Destination OVL File Not Found"}, "Import Error",
+     "A.OVL", "", Focus::DestinationBox, Where::Destination},
     {"destination only in the source folder", "A.OVL", "a.ovl", {}, false,
-     {"Destination OVL File Not Found"}, "Import Error", "A.OVL", "", Focus::DestinationBox,
-     Where::Destination},
+     {"Destination OVL File Not Found"}, "Import Error",
+     "A.OVL", "", Focus::DestinationBox, Where::Destination},
     {"source without a version tag", "junk.bin", "B.OVL", {}, true,
-     {"JUNK.BIN is invalid .OVL File"}, "Version Info...", "", "B.OVL", Focus::Unchanged,
-     Where::Source},
+     {"JUNK.BIN is invalid .OVL File"}, "Version Info...",
+     "", "B.OVL", Focus::Unchanged, Where::Source},
     {"destination without a version tag", "A.OVL", "junk.bin", {}, true,
-     {"JUNK.BIN is invalid .OVL File"}, "Version Info...", "A.OVL", "", Focus::Unchanged,
-     Where::Destination},
+     {"JUNK.BIN is invalid .OVL File"}, "Version Info...",
+     "A.OVL", "", Focus::Unchanged, Where::Destination},
     {"source shorter than its ship table", "short.ovl", "B.OVL", {}, true,
      {"Cannot import from SHORT.OVL:", "file is 182560 bytes, needs 182561",
       "Nothing was written."},
@@ -206,6 +214,7 @@ const std::vector<Failure> kFailures = {
      {"Cannot import into B.OVL:", "Input/output error", "Nothing was changed in the file."},
      "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
 };
+// clang-format on
 
 TEST(ImportDialog, EveryFailedCheckHasItsMessageBoxAndFocus) {
     for (const Failure& c : kFailures) {
@@ -307,7 +316,8 @@ TEST(ImportDialog, FileListsGiveTheirNameOnADoubleClickOnly) {
     h.backend.then([&](const ui::CellGrid&) {
         EXPECT_EQ(d.lbSrcFiles->path(), f.src);  // the directory lists carried them along
         EXPECT_EQ(d.lbDestFiles->path(), f.dst);
-        EXPECT_EQ(d.lbSrcFiles->items(), (std::vector<std::string>{"JUNK.BIN", "SHORT.OVL", "a.ovl"}));
+        EXPECT_EQ(d.lbSrcFiles->items(),
+                  (std::vector<std::string>{"JUNK.BIN", "SHORT.OVL", "a.ovl"}));
     });
     const ui::Rect src = d.form->screenBounds(*d.lbSrcFiles);
     h.backend.click(src.row + 3, src.col + 2);  // the third entry
@@ -344,8 +354,8 @@ TEST(ImportDialog, CancelAndNoResetTheBoxesAndTheLists) {
         {"Cancel", [](AppHarness& h) { queueClick(h, *dialog(h).cbImportCancel); }, false},
         {"Escape", [](AppHarness& h) { h.backend.key(Key::Escape); }, false},
         {"No", [](AppHarness& h) { h.backend.key(Key::Enter).type("n"); }, true},
-        {"Enter at the question",
-         [](AppHarness& h) { h.backend.key(Key::Enter).key(Key::Enter); }, true},
+        {"Enter at the question", [](AppHarness& h) { h.backend.key(Key::Enter).key(Key::Enter); },
+         true},
         {"Escape at the question",
          [](AppHarness& h) { h.backend.key(Key::Enter).key(Key::Escape); }, true},
     };
@@ -384,8 +394,8 @@ TEST(ImportDialog, CancelAndNoResetTheBoxesAndTheLists) {
 // into, still shows and saves what was loaded.
 TEST(ImportDialog, ImportIntoTheOpenFileLeavesTheMainWindowAlone) {
     AppHarness h;
-    const Bytes a = Folders::write(h.path("A.OVL"), fixtures::markedSpec("1.2", 51, 1));
-    const Bytes b = Folders::write(h.path("B.OVL"), fixtures::markedSpec("1.2", 52, 2));
+    const Bytes a = Folders::write(h.path("A.OVL"), fixtures::markedOverlay("1.2", 51, 1));
+    const Bytes b = Folders::write(h.path("B.OVL"), fixtures::markedOverlay("1.2", 52, 2));
     h.open("B.OVL");
     const mainwin::ProgramState before = h.a().state;
     queueOpenImport(h);

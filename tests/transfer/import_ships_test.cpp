@@ -46,17 +46,17 @@ struct Pair {
 
 // The samples give craft 10 (the container) no engine power, so it is never imported.
 const std::vector<Pair> kPairs = {
-    {"1.0", "1.2", 21},  {"1.2", "1.0", 21},  {"1.1", "1.2", 21},  {"1.2", "1.1a", 21},
-    {"1.0", "1.1", 21},  {"1.1a", "1.0", 21}, {"1.1", "1.1a", 21}, {"1.0", "1.0", 21},
-    {"1.2", "1.2", 22},
+    {"1.0", "1.2", 21},  {"1.2", "1.0", 21}, {"1.1", "1.2", 21},
+    {"1.2", "1.1a", 21}, {"1.0", "1.1", 21}, {"1.1a", "1.0", 21},
+    {"1.1", "1.1a", 21}, {"1.0", "1.0", 21}, {"1.2", "1.2", 22},
 };
 
 TEST(ImportShips, WritesTheNamedFieldsOfEverySlotBothTablesHave) {
     for (const Pair& p : kPairs) {
         SCOPED_TRACE(std::string(p.source) + " into " + p.destination);
         Files f;
-        const Bytes source = f.write("SRC.OVL", fixtures::markedSpec(p.source, 11, 1));
-        auto destSpec = fixtures::markedSpec(p.destination, 12, 2);
+        const Bytes source = f.write("SRC.OVL", fixtures::markedOverlay(p.source, 11, 1));
+        auto destSpec = fixtures::markedOverlay(p.destination, 12, 2);
         destSpec.settings = {true, true, true};
         const Bytes destination = f.write("DST.OVL", destSpec);
 
@@ -74,8 +74,8 @@ TEST(ImportShips, WritesTheNamedFieldsOfEverySlotBothTablesHave) {
 
 TEST(ImportShips, SlotsAreMatchedByIndexAcrossTheB_WingRelease) {
     Files f;
-    f.write("V10.OVL", fixtures::markedSpec("1.0", 3, 1));
-    f.write("V12.OVL", fixtures::markedSpec("1.2", 4, 2));
+    f.write("V10.OVL", fixtures::markedOverlay("1.0", 3, 1));
+    f.write("V12.OVL", fixtures::markedOverlay("1.2", 4, 2));
     const Bytes v12Before = f.bytesOf("V12.OVL");
     const ovl::GameVersion& v10 = *ovl::findGameVersion("1.0");
     const ovl::GameVersion& v12 = *ovl::findGameVersion("1.2");
@@ -115,18 +115,18 @@ TEST(ImportShips, OnlySlotsWithEnginePowerAboveZeroAreImported) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.power);
         Files f;
-        auto spec = fixtures::markedSpec("1.1", 5, 1);
+        auto spec = fixtures::markedOverlay("1.1", 5, 1);
         for (int i : {0, 4, 21}) spec.ships[static_cast<std::size_t>(i)].enginePower = c.power;
         const Bytes source = f.write("SRC.OVL", spec);
-        const Bytes destination = f.write("DST.OVL", fixtures::markedSpec("1.1", 6, 2));
+        const Bytes destination = f.write("DST.OVL", fixtures::markedOverlay("1.1", 6, 2));
         ASSERT_EQ(f.import("SRC.OVL", "DST.OVL").problem, ImportProblem::None);
         const Bytes after = f.bytesOf("DST.OVL");
-        EXPECT_EQ(after, fixtures::expectedImport(source, release("1.1"), destination,
-                                                  release("1.1")));
+        EXPECT_EQ(after,
+                  fixtures::expectedImport(source, release("1.1"), destination, release("1.1")));
         for (int i : {0, 4, 21}) {
             const std::uint64_t at = fixtures::recordStart(release("1.1"), i);
-            const bool same = std::equal(after.begin() + at, after.begin() + at + 224,
-                                         destination.begin() + at);
+            const bool same =
+                std::equal(after.begin() + at, after.begin() + at + 224, destination.begin() + at);
             EXPECT_EQ(same, !c.imported) << "slot " << i;  // racks are inside the record
         }
     }
@@ -134,7 +134,7 @@ TEST(ImportShips, OnlySlotsWithEnginePowerAboveZeroAreImported) {
 
 TEST(ImportShips, SameFileAsSourceAndDestinationKeepsItsBytes) {
     Files f;
-    const Bytes bytes = f.write("XW.OVL", fixtures::markedSpec("1.2", 8, 1));
+    const Bytes bytes = f.write("XW.OVL", fixtures::markedOverlay("1.2", 8, 1));
     const ImportResult r = f.import("XW.OVL", "XW.OVL");
     ASSERT_EQ(r.problem, ImportProblem::None);
     EXPECT_EQ(r.slotsWritten, 22);
@@ -158,10 +158,10 @@ TEST(ImportShips, AFileShorterThanItsShipTableIsReportedNotReadOrExtended) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
         Files f;
-        auto shortSpec = fixtures::markedSpec(c.code, 9, 1);
+        auto shortSpec = fixtures::markedOverlay(c.code, 9, 1);
         shortSpec.size = c.size;
         const Bytes shortFile = f.write("SHORT.OVL", shortSpec);
-        const Bytes whole = f.write("WHOLE.OVL", fixtures::markedSpec(c.code, 10, 2));
+        const Bytes whole = f.write("WHOLE.OVL", fixtures::markedOverlay(c.code, 10, 2));
 
         // As the source.
         const int readsBefore = f.fs.calls(Op::Read);
@@ -187,10 +187,10 @@ TEST(ImportShips, AFileShorterThanItsShipTableIsReportedNotReadOrExtended) {
 
 TEST(ImportShips, FilesWithoutAVersionTagAreNotRecognised) {
     Files f;
-    auto spec = fixtures::markedSpec("1.0", 2, 1);
+    auto spec = fixtures::markedOverlay("1.0", 2, 1);
     spec.writeTag = false;
     const Bytes untagged = f.write("NOTAG.OVL", spec);
-    f.write("XW.OVL", fixtures::markedSpec("1.0", 3, 2));
+    f.write("XW.OVL", fixtures::markedOverlay("1.0", 3, 2));
     testsupport::writeTestFile(f.path("TINY.OVL"), Bytes(100, 0x41));
 
     for (const char* name : {"NOTAG.OVL", "TINY.OVL"}) {
@@ -222,8 +222,8 @@ TEST(ImportShips, AFailedWriteOrFlushPutsTheDestinationBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Files f;
-        f.write("SRC.OVL", fixtures::markedSpec("1.0", 21, 1));
-        const Bytes destination = f.write("DST.OVL", fixtures::markedSpec("1.2", 22, 2));
+        f.write("SRC.OVL", fixtures::markedOverlay("1.0", 21, 1));
+        const Bytes destination = f.write("DST.OVL", fixtures::markedOverlay("1.2", 22, 2));
         const ImportSource source = readImportSource(f.fs, f.path("SRC.OVL"));
         ASSERT_EQ(source.problem, ImportProblem::None);
         f.fs.failAfter(c.op, c.successes, "No space left on device");
@@ -238,8 +238,8 @@ TEST(ImportShips, AFailedWriteOrFlushPutsTheDestinationBack) {
 
 TEST(ImportShips, WhenPuttingBackFailsTooTheResultSaysSo) {
     Files f;
-    f.write("SRC.OVL", fixtures::markedSpec("1.0", 21, 1));
-    f.write("DST.OVL", fixtures::markedSpec("1.0", 22, 2));
+    f.write("SRC.OVL", fixtures::markedOverlay("1.0", 21, 1));
+    f.write("DST.OVL", fixtures::markedOverlay("1.0", 22, 2));
     const ImportSource source = readImportSource(f.fs, f.path("SRC.OVL"));
     f.fs.failAfter(Op::Write, 40, "Input/output error");
     f.fs.failAlways(Op::Flush, "Input/output error");
@@ -263,8 +263,8 @@ TEST(ImportShips, OpenAndReadFailuresComeBeforeAnyWrite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Files f;
-        f.write("SRC.OVL", fixtures::markedSpec("1.2", 31, 1));
-        const Bytes destination = f.write("DST.OVL", fixtures::markedSpec("1.0", 32, 2));
+        f.write("SRC.OVL", fixtures::markedOverlay("1.2", 31, 1));
+        const Bytes destination = f.write("DST.OVL", fixtures::markedOverlay("1.0", 32, 2));
         const ImportSource source = readImportSource(f.fs, f.path("SRC.OVL"));
         f.fs.failAfter(c.op, c.successes, "Permission denied");
         const ImportResult r = writeImportSlots(f.fs, f.path("DST.OVL"), source);
@@ -275,7 +275,7 @@ TEST(ImportShips, OpenAndReadFailuresComeBeforeAnyWrite) {
     }
 
     Files f;
-    f.write("SRC.OVL", fixtures::markedSpec("1.2", 31, 1));
+    f.write("SRC.OVL", fixtures::markedOverlay("1.2", 31, 1));
     // Four tag reads and slot 0 pass; slot 1 fails.
     f.fs.failAfter(Op::Read, 5, "Input/output error");
     const ImportSource broken = readImportSource(f.fs, f.path("SRC.OVL"));

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "overlay_gen.hpp"
 #include "ovl/expected_layout.hpp"
 #include "ovl/game_version.hpp"
-#include "overlay_gen.hpp"
 
 namespace velkaro::transfer::fixtures {
 
@@ -57,7 +57,7 @@ inline Bytes expectedImport(const Bytes& source, const Release& sourceRelease,
 
 // Every craft of a release told apart from the same craft of another file by
 // `mark`: names, numbers, all twenty weapon bytes and all twelve racks.
-inline gen::OverlaySpec markedSpec(std::string_view code, std::uint32_t seed, int mark) {
+inline gen::OverlaySpec markedOverlay(std::string_view code, std::uint32_t seed, int mark) {
     const ovl::GameVersion& v = *ovl::findGameVersion(code);
     gen::OverlaySpec spec = gen::defaultOverlaySpec(v, seed);
     for (int i = 0; i < v.shipCount; ++i) {
@@ -82,7 +82,8 @@ inline gen::OverlaySpec markedSpec(std::string_view code, std::uint32_t seed, in
             r.projectileWeaponEndRack[k] = static_cast<std::uint8_t>(m + 18 + k);
         }
         for (int j = 0; j < 12; ++j) {
-            ovl::RackEntry& e = spec.racks[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+            ovl::RackEntry& e =
+                spec.racks[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
             const int base = mark * 10000 + i * 100 + j * 4;
             e = {static_cast<std::int16_t>(base), static_cast<std::int16_t>(-base - 1),
                  static_cast<std::int16_t>(base + 2), static_cast<std::int16_t>(j + mark)};

@@ -16,7 +16,8 @@ using ui::Key;
 
 // Loads a file whose craft all differ in every field, weapon byte and rack.
 void loadMarked(AppHarness& h, const char* code) {
-    testsupport::writeTestFile(h.path("XW.OVL"), gen::makeOverlay(fixtures::markedSpec(code, 5, 1)));
+    testsupport::writeTestFile(h.path("XW.OVL"),
+                               gen::makeOverlay(fixtures::markedOverlay(code, 5, 1)));
     h.open("XW.OVL");
     ASSERT_TRUE(h.a().state.fileLoaded());
 }
@@ -62,8 +63,7 @@ const std::vector<Copy> kCopies = {
     {"1.0", true, 1, 1, 1, 17},    // Y-Wing to User Def #1
     {"1.2", false, 0, 5, 22, 0},   // User Def #5 to X-Wing
     {"1.2", true, 17, 1, 17, 18},  // B-Wing to User Def #1
-    {"1.1a", false, 16, 3, 19, 16},
-    {"1.1", true, 15, 5, 15, 21},
+    {"1.1a", false, 16, 3, 19, 16}, {"1.1", true, 15, 5, 15, 21},
 };
 
 TEST(Transfer, CopiesEveryFieldAndAllTwelveRacksInTheChosenDirection) {
@@ -162,7 +162,7 @@ TEST(Transfer, SelectionsAreKeptForTheNextOpeningAndOkRepeatsTheCopy) {
     h.backend.key(Key::Escape);
     h.run();
     EXPECT_FALSE(h.desktop.isShown(*d.form));
-    EXPECT_EQ(s.ships[20], fixtures::markedSpec("1.0", 5, 1).ships[20]);  // nothing copied
+    EXPECT_EQ(s.ships[20], fixtures::markedOverlay("1.0", 5, 1).ships[20]);  // nothing copied
 
     queueOpenTransfer(h, true);
     h.backend.then([&](const ui::CellGrid&) {
@@ -232,9 +232,9 @@ TEST(Transfer, StandardListFollowsTheLoadedRelease) {
         int count;
         const char* last;
     };
-    for (const Step& s : {Step{"1.2", 18, "B-Wing"}, Step{"1.0", 17, "Advanced TIE"},
-                          Step{"1.2", 18, "B-Wing"}, Step{"1.2", 18, "B-Wing"},
-                          Step{"1.1a", 17, "Advanced TIE"}}) {
+    for (const Step& s :
+         {Step{"1.2", 18, "B-Wing"}, Step{"1.0", 17, "Advanced TIE"}, Step{"1.2", 18, "B-Wing"},
+          Step{"1.2", 18, "B-Wing"}, Step{"1.1a", 17, "Advanced TIE"}}) {
         SCOPED_TRACE(s.code);
         h.makeOverlay("XW.OVL", s.code);
         h.open("XW.OVL");

@@ -10,3 +10,11 @@
 #define NCURSES_NOMACROS 1
 #endif
 #include <curses.h>
+
+#include <cstdint>
+
+// tigetstr's answer is a string only if neither null (absent) nor -1 (the
+// name is no string capability).
+inline bool isTerminfoString(const char* s) {
+    return s != nullptr && reinterpret_cast<std::intptr_t>(s) != -1;
+}

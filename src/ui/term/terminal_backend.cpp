@@ -72,7 +72,7 @@ void writeAll(std::string_view s) {
 // A terminfo string without its padding ($<5>); empty if the terminal lacks it.
 std::string capability(const char* name) {
     const char* s = tigetstr(name);
-    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) return {};
+    if (!isTerminfoString(s)) return {};
     std::string out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {

@@ -31,7 +31,7 @@ bool TerminalBackend::terminalIsUsable(std::string& why) {
         return false;
     }
     const char* cup = tigetstr("cup");
-    const bool addressable = cup != nullptr && cup != reinterpret_cast<const char*>(-1);
+    const bool addressable = isTerminfoString(cup);
     del_curterm(cur_term);
     if (!addressable) {
         why = "terminal type '" + std::string(name) + "' cannot place the cursor";

@@ -8,8 +8,6 @@ namespace velkaro::ui::term {
 
 namespace {
 
-bool isString(const char* s) { return s != nullptr && s != reinterpret_cast<const char*>(-1); }
-
 bool codeIsBound(int code) {
     char* bound = keybound(code, 0);
     if (!bound) return false;
@@ -111,7 +109,7 @@ KeyTable loadTerminalKeys() {
     for (const ModifiedKey& m : modifiedKeys()) {
         int code = 0;
         const char* fromTerminfo = m.capName.empty() ? nullptr : tigetstr(m.capName.c_str());
-        if (isString(fromTerminfo)) code = codeForSequence(fromTerminfo, 0);
+        if (isTerminfoString(fromTerminfo)) code = codeForSequence(fromTerminfo, 0);
         if (code <= 0) code = codeForSequence(m.xtermSequence.c_str(), 0);
         if (code > 0) t.add(code, m.key, m.shift);
     }

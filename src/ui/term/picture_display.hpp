@@ -1,0 +1,70 @@
+#pragma once
+// Showing a 640x480 picture on a terminal: as a sixel image where the
+// terminal says it can show one, otherwise as coloured half-block cells.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/cell_grid.hpp"
+#include "ui/surface.hpp"
+
+namespace velkaro::ui::term {
+
+struct CellPixels {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(CellPixels, CellPixels) = default;
+};
+
+struct PictureSupport {
+    bool sixel = false;
+    std::optional<CellPixels> cell;  // as the terminal reported it, if it did
+};
+
+// Asks the terminal on `in` and `out` for its cell size (XTWINOPS 16) and
+// its device attributes (DA1, last: every terminal answers that one) and
+// waits up to `timeoutMs` for the answers. Must run before curses starts;
+// the terminal modes are as before afterwards.
+PictureSupport probePictureSupport(int in, int out, int timeoutMs);
+
+// Whether a DA1 answer ("\033[?64;1;2;4;6c") lists sixel graphics, the
+// parameter 4 on its own.
+bool da1ListsSixel(std::string_view reply);
+// The cell size from an XTWINOPS answer ("\033[6;13;6t": height, width).
+std::optional<CellPixels> cellSizeFromReply(std::string_view reply);
+
+// The picture at another size, one colour per block of source pixels: of
+// the colours other than black in the block, the one that is rarest in the
+// whole picture, so that thin lines and small marks survive shrinking.
+std::vector<Colour> resample(const Surface& s, int width, int height);
+
+// The picture as a sixel image of the given size with the VGA palette.
+std::string encodeSixel(const Surface& s, int width, int height);
+
+// Where a sixel image goes on a terminal of rows x cols cells of `cell`
+// pixels: as large as fits with the aspect kept, centred, above the last row
+// (an image that reaches it scrolls the screen).
+struct SixelPlacement {
+    int row = 0;
+    int col = 0;
+    int width = 0;   // pixels
+    int height = 0;  // pixels
+    friend bool operator==(SixelPlacement, SixelPlacement) = default;
+};
+std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell);
+
+// The picture in rows x cols cells of upper half blocks (top pixel as text
+// colour, bottom pixel as background), aspect kept and centred on black. On
+// cells too coarse for the glyphs, each label's glyphs give way to its text,
+// which starts in the first cell right of where the glyphs start.
+CellGrid cellPicture(const Surface& s, int rows, int cols);
+
+// Draws the picture over the whole curses screen through `put` (row, col,
+// cell), then adds the sixel image where the terminal can show one.
+using PutCell = std::function<void(int row, int col, const Cell& cell)>;
+void drawPicture(const Surface& s, const PictureSupport& support, const PutCell& put);
+
+}  // namespace velkaro::ui::term

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# Transfer Y-Wing to User Def #2 of a generated V1.0 file and save; then
+# import the slots of another generated V1.0 file into a generated V1.2 file
+# through the import dialog. Both files must hold exactly the expected bytes,
+# worked out here from the layout with od and dd.
+set -euo pipefail
+velkaro="$1"
+gen="$2"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/lib.sh"
+source "$here/bytes.sh"
+
+table10=177633
+table12=181077
+record_size=224
+# Record-relative [start, length) of every named field: short name, long
+# name, power and shields, hull, speed and acceleration, roll, pitch, cockpit
+# file name, energy weapons, projectile weapons, racks 0 to 11.
+owned_runs=(0:3 10:24 38:6 46:2 50:3 61:1 63:1 68:5 77:14 97:6 106:96)
+
+# The named fields of record FROM of SRC (table at SRC_TABLE) written over
+# record TO of DST (table at DST_TABLE), in place.
+copy_record_fields() {
+    local src="$1" src_table="$2" from="$3" dst="$4" dst_table="$5" to="$6" run start length
+    for run in "${owned_runs[@]}"; do
+        start="${run%%:*}"
+        length="${run##*:}"
+        dd if="$src" of="$dst" bs=1 count="$length" conv=notrunc status=none \
+            skip=$((src_table + record_size * from + start)) \
+            seek=$((dst_table + record_size * to + start))
+    done
+}
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-xfer.XXXXXX")"
+cd "$work"
+"$gen" overlay 1.0 XW10.OVL --seed 3 >/dev/null
+"$gen" overlay 1.0 SRC10.OVL --seed 11 >/dev/null
+"$gen" overlay 1.2 DST12.OVL --seed 12 --laser-on --timer-off >/dev/null
+# Source slots that must not be imported: engine power 0 and 32768 or more.
+put_le16 SRC10.OVL $((table10 + record_size * 4 + 38)) 0
+put_le16 SRC10.OVL $((table10 + record_size * 19 + 38)) 0x8000
+put_le16 SRC10.OVL $((table10 + record_size * 2 + 46)) 777
+put_text_nul SRC10.OVL $((table10 + record_size * 17 + 10)) "Imported Craft" 24
+cp XW10.OVL xw10.expected
+cp SRC10.OVL src10.before
+cp DST12.OVL dst12.expected
+
+e2e_start
+trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
+e2e_run "$velkaro"
+e2e_wait_for "Velkaro 3.0"
+
+e2e_keys M-f
+e2e_wait_for "Open..."
+e2e_type "o"
+e2e_wait_for "Open File..."
+e2e_type "xw10.ovl"
+e2e_keys Enter
+e2e_wait_for "V1.0 (Original)"
+
+# File, Transfer Ship Data..., Standard to User-Defined.
+e2e_keys M-f
+e2e_wait_for "Transfer Ship Data..."
+e2e_type "t"
+e2e_wait_for "Standard to User-Defined"
+e2e_type "s"
+e2e_wait_for "Transfer Data to User-Defined Ship"
+e2e_wait_for " Standard Ship:"
+# Focus order: standard list, OK, Cancel, user-defined list.
+e2e_keys Down Down       # X-Wing, then Y-Wing
+e2e_keys Tab Tab Tab
+e2e_keys Down Down       # 1, then 2
+e2e_keys Enter
+e2e_wait_for "Changes will not take effect"
+e2e_wait_for "until file has been saved"
+e2e_keys Enter
+e2e_wait_gone "Changes will not take effect"
+e2e_wait_gone "Transfer Data to User-Defined Ship"
+
+cmp -s XW10.OVL xw10.expected || e2e_fail "the transfer wrote to the file before a save"
+e2e_keys M-f
+e2e_wait_for "Save As..."
+e2e_type "s"
+e2e_wait_for "Save Changes..."
+e2e_type "y"
+e2e_wait_gone "Save Changes..."
+
+copy_record_fields xw10.expected "$table10" 1 xw10.expected "$table10" 18
+expect_same_bytes XW10.OVL xw10.expected
+
+# File, Import Ship Data...: source name, four tabs to the destination name.
+e2e_keys M-f
+e2e_wait_for "Import Ship Data..."
+e2e_type "i"
+e2e_wait_for " Source File:"
+e2e_wait_for "DST12.OVL"
+e2e_type "src10.ovl"
+e2e_keys Tab Tab Tab Tab
+e2e_type "dst12.ovl"
+e2e_keys Enter
+e2e_wait_for "Import Confirmation"
+e2e_wait_for "Are you sure you want to proceed?"
+e2e_type "y"
+e2e_wait_for "Import of SRC10.OVL"
+e2e_wait_for "to DST12.OVL complete"
+e2e_keys Enter
+e2e_wait_gone "complete"
+e2e_wait_gone " Source File:"
+
+for ((i = 0; i < 22; i++)); do
+    power=$(le16_at SRC10.OVL $((table10 + record_size * i + 38)))
+    if ((power > 0 && power < 32768)); then
+        copy_record_fields SRC10.OVL "$table10" "$i" dst12.expected "$table12" "$i"
+    fi
+done
+expect_same_bytes DST12.OVL dst12.expected
+expect_same_bytes SRC10.OVL src10.before
+expect_same_bytes XW10.OVL xw10.expected
+
+e2e_keys M-f
+e2e_wait_for "Exit"
+e2e_type "x"
+e2e_wait_for "Are you sure?"
+e2e_type "y"
+e2e_wait_exit
+e2e_expect_status 0
