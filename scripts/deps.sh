@@ -6,7 +6,7 @@ set -euo pipefail
 
 # A compiler and make come with build-essential; a machine that has g++ and make
 # without it is just as good.
-required=(cmake pkg-config libncurses-dev libgtest-dev tmux libsixel-dev libpng-dev)
+required=(cmake pkg-config libncurses-dev libgtest-dev tmux libsixel-dev)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "deps.sh: not a Debian system; make sure these are installed:" \

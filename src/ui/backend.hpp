@@ -20,7 +20,7 @@ public:
     virtual void bell() {}
     // Shows the picture in place of the screen until a key is pressed and
     // takes that key. The next present repaints the whole screen.
-    virtual void showPicture(const Surface& /*picture*/) {}
+    virtual void showPicture(const Surface& picture) = 0;
 };
 
 }  // namespace velkaro::ui

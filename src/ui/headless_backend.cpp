@@ -39,8 +39,8 @@ HeadlessBackend& HeadlessBackend::doubleClick(int row, int col) {
 
 HeadlessBackend& HeadlessBackend::wheel(int row, int col, bool down) {
     clockMs_ += 1000;
-    return event(InputEvent::ofMouse(down ? MouseAction::WheelDown : MouseAction::WheelUp, row,
-                                     col, clockMs_));
+    return event(InputEvent::ofMouse(down ? MouseAction::WheelDown : MouseAction::WheelUp, row, col,
+                                     clockMs_));
 }
 
 HeadlessBackend& HeadlessBackend::then(std::function<void(const CellGrid&)> check) {

@@ -31,10 +31,12 @@ struct Rgb {
 // The standard VGA colours 0 to 15.
 const std::array<Rgb, 16>& vgaPalette();
 
-// Text that stands in for glyphs a coarse display cannot show: `at` is the
-// pixel where the glyphs start.
+// Text that stands in for glyphs a coarse display cannot show: the glyphs
+// cover width x height pixels from `at`, in `colour`.
 struct PictureLabel {
     PixelPoint at;
+    int width = 0;
+    int height = 0;
     std::string text;
     Colour colour = vga::White;
     friend bool operator==(const PictureLabel&, const PictureLabel&) = default;

@@ -22,7 +22,7 @@ ChooseDialog buildChooseDialog(ui::Desktop& desktop) {
     f.add<ui::Label>("Label7", Rect{9, 1, 1, 21}, " Projectile Weapons");
 
     constexpr std::array<int, 6> screenRows = {4, 5, 6, 7, 10, 11};
-    constexpr std::array<const char*, 6> checkCaptions = {"Empty", "Empty", "Check1",
+    constexpr std::array<const char*, 6> checkCaptions = {"Empty",  "Empty", "Check1",
                                                           "Check2", "Empty", "Empty"};
     int tab = 0;
     for (int i = 0; i < 6; ++i) {
@@ -36,8 +36,9 @@ ChooseDialog buildChooseDialog(ui::Desktop& desktop) {
                                        ui::ComboStyle::DropDownCombo);
         r.range = &f.add<ui::ComboBox>("coW" + id + "Range", Rect{row, 33, 1, 7},
                                        ui::ComboStyle::DropDownCombo);
-        for (ui::Control* c : {static_cast<ui::Control*>(r.check), static_cast<ui::Control*>(r.type),
-                               static_cast<ui::Control*>(r.start), static_cast<ui::Control*>(r.range)})
+        for (ui::Control* c :
+             {static_cast<ui::Control*>(r.check), static_cast<ui::Control*>(r.type),
+              static_cast<ui::Control*>(r.start), static_cast<ui::Control*>(r.range)})
             c->tabIndex = tab++;
         r.type->enabled = r.start->enabled = r.range->enabled = false;
     }

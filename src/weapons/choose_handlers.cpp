@@ -1,7 +1,10 @@
 // The weapons-to-install dialog: loading a craft's slots, the row enable
 // rule, and OK's store with its order and projectile-limit checks.
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "mainwin/app.hpp"
 #include "mainwin/numeric_text.hpp"
@@ -75,7 +78,8 @@ void WeaponsMenuChoose_Click(mainwin::App& app) {
     if (!app.state.fileLoaded()) return;
     ChooseDialog& d = app.choose;
     app.desktop.show(*d.form);
-    const ovl::ShipRecord& s = app.state.ships.at(static_cast<std::size_t>(app.state.currentShipIndex));
+    const ovl::ShipRecord& s =
+        app.state.ships.at(static_cast<std::size_t>(app.state.currentShipIndex));
     for (int e = 0; e < kEnergyRows; ++e)
         if (s.energyWeaponType[e] > 0)
             showSlot(d, e, WeaponTypeName(s.energyWeaponType[e]), s.energyWeaponStartRack[e],
@@ -98,7 +102,8 @@ void WeaponsChooseOK_Click(mainwin::App& app) {
     auto row = [&d](int i) -> const WeaponRow& { return d.rows[static_cast<std::size_t>(i)]; };
 
     // The types are stored whatever the checks find.
-    for (int e = 0; e < kEnergyRows; ++e) s.energyWeaponType[e] = energyTypeCodeOf(row(e).type->text());
+    for (int e = 0; e < kEnergyRows; ++e)
+        s.energyWeaponType[e] = energyTypeCodeOf(row(e).type->text());
     for (int p = 0; p < kProjectileRows; ++p)
         s.projectileWeaponType[p] = projectileTypeCodeOf(row(kEnergyRows + p).type->text());
 

@@ -63,11 +63,10 @@ RackDialog buildRackDialog(ui::Desktop& desktop) {
     }
 
     d.Frame1 = &f.add<ui::Frame>("Frame1", Rect{17, 2, 3, 12}, "Zoom Out");
-    d.coZoom = &f.addTo<ui::ComboBox>(*d.Frame1, "coZoom", Rect{0, 1, 1, 8},
-                                      ui::ComboStyle::DropDownList);
+    d.coZoom =
+        &f.addTo<ui::ComboBox>(*d.Frame1, "coZoom", Rect{0, 1, 1, 8}, ui::ComboStyle::DropDownList);
     d.coZoom->tabIndex = tab++;
-    d.cbDisplayRacks =
-        &f.add<ui::CommandButton>("cbDisplayRacks", Rect{17, 15, 3, 13}, "&Display");
+    d.cbDisplayRacks = &f.add<ui::CommandButton>("cbDisplayRacks", Rect{17, 15, 3, 13}, "&Display");
     d.cbDisplayRacks->tabIndex = tab++;
     d.cbWeapon1OK = &f.add<ui::CommandButton>("cbWeapon1OK", Rect{17, 41, 3, 10}, "&OK");
     d.cbWeapon1OK->tabIndex = tab++;

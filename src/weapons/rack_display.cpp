@@ -1,5 +1,6 @@
 #include "weapons/rack_display.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -13,8 +14,14 @@ constexpr float kWidth = 640.0f;
 constexpr float kHeight = 480.0f;
 
 constexpr std::array<std::pair<std::string_view, float>, 8> kZooms = {{
-    {"1x", 1.0f}, {"2x", 2.0f}, {"5x", 5.0f}, {"10x", 10.0f},
-    {"25x", 25.0f}, {"50x", 50.0f}, {"100x", 100.0f}, {"200x", 200.0f},
+    {"1x", 1.0f},
+    {"2x", 2.0f},
+    {"5x", 5.0f},
+    {"10x", 10.0f},
+    {"25x", 25.0f},
+    {"50x", 50.0f},
+    {"100x", 100.0f},
+    {"200x", 200.0f},
 }};
 
 constexpr std::array<std::pair<char, std::string_view>, 6> kLetters = {{
@@ -41,17 +48,34 @@ constexpr std::array<FrameLine, 6> kFrameLines = {{
     {kWidth / 8, 0, kWidth / 8, kHeight / 4 - 3, vga::DarkGrey},
 }};
 
+constexpr int kLetterSize = 11;  // pixels, lines included
+constexpr int kLetterAdvance = 15;
+constexpr int kDigitOffset = 6;
+constexpr int kDigitSize = 7;
+
 // A view name in glyphs from a one-pixel line at (0, y).
 void drawViewName(ui::Surface& s, float y, std::string_view name) {
     s.line(0, y, 0, y, vga::White);
-    s.labels.push_back({s.currentPoint(), std::string(name), s.drawingColour()});
+    const int width =
+        kLetterAdvance * static_cast<int>(name.size()) - (kLetterAdvance - kLetterSize);
+    s.labels.push_back(
+        {s.currentPoint(), width, kLetterSize, std::string(name), s.drawingColour()});
     for (char letter : name) s.draw(letterGlyph(letter));
 }
 
+// The glyphs of the number from the current point; a "1" is one line at the
+// start of its cell, the other digits fill it.
 void drawRackNumber(ui::Surface& s, int rack) {
     const ui::PixelPoint c = s.currentPoint();
-    s.labels.push_back({{c.x + 6, c.y}, std::to_string(rack), s.drawingColour()});
-    for (char digit : std::to_string(rack)) s.draw(kDigitGlyphs[static_cast<std::size_t>(digit - '0')]);
+    const ui::PixelPoint at{c.x + kDigitOffset, c.y};
+    int right = at.x;
+    const std::string digits = std::to_string(rack);
+    for (char digit : digits) {
+        const int start = s.currentPoint().x + kDigitOffset;
+        right = std::max(right, digit == '1' ? start : start + kDigitSize - 1);
+        s.draw(kDigitGlyphs[static_cast<std::size_t>(digit - '0')]);
+    }
+    s.labels.push_back({at, right - at.x + 1, kDigitSize, digits, s.drawingColour()});
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The weapon rack coordinates dialog and its Display button.
 
-#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <string>
 

@@ -80,9 +80,10 @@ TEST_F(Choose, TypeNamesOfEnergyAndProjectileSlots) {
         const char* projectile;
     };
     const Case cases[] = {
-        {18, "R Lasers", "R Tracers"}, {20, "I Lasers", "I Tracers"},
+        {18, "R Lasers", "R Tracers"},      {20, "I Lasers", "I Tracers"},
         {22, "Ion Cannons", "Ion Tracers"}, {24, "Torpedos", "Torpedos"},
-        {25, "Missiles", "Missiles"}, {7, "Unknown", "Unknown"}, {255, "Unknown", "Unknown"},
+        {25, "Missiles", "Missiles"},       {7, "Unknown", "Unknown"},
+        {255, "Unknown", "Unknown"},
     };
     for (const Case& c : cases) {
         emptyShip();
@@ -182,10 +183,9 @@ TEST_F(Choose, StoredTypesFollowTheExactNamesOfTheSlotsKind) {
         std::uint8_t code;
     };
     const Case cases[] = {
-        {0, "R Lasers", 18},   {1, "I Lasers", 20},    {2, "Ion Cannons", 22},
-        {3, "Torpedos", 0},    {0, "Unknown", 0},      {1, "r lasers", 0},
-        {2, "R Tracers", 0},   {3, "", 0},             {4, "Torpedos", 24},
-        {5, "Missiles", 25},   {4, "R Tracers", 18},   {5, "I Tracers", 20},
+        {0, "R Lasers", 18},    {1, "I Lasers", 20},   {2, "Ion Cannons", 22}, {3, "Torpedos", 0},
+        {0, "Unknown", 0},      {1, "r lasers", 0},    {2, "R Tracers", 0},    {3, "", 0},
+        {4, "Torpedos", 24},    {5, "Missiles", 25},   {4, "R Tracers", 18},   {5, "I Tracers", 20},
         {4, "Ion Tracers", 22}, {5, "Ion Cannons", 0}, {4, "Unknown", 0},
     };
     for (const Case& c : cases) {
@@ -195,8 +195,8 @@ TEST_F(Choose, StoredTypesFollowTheExactNamesOfTheSlotsKind) {
         WeaponsMenuChoose_Click(a());
         setRow(c.row, c.text, " 0", " 0");
         EXPECT_FALSE(pressOk()) << c.text;
-        const std::uint8_t stored = c.row < 4 ? ship().energyWeaponType[c.row]
-                                              : ship().projectileWeaponType[c.row - 4];
+        const std::uint8_t stored =
+            c.row < 4 ? ship().energyWeaponType[c.row] : ship().projectileWeaponType[c.row - 4];
         EXPECT_EQ(stored, c.code) << c.row << " " << c.text;
     }
 }
@@ -316,9 +316,8 @@ TEST_F(Choose, RackTextsAreRoundedAndLimitedToAByte) {
         bool limitMessage;
     };
     const Case cases[] = {
-        {" 2.5", "3.5", 2, 4, false},   {"300", "400", 255, 255, true},
-        {"-4", " 0", 0, 0, true},       {"-0.6", "-0.4", 0, 0, false},
-        {"1x", "2 racks", 1, 2, false}, {"abc", "", 0, 7, false},
+        {" 2.5", "3.5", 2, 4, false},      {"300", "400", 255, 255, true}, {"-4", " 0", 0, 0, true},
+        {"-0.6", "-0.4", 0, 0, false},     {"1x", "2 racks", 1, 2, false}, {"abc", "", 0, 7, false},
         {"255.5", "256", 255, 255, false},
     };
     for (const Case& c : cases) {

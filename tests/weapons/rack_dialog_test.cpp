@@ -60,8 +60,8 @@ TEST_F(Racks, MenuItemFillsTheBoxesFromTheCurrentCraft) {
 
 TEST_F(Racks, ZoomListIsFilledOnceAndKeepsItsChoice) {
     open();
-    EXPECT_EQ(zoomItems(), (std::vector<std::string>{"1x", "2x", "5x", "10x", "25x", "50x",
-                                                     "100x", "200x"}));
+    EXPECT_EQ(zoomItems(),
+              (std::vector<std::string>{"1x", "2x", "5x", "10x", "25x", "50x", "100x", "200x"}));
     EXPECT_EQ(d().coZoom->text(), "1x");
     EXPECT_EQ(d().coZoom->style(), ui::ComboStyle::DropDownList);
     d().coZoom->setSelectedIndex(3);
@@ -143,15 +143,24 @@ TEST_F(Racks, OkStoresEveryBoxWithTheProjectileCountRule) {
         std::int16_t count;       // stored from a P box
     };
     const Case cases[] = {
-        {"300", 300, 255},      {"-5", -5, -5},          {"255.5", 256, 255},
-        {"255.4", 255, 255},    {"12.5", 12, 12},        {"13.5", 14, 14},
-        {"", 0, 0},             {"7 kg", 7, 7},          {"-0.5", 0, 0},
-        {"40000", 32767, 255},  {"-40000", -32768, -32768}, {"1e3", 1000, 255},
+        {"300", 300, 255},
+        {"-5", -5, -5},
+        {"255.5", 256, 255},
+        {"255.4", 255, 255},
+        {"12.5", 12, 12},
+        {"13.5", 14, 14},
+        {"", 0, 0},
+        {"7 kg", 7, 7},
+        {"-0.5", 0, 0},
+        {"40000", 32767, 255},
+        {"-40000", -32768, -32768},
+        {"1e3", 1000, 255},
     };
     open();
     for (int r = 0; r < 12; ++r) {
         const Case& c = cases[r];
-        for (ui::TextBox* box : {boxes(r).x, boxes(r).y, boxes(r).z, boxes(r).p}) box->setText(c.text);
+        for (ui::TextBox* box : {boxes(r).x, boxes(r).y, boxes(r).z, boxes(r).p})
+            box->setText(c.text);
     }
     h.backend.key(Key::Enter);  // the default button
     h.run();
@@ -223,8 +232,8 @@ TEST_F(Racks, DisplayWithAZoomTextOutsideTheListDrawsAtFactorOne) {
 
 TEST(ZoomFactor, FromTheZoomListText) {
     const std::pair<const char*, float> cases[] = {
-        {"1x", 1}, {"2x", 2}, {"5x", 5}, {"10x", 10}, {"25x", 25}, {"50x", 50},
-        {"100x", 100}, {"200x", 200}, {"", 1}, {"3x", 1}, {"10", 1}, {"10X", 1}, {" 2x", 1},
+        {"1x", 1},     {"2x", 2}, {"5x", 5}, {"10x", 10}, {"25x", 25}, {"50x", 50}, {"100x", 100},
+        {"200x", 200}, {"", 1},   {"3x", 1}, {"10", 1},   {"10X", 1},  {" 2x", 1},
     };
     for (const auto& [text, factor] : cases) EXPECT_EQ(zoomFactorOf(text), factor) << text;
 }

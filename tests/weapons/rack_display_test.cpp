@@ -1,13 +1,13 @@
 // The rack picture pixel by pixel: glyphs, view names, frame lines, rack
 // circles with their labels, the worked examples at 1x and 10x, and racks
 // that are not drawn.
+#include "weapons/rack_display.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
-
-#include "weapons/rack_display.hpp"
 
 namespace velkaro::weapons {
 namespace {
@@ -58,24 +58,24 @@ struct LetterArt {
     std::vector<std::string> rows;
 };
 const std::array<LetterArt, 6> kLetterArt = {{
-    {'F', {"###########", "#..........", "#..........", "#..........", "#..........",
-           "######.....", "#..........", "#..........", "#..........", "#..........",
-           "#.........."}},
-    {'R', {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
-           "###########", "#.....#....", "#......#...", "#.......#..", "#........#.",
-           "#.........#"}},
-    {'O', {"...#####...", "..#.....#..", ".#.......#.", "#.........#", "#.........#",
-           "#.........#", "#.........#", "#.........#", ".#.......#.", "..#.....#..",
-           "...#####..."}},
-    {'N', {"#.........#", "##........#", "#.#.......#", "#..#......#", "#...#.....#",
-           "#....#....#", "#.....#...#", "#......#..#", "#.......#.#", "#........##",
-           "#.........#"}},
-    {'T', {"###########", ".....#.....", ".....#.....", ".....#.....", ".....#.....",
-           ".....#.....", ".....#.....", ".....#.....", ".....#.....", ".....#.....",
-           ".....#....."}},
-    {'P', {"###########", "#.........#", "#.........#", "#.........#", "#.........#",
-           "###########", "#..........", "#..........", "#..........", "#..........",
-           "#.........."}},
+    {'F',
+     {"###########", "#..........", "#..........", "#..........", "#..........", "######.....",
+      "#..........", "#..........", "#..........", "#..........", "#.........."}},
+    {'R',
+     {"###########", "#.........#", "#.........#", "#.........#", "#.........#", "###########",
+      "#.....#....", "#......#...", "#.......#..", "#........#.", "#.........#"}},
+    {'O',
+     {"...#####...", "..#.....#..", ".#.......#.", "#.........#", "#.........#", "#.........#",
+      "#.........#", "#.........#", ".#.......#.", "..#.....#..", "...#####..."}},
+    {'N',
+     {"#.........#", "##........#", "#.#.......#", "#..#......#", "#...#.....#", "#....#....#",
+      "#.....#...#", "#......#..#", "#.......#.#", "#........##", "#.........#"}},
+    {'T',
+     {"###########", ".....#.....", ".....#.....", ".....#.....", ".....#.....", ".....#.....",
+      ".....#.....", ".....#.....", ".....#.....", ".....#.....", ".....#....."}},
+    {'P',
+     {"###########", "#.........#", "#.........#", "#.........#", "#.........#", "###########",
+      "#..........", "#..........", "#..........", "#..........", "#.........."}},
 }};
 
 // A surface with the current point at pixel (40, 40) and drawing colour 11.
@@ -129,7 +129,8 @@ TEST(RackPicture, ViewNamesInWhiteAtTheTopLeftAndInsideTheTopViewBox) {
     // (0, 110) is pixel row 369.
     EXPECT_EQ(s.text(0, 369, 45, 11), nameArt("TOP"));
     EXPECT_EQ(s.text(0, 368, 45, 1), std::string(45, '0'));
-    EXPECT_EQ(s.labels, (std::vector<ui::PictureLabel>{{{0, 0}, "FRONT", 15}, {{0, 369}, "TOP", 15}}));
+    EXPECT_EQ(s.labels, (std::vector<ui::PictureLabel>{{{0, 0}, 71, 11, "FRONT", 15},
+                                                       {{0, 369}, 41, 11, "TOP", 15}}));
 }
 
 TEST(RackPicture, SixFrameLinesInTheirColours) {
@@ -192,10 +193,9 @@ TEST(RackPicture, WorkedExampleFrontViewFilledCircleAndLabel) {
         // Red ring, yellow inside; the corners keep what was there before.
         std::string ring = s.text(c.x - 3, c.y - 3, 7, 7);
         for (int i : {0, 1, 5, 6, 7, 13, 35, 41, 42, 43, 47, 48}) ring[i + i / 7] = '.';
-        EXPECT_EQ(ring, "..444..\n.4EEE4.\n4EEEEE4\n4EEEEE4\n4EEEEE4\n.4EEE4.\n..444..")
-            << w.zoom;
+        EXPECT_EQ(ring, "..444..\n.4EEE4.\n4EEEEE4\n4EEEEE4\n4EEEEE4\n.4EEE4.\n..444..") << w.zoom;
         EXPECT_EQ(s.text(c.x + 6, c.y, 7, 7), art(kDigitArt[3], 'B')) << w.zoom;
-        EXPECT_EQ(s.labels.back(), (ui::PictureLabel{{c.x + 6, c.y}, "3", 11})) << w.zoom;
+        EXPECT_EQ(s.labels.back(), (ui::PictureLabel{{c.x + 6, c.y}, 7, 7, "3", 11})) << w.zoom;
     }
 }
 
@@ -224,7 +224,8 @@ TEST(RackPicture, RackTenAndElevenHaveTwoGlyphsSideBySide) {
     EXPECT_EQ(s.pixel(eleven.x, eleven.y), 14);
     for (int r = 0; r < 7; ++r) both[r] = kDigitArt[1][r].substr(0, 6) + kDigitArt[1][r];
     EXPECT_EQ(s.text(eleven.x + 6, eleven.y, 13, 7), art(both, 'B'));
-    EXPECT_EQ(s.labels.back(), (ui::PictureLabel{{eleven.x + 6, eleven.y}, "11", 11}));
+    EXPECT_EQ(s.labels[2], (ui::PictureLabel{{ten.x + 6, ten.y}, 13, 7, "10", 11}));
+    EXPECT_EQ(s.labels[3], (ui::PictureLabel{{eleven.x + 6, eleven.y}, 7, 7, "11", 11}));
 }
 
 TEST(RackPicture, RacksThatAreEmptyOrOutsideDrawNothing) {
@@ -234,9 +235,9 @@ TEST(RackPicture, RacksThatAreEmptyOrOutsideDrawNothing) {
         float zoom;
     };
     const Case cases[] = {
-        {{0, 0, 0, 12}, 1},       // empty despite its projectiles
-        {{600, 0, 0, 0}, 1},      // front at x 770; top at 90, not less than 80
-        {{0, 400, 0, 0}, 1},      // front at y 540; top at the box's centre: drawn
+        {{0, 0, 0, 12}, 1},        // empty despite its projectiles
+        {{600, 0, 0, 0}, 1},       // front at x 770; top at 90, not less than 80
+        {{0, 400, 0, 0}, 1},       // front at y 540; top at the box's centre: drawn
         {{-32768, 0, 400, 0}, 1},  // far left; top z at 60 + 60 = 120: not drawn
     };
     {

@@ -22,6 +22,7 @@
 
 #include "ui/term/colour_map.hpp"
 #include "ui/term/colour_pairs.hpp"
+#include "ui/term/picture_display.hpp"
 #include "ui/term/curses_include.hpp"
 #include "ui/term/input_decoder.hpp"
 #include "ui/term/terminal_keys.hpp"
@@ -38,6 +39,8 @@ constexpr int kSliceMs = 100;
 // Long enough for an escape sequence to arrive whole, short enough that a
 // bare Esc does not feel slow.
 constexpr int kEscDelayMs = 25;
+// How long to wait for the terminal to say whether it shows sixel images.
+constexpr int kPictureProbeMs = 300;
 
 // xterm's metaSendsEscape (mode 1036), saved and set, then restored: Alt+key
 // must arrive as ESC and the key, not as an 8-bit character.
@@ -162,6 +165,7 @@ struct TerminalBackend::Impl {
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
     bool lostInput = false;
+    PictureSupport pictures;
 
     void layout();
     void draw(const CellGrid& grid);
@@ -379,6 +383,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     chooseUtf8Locale();
     saveShellMode(STDOUT_FILENO);
     installSignalHandlers();
+    impl_->pictures = probePictureSupport(STDIN_FILENO, STDOUT_FILENO, kPictureProbeMs);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         removeSignalHandlers();
@@ -490,6 +495,25 @@ void TerminalBackend::present(const CellGrid& grid) {
 
 void TerminalBackend::bell() {
     if (!emergencyRestoreDone()) beep();
+}
+
+// Resizes and returns from a stop draw the picture again; other input but a
+// key is ignored. The next present paints every cell over it.
+void TerminalBackend::showPicture(const Surface& picture) {
+    Impl& d = *impl_;
+    const PutCell put = [&d](int row, int col, const Cell& cell) { d.putCell(row, col, cell); };
+    for (bool draw = true;;) {
+        if (emergencyRestoreDone()) return;
+        if (draw) {
+            d.showCursor(false);
+            drawPicture(picture, d.pictures, put);
+        }
+        const EventType got = nextEvent(-1).type;
+        if (got == EventType::Key || got == EventType::Quit) break;
+        draw = got == EventType::Resize;
+    }
+    d.whole = true;
+    clearok(curscr, TRUE);
 }
 
 }  // namespace velkaro::ui

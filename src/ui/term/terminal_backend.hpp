@@ -28,6 +28,8 @@ public:
     InputEvent nextEvent(int timeoutMs) override;
     void present(const CellGrid& grid) override;
     void bell() override;
+    // A sixel image where the terminal can show one, else half-block cells.
+    void showPicture(const Surface& picture) override;
 
     // The signal that made nextEvent report Quit, or 0.
     int quitSignal() const;

@@ -1,0 +1,305 @@
+#include "ui/term/picture_display.hpp"
+
+#include <poll.h>
+#include <sixel.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+
+#include "ui/term/curses_include.hpp"
+
+namespace velkaro::ui::term {
+
+namespace {
+
+constexpr char32_t kUpperHalfBlock = U'\u2580';
+
+// Asked in this order: a terminal that ignores the first still answers DA1,
+// so its answer ends the wait.
+constexpr std::string_view kQueries = "\033[16t\033[c";
+
+void writeAll(int fd, std::string_view s) {
+    while (!s.empty()) {
+        const ssize_t n = write(fd, s.data(), s.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        s.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+// The parameters of the first CSI sequence in `reply` that starts with
+// `intro` (after ESC [) and ends with `final`.
+std::optional<std::vector<std::string_view>> csiParameters(std::string_view reply,
+                                                           std::string_view intro, char final) {
+    const std::string start = "\033[" + std::string(intro);
+    for (std::size_t at = reply.find(start); at != std::string_view::npos;
+         at = reply.find(start, at + 1)) {
+        std::size_t i = at + start.size();
+        while (i < reply.size() && ((reply[i] >= '0' && reply[i] <= '9') || reply[i] == ';')) ++i;
+        if (i >= reply.size() || reply[i] != final) continue;
+        std::vector<std::string_view> params;
+        std::string_view body = reply.substr(at + start.size(), i - at - start.size());
+        while (true) {
+            const std::size_t semi = body.find(';');
+            params.push_back(body.substr(0, semi));
+            if (semi == std::string_view::npos) break;
+            body.remove_prefix(semi + 1);
+        }
+        return params;
+    }
+    return std::nullopt;
+}
+
+int numberOf(std::string_view digits) {
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9' || n > 100000) return 0;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+struct PictureArea {
+    int col = 0;     // cells
+    int row = 0;     // cells
+    int width = 0;   // half-block pixels = cells
+    int height = 0;  // half-block pixels = 2 per cell
+};
+
+// The largest 4:3 area of half-block pixels (square on a cell twice as high
+// as wide) in rows x cols cells, centred.
+PictureArea cellArea(int rows, int cols) {
+    PictureArea a;
+    a.width = cols;
+    a.height = 2 * rows;
+    if (a.width * Surface::kHeight > a.height * Surface::kWidth)
+        a.width = a.height * Surface::kWidth / Surface::kHeight;
+    else a.height = a.width * Surface::kHeight / Surface::kWidth;
+    a.col = (cols - a.width) / 2;
+    a.row = (rows - (a.height + 1) / 2) / 2;
+    return a;
+}
+
+std::optional<CellPixels> cellPixelsNow(const PictureSupport& support, int rows, int cols) {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_xpixel > 0 && ws.ws_ypixel > 0 &&
+        rows > 0 && cols > 0)
+        return CellPixels{ws.ws_xpixel / cols, ws.ws_ypixel / rows};
+    return support.cell;
+}
+
+}  // namespace
+
+bool da1ListsSixel(std::string_view reply) {
+    const auto params = csiParameters(reply, "?", 'c');
+    return params && std::find(params->begin(), params->end(), "4") != params->end();
+}
+
+std::optional<CellPixels> cellSizeFromReply(std::string_view reply) {
+    const auto params = csiParameters(reply, "", 't');
+    if (!params || params->size() != 3 || (*params)[0] != "6") return std::nullopt;
+    const CellPixels cell{numberOf((*params)[2]), numberOf((*params)[1])};
+    if (cell.width <= 0 || cell.height <= 0) return std::nullopt;
+    return cell;
+}
+
+PictureSupport probePictureSupport(int in, int out, int timeoutMs) {
+    PictureSupport support;
+    termios saved{};
+    if (!isatty(in) || !isatty(out) || tcgetattr(in, &saved) != 0) return support;
+    termios raw = saved;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(in, TCSANOW, &raw) != 0) return support;
+
+    writeAll(out, kQueries);
+    std::string reply;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!csiParameters(reply, "?", 'c')) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{in, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0 || !(p.revents & POLLIN)) break;
+        char buf[256];
+        const ssize_t n = read(in, buf, sizeof buf);
+        if (n <= 0) break;
+        reply.append(buf, static_cast<std::size_t>(n));
+    }
+    tcsetattr(in, TCSANOW, &saved);
+
+    support.sixel = da1ListsSixel(reply);
+    support.cell = cellSizeFromReply(reply);
+    return support;
+}
+
+std::vector<Colour> resample(const Surface& s, int width, int height) {
+    std::vector<Colour> out(static_cast<std::size_t>(std::max(width, 0)) *
+                                static_cast<std::size_t>(std::max(height, 0)),
+                            vga::Black);
+    if (width <= 0 || height <= 0) return out;
+    std::array<long, 16> count{};
+    for (Colour c : s.pixels()) ++count[c & 15];
+    // Lower is rarer; black only when nothing else is there.
+    std::array<long, 16> rank{};
+    for (int c = 1; c < 16; ++c) rank[c] = count[c];
+    rank[0] = static_cast<long>(s.pixels().size()) + 1;
+
+    auto span = [](int i, int n, int size) {
+        const int from = static_cast<int>(static_cast<long>(i) * size / n);
+        const int to = static_cast<int>(static_cast<long>(i + 1) * size / n);
+        return std::pair{from, std::max(to, from + 1)};
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto [y0, y1] = span(y, height, Surface::kHeight);
+        for (int x = 0; x < width; ++x) {
+            const auto [x0, x1] = span(x, width, Surface::kWidth);
+            Colour best = vga::Black;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    const Colour c = s.pixel(sx, sy);
+                    if (rank[c] < rank[best]) best = c;
+                }
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                static_cast<std::size_t>(x)] = best;
+        }
+    }
+    return out;
+}
+
+std::string encodeSixel(const Surface& s, int width, int height) {
+    std::string out;
+    if (width <= 0 || height <= 0) return out;
+    std::vector<unsigned char> pixels;
+    for (Colour c : resample(s, width, height)) pixels.push_back(c);
+    std::array<unsigned char, 16 * 3> palette{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        palette[3 * i] = vgaPalette()[i].r;
+        palette[3 * i + 1] = vgaPalette()[i].g;
+        palette[3 * i + 2] = vgaPalette()[i].b;
+    }
+
+    sixel_output_t* output = nullptr;
+    sixel_dither_t* dither = nullptr;
+    const sixel_write_function collect = [](char* data, int size, void* priv) {
+        static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
+        return size;
+    };
+    if (SIXEL_FAILED(sixel_output_new(&output, collect, &out, nullptr))) return {};
+    if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
+        sixel_output_unref(output);
+        return {};
+    }
+    sixel_dither_set_palette(dither, palette.data());
+    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
+    const bool ok = !SIXEL_FAILED(sixel_encode(pixels.data(), width, height, 0, dither, output));
+    sixel_dither_unref(dither);
+    sixel_output_unref(output);
+    if (!ok) out.clear();
+    return out;
+}
+
+std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell) {
+    if (rows < 2 || cols < 1 || cell.width <= 0 || cell.height <= 0) return std::nullopt;
+    const long roomWidth = static_cast<long>(cols) * cell.width;
+    const long roomHeight = static_cast<long>(rows - 1) * cell.height;
+    SixelPlacement p;
+    if (roomWidth * Surface::kHeight > roomHeight * Surface::kWidth) {
+        p.height = static_cast<int>(roomHeight);
+        p.width = static_cast<int>(roomHeight * Surface::kWidth / Surface::kHeight);
+    } else {
+        p.width = static_cast<int>(roomWidth);
+        p.height = static_cast<int>(roomWidth * Surface::kHeight / Surface::kWidth);
+    }
+    if (p.width <= 0 || p.height <= 0) return std::nullopt;
+    p.col = static_cast<int>((roomWidth - p.width) / 2 / cell.width);
+    p.row = static_cast<int>((roomHeight - p.height) / 2 / cell.height);
+    return p;
+}
+
+CellGrid cellPicture(const Surface& s, int rows, int cols) {
+    const Cell black{U' ', vga::LightGrey, vga::Black};
+    CellGrid grid(std::max(rows, 0), std::max(cols, 0));
+    grid.clear(black);
+    const PictureArea a = cellArea(grid.rows(), grid.cols());
+    if (a.width <= 0 || a.height <= 0) return grid;
+
+    // Where the glyphs would be bars, their text stands in for them.
+    const bool coarse = a.width < Surface::kWidth;
+    Surface picture = s;
+    if (coarse) {
+        for (const PictureLabel& l : s.labels)
+            for (int y = l.at.y; y < l.at.y + l.height; ++y)
+                for (int x = l.at.x; x < l.at.x + l.width; ++x)
+                    if (picture.pixel(x, y) == l.colour) picture.setPixel(x, y, vga::Black);
+    }
+    const std::vector<Colour> px = resample(picture, a.width, a.height);
+    auto at = [&](int x, int y) {
+        return y < a.height ? px[static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) +
+                                 static_cast<std::size_t>(x)]
+                            : vga::Black;
+    };
+    for (int r = 0; r < (a.height + 1) / 2; ++r) {
+        for (int c = 0; c < a.width; ++c) {
+            const Colour top = at(c, 2 * r);
+            const Colour bottom = at(c, 2 * r + 1);
+            grid.set(a.row + r, a.col + c,
+                     top == bottom ? Cell{U' ', top, top} : Cell{kUpperHalfBlock, top, bottom});
+        }
+    }
+    if (!coarse) return grid;
+
+    for (const PictureLabel& l : s.labels) {
+        if (l.at.x < 0 || l.at.y < 0 || l.at.x >= Surface::kWidth || l.at.y >= Surface::kHeight)
+            continue;
+        const int row = a.row + l.at.y * a.height / Surface::kHeight / 2;
+        // The first cell whose left edge is at or right of the glyphs' start.
+        int col = a.col + (l.at.x * a.width + Surface::kWidth - 1) / Surface::kWidth;
+        for (char ch : l.text) {
+            if (col >= a.col + a.width) break;
+            grid.set(
+                row, col++,
+                Cell{static_cast<char32_t>(static_cast<unsigned char>(ch)), l.colour, vga::Black});
+        }
+    }
+    return grid;
+}
+
+void drawPicture(const Surface& s, const PictureSupport& support, const PutCell& put) {
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    std::optional<SixelPlacement> place;
+    if (support.sixel) {
+        if (const auto cell = cellPixelsNow(support, rows, cols))
+            place = placeSixel(rows, cols, *cell);
+    }
+
+    CellGrid cells(rows, cols);
+    if (place) cells.clear(Cell{U' ', vga::LightGrey, vga::Black});
+    else cells = cellPicture(s, rows, cols);
+    werase(stdscr);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) put(r, c, cells.at(r, c));
+    wnoutrefresh(stdscr);
+    doupdate();
+    if (!place) return;
+
+    // Drawn at the cursor, which is put back afterwards.
+    std::string image =
+        "\0337\033[" + std::to_string(place->row + 1) + ";" + std::to_string(place->col + 1) + "H";
+    image += encodeSixel(s, place->width, place->height);
+    image += "\0338";
+    writeAll(STDOUT_FILENO, image);
+}
+
+}  // namespace velkaro::ui::term

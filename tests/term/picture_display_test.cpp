@@ -1,0 +1,278 @@
+// Showing the 640x480 picture on a terminal: the answers that tell whether
+// it can show sixel images, the sixel image itself, and the half-block cells.
+#include "ui/term/picture_display.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sixel.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velkaro::ui::term {
+namespace {
+
+TEST(PictureSupport, SixelOnlyWhenDa1ListsParameterFour) {
+    const std::pair<const char*, bool> cases[] = {
+        {"\033[?64;1;2;4;6c", true},
+        {"\033[?63;4c", true},
+        {"\033[?4c", true},
+        {"\033[?64;1;2c", false},
+        {"\033[?1;2c", false},
+        {"\033[?64;14;44c", false},
+        {"\033[64;4c", false},
+        {"\033[?64;4", false},
+        {"", false},
+        {"\033[6;13;6t\033[?62;4;9c", true},
+    };
+    for (const auto& [reply, sixel] : cases) EXPECT_EQ(da1ListsSixel(reply), sixel) << reply + 1;
+}
+
+TEST(PictureSupport, CellSizeFromTheWindowOpsAnswer) {
+    EXPECT_EQ(cellSizeFromReply("\033[6;13;6t"), (CellPixels{6, 13}));
+    EXPECT_EQ(cellSizeFromReply("\033[?64;4c\033[6;20;10t"), (CellPixels{10, 20}));
+    EXPECT_EQ(cellSizeFromReply("\033[6;0;6t"), std::nullopt);
+    EXPECT_EQ(cellSizeFromReply("\033[4;480;640t"), std::nullopt);  // the window, not a cell
+    EXPECT_EQ(cellSizeFromReply("\033[?64;4c"), std::nullopt);
+}
+
+TEST(PictureSupport, NoTerminalNoQuestions) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const PictureSupport s = probePictureSupport(fds[0], fds[1], 50);
+    EXPECT_FALSE(s.sixel);
+    EXPECT_FALSE(s.cell);
+    close(fds[0]);
+    close(fds[1]);
+}
+
+// A pseudo-terminal whose far end answers the queries it sees, or not.
+struct FakeTerminal {
+    int master = -1;
+    int slave = -1;
+    FakeTerminal() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~FakeTerminal() {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    // Reads until the DA1 query has come, then sends `answer`.
+    std::thread answering(std::string answer) {
+        return std::thread([this, answer] {
+            std::string seen;
+            char buf[64];
+            while (seen.find("\033[c") == std::string::npos) {
+                const ssize_t n = read(master, buf, sizeof buf);
+                if (n <= 0) return;
+                seen.append(buf, static_cast<std::size_t>(n));
+            }
+            EXPECT_EQ(seen, "\033[16t\033[c");
+            if (write(master, answer.data(), answer.size()) < 0) ADD_FAILURE();
+        });
+    }
+};
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+TEST(PictureSupport, AsksTheTerminalAndPutsItsModesBack) {
+    const std::pair<const char*, PictureSupport> cases[] = {
+        {"\033[6;16;8t\033[?62;4c", {true, CellPixels{8, 16}}},
+        {"\033[?1;2c", {false, std::nullopt}},  // tmux: no sixel, no cell size
+    };
+    for (const auto& [answer, expected] : cases) {
+        FakeTerminal t;
+        ASSERT_GE(t.slave, 0);
+        termios before{};
+        ASSERT_EQ(tcgetattr(t.slave, &before), 0);
+        std::thread far = t.answering(answer);
+        const PictureSupport got = probePictureSupport(t.slave, t.slave, 5000);
+        far.join();
+        EXPECT_EQ(got.sixel, expected.sixel) << answer + 1;
+        EXPECT_EQ(got.cell, expected.cell) << answer + 1;
+        termios after{};
+        ASSERT_EQ(tcgetattr(t.slave, &after), 0);
+        EXPECT_TRUE(sameModes(before, after));
+    }
+}
+
+TEST(PictureSupport, ASilentTerminalMeansNoSixel) {
+    FakeTerminal t;
+    ASSERT_GE(t.slave, 0);
+    const PictureSupport got = probePictureSupport(t.slave, t.slave, 50);
+    EXPECT_FALSE(got.sixel);
+    EXPECT_FALSE(got.cell);
+}
+
+TEST(SixelPlacement, AsLargeAsFitsAboveTheLastRowCentred) {
+    // xterm's 6x13 font at 80x25: 480 x 312 pixels above the last row.
+    EXPECT_EQ(placeSixel(25, 80, {6, 13}), (SixelPlacement{0, 5, 416, 312}));
+    // Wide and tall: limited by the width, centred in the rows.
+    EXPECT_EQ(placeSixel(61, 80, {8, 16}), (SixelPlacement{15, 0, 640, 480}));
+    EXPECT_EQ(placeSixel(101, 200, {10, 20}), (SixelPlacement{12, 0, 2000, 1500}));
+    EXPECT_EQ(placeSixel(25, 80, {0, 13}), std::nullopt);
+    EXPECT_EQ(placeSixel(1, 80, {6, 13}), std::nullopt);
+}
+
+// Every colour somewhere, with lines one pixel thin.
+Surface testPicture() {
+    Surface s;
+    for (int c = 1; c < 16; ++c) s.line(c * 40, 0, c * 40, 479, static_cast<Colour>(c));
+    s.line(0, 100, 639, 100, vga::Yellow);
+    s.circle(500, 400, 1, vga::Red);
+    for (int y = 200; y < 300; ++y)
+        for (int x = 0; x < 320; ++x) s.setPixel(x, y, vga::Green);
+    return s;
+}
+
+struct Decoded {
+    std::vector<unsigned char> pixels;
+    std::vector<unsigned char> palette;  // RGB triples
+    int width = 0;
+    int height = 0;
+};
+
+Decoded decode(std::string sixel) {
+    sixel_allocator_t* allocator = nullptr;
+    EXPECT_FALSE(SIXEL_FAILED(sixel_allocator_new(&allocator, nullptr, nullptr, nullptr, nullptr)));
+    unsigned char* pixels = nullptr;
+    unsigned char* palette = nullptr;
+    int colours = 0;
+    Decoded d;
+    const SIXELSTATUS st = sixel_decode_raw(reinterpret_cast<unsigned char*>(sixel.data()),
+                                            static_cast<int>(sixel.size()), &pixels, &d.width,
+                                            &d.height, &palette, &colours, allocator);
+    EXPECT_FALSE(SIXEL_FAILED(st));
+    if (!SIXEL_FAILED(st)) {
+        d.pixels.assign(pixels, pixels + static_cast<std::size_t>(d.width) * d.height);
+        d.palette.assign(palette, palette + 3 * static_cast<std::size_t>(colours));
+    }
+    sixel_allocator_free(allocator, pixels);
+    sixel_allocator_free(allocator, palette);
+    sixel_allocator_unref(allocator);
+    return d;
+}
+
+// Sixel colours are percentages: 0xAA comes back as 170 or 171.
+bool near(Rgb a, const unsigned char* b) {
+    return std::abs(a.r - b[0]) <= 2 && std::abs(a.g - b[1]) <= 2 && std::abs(a.b - b[2]) <= 2;
+}
+
+TEST(Sixel, DecodesToTheSurfacesPixelsAndPalette) {
+    const Surface s = testPicture();
+    const std::string sixel = encodeSixel(s, 640, 480);
+    ASSERT_FALSE(sixel.empty());
+    EXPECT_EQ(sixel.substr(0, 2), "\033P");
+    const Decoded d = decode(sixel);
+    ASSERT_EQ(d.width, 640);
+    ASSERT_GE(d.height, 480);  // sixel bands are six rows high
+    for (int c = 0; c < 16; ++c) {
+        ASSERT_GT(d.palette.size(), 3u * c + 2);
+        EXPECT_TRUE(near(vgaPalette()[c], &d.palette[3 * c])) << c;
+    }
+    int wrong = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            wrong += d.pixels[static_cast<std::size_t>(y) * 640 + x] != s.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(Sixel, ShrunkImageKeepsOnePixelLines) {
+    const Surface s = testPicture();
+    const Decoded d = decode(encodeSixel(s, 320, 240));
+    ASSERT_EQ(d.width, 320);
+    auto at = [&](int x, int y) { return d.pixels[static_cast<std::size_t>(y) * 320 + x]; };
+    EXPECT_EQ(at(200, 10), 10);  // the line of colour 10 at x 400
+    EXPECT_EQ(at(10, 50), 14);   // the line at row 100
+    EXPECT_EQ(at(250, 200), 4);  // the ring around (500, 400)
+}
+
+TEST(Resample, TakesTheRarestColourOfEachBlock) {
+    Surface s;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) s.setPixel(x, y, x < 320 ? vga::Blue : vga::Black);
+    s.line(100, 0, 100, 479, vga::DarkGrey);             // through the blue
+    s.setPixel(600, 5, vga::White);                      // a single dot on black
+    const std::vector<Colour> px = resample(s, 64, 48);  // 10x10 blocks
+    ASSERT_EQ(px.size(), 64u * 48u);
+    auto at = [&](int x, int y) { return px[static_cast<std::size_t>(y) * 64 + x]; };
+    EXPECT_EQ(at(10, 30), vga::DarkGrey);
+    EXPECT_EQ(at(9, 30), vga::Blue);
+    EXPECT_EQ(at(60, 0), vga::White);
+    EXPECT_EQ(at(61, 0), vga::Black);
+    EXPECT_EQ(at(40, 40), vga::Black);
+    // Growing repeats pixels.
+    const std::vector<Colour> big = resample(s, 1280, 960);
+    EXPECT_EQ(big[5 * 2 * 1280 + 1200], vga::White);
+    EXPECT_EQ(big[(5 * 2 + 1) * 1280 + 1201], vga::White);
+    EXPECT_EQ(big[5 * 2 * 1280 + 1202], vga::Black);
+}
+
+TEST(CellPicture, HalfBlocksKeepThinLinesAndSmallCirclesAndLabelsBecomeText) {
+    Surface s;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) s.setPixel(x, y, vga::Green);
+    s.line(0, 100, 639, 100, vga::Yellow);
+    s.circle(500, 400, 1, vga::Red);
+    // A 7x7 glyph in light cyan with its label.
+    for (int i = 0; i < 7; ++i) s.setPixel(520 + i, 400, vga::LightCyan);
+    s.labels.push_back({{520, 400}, 7, 7, "7", vga::LightCyan});
+
+    // 10 x 16 cells: 16 x 12 half-block pixels of 40x40, rows 2 to 7.
+    const CellGrid g = cellPicture(s, 10, 16);
+    ASSERT_EQ(g.rows(), 10);
+    ASSERT_EQ(g.cols(), 16);
+    const Cell black{U' ', vga::LightGrey, vga::Black};
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(g.at(0, c), black);
+        EXPECT_EQ(g.at(9, c), black);
+        // Row 100 in the top half of cell row 3, above green (left) or black.
+        EXPECT_EQ(g.at(3, c), (Cell{U'\u2580', vga::Yellow, c < 8 ? vga::Green : vga::Black})) << c;
+        EXPECT_EQ(g.at(2, c), c < 8 ? (Cell{U' ', vga::Green, vga::Green}) : (Cell{U' ', 0, 0}));
+    }
+    // The ring around (500, 400) spans rows 399 to 401: two cells.
+    EXPECT_EQ(g.at(6, 12), (Cell{U'\u2580', vga::Black, vga::Red}));
+    EXPECT_EQ(g.at(7, 12), (Cell{U'\u2580', vga::Red, vga::Black}));
+    // The label in the first cell right of x 520 (13 = 520 / 40), not its bar.
+    EXPECT_EQ(g.at(7, 13), (Cell{U'7', vga::LightCyan, vga::Black}));
+    for (int r = 0; r < 10; ++r) {
+        for (int c = 0; c < 16; ++c) {
+            if (r != 7 || c != 13) {
+                EXPECT_NE(g.at(r, c).fg, vga::LightCyan) << r << "," << c;
+            }
+        }
+    }
+}
+
+TEST(CellPicture, FineEnoughCellsShowTheGlyphsThemselves) {
+    Surface s;
+    for (int i = 0; i < 7; ++i) s.setPixel(520 + i, 400, vga::LightCyan);
+    s.labels.push_back({{520, 400}, 7, 7, "7", vga::LightCyan});
+    const CellGrid g = cellPicture(s, 240, 640);  // one pixel per half block
+    EXPECT_EQ(g.at(200, 523), (Cell{U'\u2580', vga::LightCyan, vga::Black}));
+    EXPECT_FALSE(g.contains("7"));
+}
+
+TEST(CellPicture, CentredWithTheAspectKept) {
+    Surface s;
+    s.clear(vga::Blue);
+    // 80 x 25 cells: 66 x 50 half-block pixels from column 7.
+    const CellGrid g = cellPicture(s, 25, 80);
+    EXPECT_EQ(g.at(0, 6).bg, vga::Black);
+    EXPECT_EQ(g.at(0, 7).bg, vga::Blue);
+    EXPECT_EQ(g.at(24, 72).bg, vga::Blue);
+    EXPECT_EQ(g.at(24, 73).bg, vga::Black);
+}
+
+}  // namespace
+}  // namespace velkaro::ui::term
