@@ -3,7 +3,7 @@
 namespace velkaro::ui {
 
 ComboBox::ComboBox(std::string name, Rect b, ComboStyle style)
-    : Control(std::move(name), b), style_(style) {}
+    : DropDownControl(std::move(name), b), style_(style) {}
 
 void ComboBox::addItem(std::string text, int index) {
     ListView& l = dropDown_.list();
@@ -61,16 +61,8 @@ void ComboBox::pick(int index) {
     fireChange();
 }
 
-void ComboBox::afterDropDown(DropDown::Result r) {
-    if (r == DropDown::Result::Chosen) pick(dropDown_.highlighted());
-}
-
 bool ComboBox::handleKey(const KeyEvent& k) {
-    if (dropDown_.isOpen()) {
-        const DropDown::Result r = dropDown_.handleKey(k);
-        afterDropDown(r);
-        return r != DropDown::Result::NotMine;
-    }
+    if (bool taken = false; handleOpenListKey(k, taken)) return taken;
     if (isDropDownKey(k)) {
         dropDown();
         return true;
@@ -116,16 +108,6 @@ bool ComboBox::handleMouse(const MouseEvent& m, Point local, bool) {
     return true;
 }
 
-void ComboBox::focusChanged(bool focused) {
-    if (!focused) dropDown_.close();
-}
-
-bool ComboBox::handlePopupMouse(const MouseEvent& m, Point local, bool) {
-    const DropDown::Result r = dropDown_.handleMouse(m, local, *this);
-    afterDropDown(r);
-    return r != DropDown::Result::NotMine;
-}
-
 void ComboBox::draw(Painter& p, const DrawContext& ctx) const {
     const ColourScheme& s = ctx.scheme;
     const Colour face = vga::LightGrey;
@@ -142,10 +124,6 @@ void ComboBox::draw(Painter& p, const DrawContext& ctx) const {
     }
     p.put(0, bounds.width - 1, U'▼', ctx.enabled ? vga::White : vga::LightGrey,
           s[SchemeEntry::ScrollBar]);
-}
-
-void ComboBox::drawPopup(Painter& p, const DrawContext& ctx) const {
-    dropDown_.draw(p, ctx, *this);
 }
 
 }  // namespace velkaro::ui

@@ -14,7 +14,7 @@ namespace velkaro::ui {
 
 enum class ComboStyle { DropDownCombo, DropDownList };
 
-class ComboBox : public Control {
+class ComboBox : public DropDownControl {
 public:
     ComboBox(std::string name, Rect bounds, ComboStyle style = ComboStyle::DropDownCombo);
 
@@ -38,12 +38,10 @@ public:
     // Selects the item equal to the text, or none. Fires nothing.
     void setText(std::string text);
 
-    bool isDroppedDown() const { return dropDown_.isOpen(); }
     // Opens the list with the selected item (or the one matching the text)
     // highlighted; an empty list does not open.
     void dropDown();
 
-    bool takesFocus() const override { return true; }
     void draw(Painter& p, const DrawContext& ctx) const override;
     // F4 or Alt+Down opens the list. Closed, Up and Down pick the previous or
     // next item (a drop-down list also PgUp, PgDn, Home, End and letters),
@@ -53,26 +51,18 @@ public:
     // The arrow (and for a drop-down list the whole box) opens and closes
     // the list; a press on a drop-down combo's text places the caret.
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
-    void focusChanged(bool focused) override;
 
-    bool popupOpen() const override { return dropDown_.isOpen(); }
-    Rect popupBounds() const override { return dropDown_.bounds(*this); }
-    void drawPopup(Painter& p, const DrawContext& ctx) const override;
-    // A press on an item picks it: Click and Change.
-    bool handlePopupMouse(const MouseEvent& m, Point local, bool doubleClick) override;
-    void closePopup() override { dropDown_.close(); }
 
 private:
+    void chosen(int index) override { pick(index); }
     const ListView& items() const { return dropDown_.list(); }
     int fieldWidth() const { return bounds.width > 1 ? bounds.width - 1 : 0; }
     // The item whose text the box holds, or -1.
     int matchingItem() const;
     // The user picked an item: text, selection, Click and Change.
     void pick(int index);
-    void afterDropDown(DropDown::Result r);
 
     ComboStyle style_;
-    DropDown dropDown_;
     LineEditor editor_;
     int selected_ = -1;
 };

@@ -3,7 +3,7 @@
 namespace velkaro::ui {
 
 DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs)
-    : Control(std::move(name), b), fs_(fs), drive_(fs.driveOf(fs.currentDirectory())) {
+    : DropDownControl(std::move(name), b), fs_(fs), drive_(fs.driveOf(fs.currentDirectory())) {
     refreshDrives();
 }
 
@@ -34,11 +34,7 @@ void DriveList::dropDown() {
 }
 
 bool DriveList::handleKey(const KeyEvent& k) {
-    if (dropDown_.isOpen()) {
-        const DropDown::Result r = dropDown_.handleKey(k);
-        if (r == DropDown::Result::Chosen) choose(dropDown_.highlighted());
-        return r != DropDown::Result::NotMine;
-    }
+    if (bool taken = false; handleOpenListKey(k, taken)) return taken;
     if (isDropDownKey(k)) {
         dropDown();
         return true;
@@ -62,16 +58,6 @@ bool DriveList::handleMouse(const MouseEvent& m, Point, bool) {
     return true;
 }
 
-void DriveList::focusChanged(bool focused) {
-    if (!focused) dropDown_.close();
-}
-
-bool DriveList::handlePopupMouse(const MouseEvent& m, Point local, bool) {
-    const DropDown::Result r = dropDown_.handleMouse(m, local, *this);
-    if (r == DropDown::Result::Chosen) choose(dropDown_.highlighted());
-    return r != DropDown::Result::NotMine;
-}
-
 void DriveList::draw(Painter& p, const DrawContext& ctx) const {
     const ColourScheme& s = ctx.scheme;
     const Colour face = vga::LightGrey;
@@ -84,10 +70,6 @@ void DriveList::draw(Painter& p, const DrawContext& ctx) const {
     p.text(0, 0, drive_, tfg, tbg, fw);
     p.put(0, bounds.width - 1, U'▼', ctx.enabled ? vga::White : vga::LightGrey,
           s[SchemeEntry::ScrollBar]);
-}
-
-void DriveList::drawPopup(Painter& p, const DrawContext& ctx) const {
-    dropDown_.draw(p, ctx, *this);
 }
 
 }  // namespace velkaro::ui

@@ -11,7 +11,7 @@
 
 namespace velkaro::ui {
 
-class DriveList : public Control {
+class DriveList : public DropDownControl {
 public:
     // Starts at the drive of the working directory.
     DriveList(std::string name, Rect bounds, platform::FileSystem& fs);
@@ -25,30 +25,22 @@ public:
     // Rereads the drives; done each time the list drops down.
     void refreshDrives();
 
-    bool isDroppedDown() const { return dropDown_.isOpen(); }
     void dropDown();
 
-    bool takesFocus() const override { return true; }
     void draw(Painter& p, const DrawContext& ctx) const override;
     // F4 or Alt+Down opens the list. Closed, Up, Down, PgUp, PgDn, Home,
     // End and letters choose another drive.
     bool handleKey(const KeyEvent& k) override;
     // A press opens or closes the list.
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
-    void focusChanged(bool focused) override;
 
-    bool popupOpen() const override { return dropDown_.isOpen(); }
-    Rect popupBounds() const override { return dropDown_.bounds(*this); }
-    void drawPopup(Painter& p, const DrawContext& ctx) const override;
-    bool handlePopupMouse(const MouseEvent& m, Point local, bool doubleClick) override;
-    void closePopup() override { dropDown_.close(); }
 
 private:
+    void chosen(int index) override { choose(index); }
     int currentIndex() const;
     void choose(int index);
 
     platform::FileSystem& fs_;
-    DropDown dropDown_;
     std::string drive_;
 };
 

@@ -85,4 +85,18 @@ DropDown::Result DropDown::handleMouse(const MouseEvent& m, Point local, const C
     return choose();
 }
 
+bool DropDownControl::handlePopupMouse(const MouseEvent& m, Point local, bool) {
+    const DropDown::Result r = dropDown_.handleMouse(m, local, *this);
+    if (r == DropDown::Result::Chosen) chosen(dropDown_.highlighted());
+    return r != DropDown::Result::NotMine;
+}
+
+bool DropDownControl::handleOpenListKey(const KeyEvent& k, bool& taken) {
+    if (!dropDown_.isOpen()) return false;
+    const DropDown::Result r = dropDown_.handleKey(k);
+    if (r == DropDown::Result::Chosen) chosen(dropDown_.highlighted());
+    taken = r != DropDown::Result::NotMine;
+    return true;
+}
+
 }  // namespace velkaro::ui

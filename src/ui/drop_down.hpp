@@ -45,4 +45,34 @@ private:
 // F4, Alt+Down or Alt+Up: the keys that open a drop-down.
 bool isDropDownKey(const KeyEvent& k);
 
+// A control that owns a drop-down list: the popup hooks of Control answered
+// by its DropDown, which closes when the control loses the focus.
+class DropDownControl : public Control {
+public:
+    using Control::Control;
+
+    bool isDroppedDown() const { return dropDown_.isOpen(); }
+
+    bool takesFocus() const override { return true; }
+    void focusChanged(bool focused) override {
+        if (!focused) dropDown_.close();
+    }
+    bool popupOpen() const override { return dropDown_.isOpen(); }
+    Rect popupBounds() const override { return dropDown_.bounds(*this); }
+    void drawPopup(Painter& p, const DrawContext& ctx) const override {
+        dropDown_.draw(p, ctx, *this);
+    }
+    // A press on an item chooses it.
+    bool handlePopupMouse(const MouseEvent& m, Point local, bool doubleClick) override;
+    void closePopup() override { dropDown_.close(); }
+
+protected:
+    // The user chose item `index` of the open list (it is closed now).
+    virtual void chosen(int index) = 0;
+    // Keys while the list is open; false when it is shut.
+    bool handleOpenListKey(const KeyEvent& k, bool& taken);
+
+    DropDown dropDown_;
+};
+
 }  // namespace velkaro::ui
