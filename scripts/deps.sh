@@ -5,8 +5,8 @@
 set -euo pipefail
 
 # A compiler and make come with build-essential; a machine that has g++ and make
-# without it is just as good.
-required=(cmake pkg-config libncurses-dev libgtest-dev tmux libsixel-dev)
+# without it is just as good. clang and its fuzzer runtime are for scripts/fuzz.sh.
+required=(cmake pkg-config libncurses-dev libgtest-dev tmux libsixel-dev clang libclang-rt-14-dev)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "deps.sh: not a Debian system; make sure these are installed:" \

@@ -59,21 +59,40 @@ ovl::OverlayContents contentsOf(const ProgramState& s) {
     return {s.version, s.ships, s.racks, s.settings};
 }
 
+// Removes the copy Save As made. Empty when it is gone, else a line for the
+// user: a copy left in their directory must not go unmentioned.
+std::string removeTemporaryCopy(App& app, const std::string& path) {
+    const platform::Status removed = app.fs.remove(path);
+    if (removed) return {};
+    return "\rThe copy " + path.substr(path.find_last_of('/') + 1) + " is left:\r" +
+           removed.message;
+}
+
 // Takes the boxes over into the current record, asks if told to, and writes
-// everything into `path`. False when nothing was written.
+// everything into `path`. False when nothing was written. A failed write is
+// reported with what became of the file; the copy that Save As writes
+// (`temporaryCopy`) is removed first.
 bool writeShownFile(App& app, const std::string& path, const std::string& shownName, bool askFirst,
-                    const char* title) {
+                    const char* title, bool temporaryCopy = false) {
     takeOverShownFields(app);
     if (askFirst &&
         app.desktop.messageBox("About to save changes!\r     Are you sure?    ",
                                ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                                kSaveTitle) != ui::msgbox::Yes)
         return false;
-    const platform::Status st = ovl::writeOverlayFile(app.fs, path, contentsOf(app.state));
+    bool unchanged = true;
+    const platform::Status st =
+        ovl::writeOverlayFile(app.fs, path, contentsOf(app.state), &unchanged);
     if (!st) {
-        app.desktop.messageBox("Could not save " + shownName + ":\r" + st.message +
-                                   "\rNothing was changed in the file.",
-                               kOkBox, title);
+        // Putting the old bytes back can fail on a disk that stopped writing.
+        std::string outcome =
+            unchanged ? "\rNothing was changed in the file." : "\rThe file may be partly written.";
+        if (temporaryCopy) {
+            const std::string left = removeTemporaryCopy(app, path);
+            outcome = left.empty() ? "\rNo file was changed." : left;
+        }
+        app.desktop.messageBox("Could not save " + shownName + ":\r" + st.message + outcome, kOkBox,
+                               title);
         return false;
     }
     return true;
@@ -156,15 +175,11 @@ void saveAs(App& app) {
     platform::Status why;
     const auto temporary = app.fs.copyToTemporary(openFilePath(app), directory, &why);
     if (!temporary) return refuse("copying " + app.state.openFileName + " failed: " + why.message);
-    if (!writeShownFile(app, *temporary, name, false, kSaveAsTitle)) {
-        app.fs.remove(*temporary);
-        return;
-    }
-    if (platform::Status st = app.fs.renameNoReplace(*temporary, platform::joinPath(directory, name));
-        !st) {
-        app.fs.remove(*temporary);
-        return refuse(st.message);
-    }
+    if (!writeShownFile(app, *temporary, name, false, kSaveAsTitle, true)) return;
+    if (platform::Status st =
+            app.fs.renameNoReplace(*temporary, platform::joinPath(directory, name));
+        !st)
+        return refuse(st.message + removeTemporaryCopy(app, *temporary));
 
     app.state.openFileName = name;
     app.state.openFileListedName = name;

@@ -23,8 +23,12 @@ void fillWeaponLists(weapons::ChooseDialog& d) {
         d.rows[2].range, d.rows[2].start, d.rows[3].range, d.rows[3].start,
         d.rows[4].range, d.rows[4].start, d.rows[5].range, d.rows[5].start,
     };
-    for (int rack = 0; rack < 12; ++rack)
-        for (ui::ComboBox* box : rackBoxes) box->addItem(" " + std::to_string(rack), rack);
+    for (int rack = 0; rack < 12; ++rack) {
+        // Appended, not " " + to_string: GCC 12 at -O3 warns (-Wrestrict) on that.
+        std::string item = " ";
+        item += std::to_string(rack);
+        for (ui::ComboBox* box : rackBoxes) box->addItem(item, rack);
+    }
 
     for (int i = 0; i < weapons::kEnergyRows; ++i) {
         int pos = 0;

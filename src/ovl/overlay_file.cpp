@@ -1,5 +1,6 @@
 #include "ovl/overlay_file.hpp"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct Snapshot {
     std::array<std::uint8_t, kLaserPatchSize> laser{};
     std::array<std::uint8_t, kProjectilePatchSize> projectile{};
     std::array<std::uint8_t, kTimerPatchSize> timer{};
+
+    bool operator==(const Snapshot&) const = default;
 };
 
 Status takeSnapshot(platform::ByteFile& file, const GameVersion& v, Snapshot& s) {
@@ -67,23 +70,26 @@ Status takeSnapshot(platform::ByteFile& file, const GameVersion& v, Snapshot& s)
 }
 
 // Best effort: only owned bytes are written, with the values they had.
-void restoreSnapshot(platform::ByteFile& file, const GameVersion& v, const Snapshot& s) {
+// True when every write and the flush succeeded.
+bool restoreSnapshot(platform::ByteFile& file, const GameVersion& v, const Snapshot& s) {
+    bool ok = true;
     for (int i = 0; i < v.shipCount; ++i) {
         const auto* at = s.table.data() + static_cast<std::size_t>(i) * layout::kShipRecordSize;
         const ShipData old = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
             at, layout::kShipRecordSize));
-        (void)writeShip(file, v, i, old.record, old.racks);
+        ok = writeShip(file, v, i, old.record, old.racks).ok && ok;
     }
-    (void)file.write(v.laserPatchOffset, s.laser);
-    (void)file.write(v.projectilePatchOffset, s.projectile);
-    (void)file.write(v.timerPatchOffset, s.timer);
-    (void)file.flush();
+    ok = file.write(v.laserPatchOffset, s.laser).ok && ok;
+    ok = file.write(v.projectilePatchOffset, s.projectile).ok && ok;
+    ok = file.write(v.timerPatchOffset, s.timer).ok && ok;
+    return file.flush().ok && ok;
 }
 
 }  // namespace
 
-Status writeOverlayFile(platform::FileSystem& fs, const std::string& path,
-                        const OverlayContents& c) {
+Status writeOverlayFile(platform::FileSystem& fs, const std::string& path, const OverlayContents& c,
+                        bool* unchanged) {
+    if (unchanged) *unchanged = true;
     if (!c.version || c.ships.size() != static_cast<std::size_t>(c.version->shipCount) ||
         c.racks.size() != c.ships.size())
         return Status::failure("nothing loaded to write");
@@ -101,13 +107,30 @@ Status writeOverlayFile(platform::FileSystem& fs, const std::string& path,
     Snapshot before;
     if (Status st = takeSnapshot(*file, v, before); !st) return st;
 
+    // Records and patch sites that hold their bytes already are left alone:
+    // the file ends the same, with fewer write calls and pages to flush.
     Status st;
-    for (int i = 0; i < v.shipCount && st; ++i)
-        st = writeShip(*file, v, i, c.ships[static_cast<std::size_t>(i)],
-                       c.racks[static_cast<std::size_t>(i)]);
-    if (st) st = writeSettingPatches(*file, v, c.settings);
+    for (int i = 0; i < v.shipCount && st; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        const std::span<const std::uint8_t, layout::kShipRecordSize> old(
+            before.table.data() + index * layout::kShipRecordSize, layout::kShipRecordSize);
+        RecordBytes now;
+        std::copy(old.begin(), old.end(), now.begin());
+        encodeShip(c.ships[index], c.racks[index], now);
+        if (!std::equal(now.begin(), now.end(), old.begin()))
+            st = writeShip(*file, v, i, c.ships[index], c.racks[index]);
+    }
+    const SettingFlags& f = c.settings;
+    const bool patchesDiffer = laserPatchBytes(f.unlimitedLaserPower) != before.laser ||
+                               projectilePatchBytes(f.unlimitedProjectiles) != before.projectile ||
+                               timerPatchBytes(v, f.missionTimerDisabled) != before.timer;
+    if (st && patchesDiffer) st = writeSettingPatches(*file, v, f);
     if (st) st = file->flush();
-    if (!st) restoreSnapshot(*file, v, before);
+    if (!st && !restoreSnapshot(*file, v, before) && unchanged) {
+        // The failed writes may not have reached the file at all.
+        Snapshot now;
+        *unchanged = takeSnapshot(*file, v, now).ok && now == before;
+    }
     return st;
 }
 

@@ -38,10 +38,13 @@ struct ReadOutcome {
 ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path);
 
 // Writes every craft record, every rack entry and the three patch sites of
-// `contents` into the existing file in place, then flushes it to the disk.
+// `contents` into the existing file in place, then flushes it to the disk;
+// records and patch sites that hold those bytes already are not rewritten.
 // The file must carry the same release. If a write fails part way, the
-// bytes already written are put back as they were before.
+// bytes already written are put back as they were before; `unchanged`, when
+// given, tells after a failure whether the file holds its old bytes (false
+// when putting them back failed too, as on a disk that has stopped writing).
 platform::Status writeOverlayFile(platform::FileSystem& fs, const std::string& path,
-                                  const OverlayContents& contents);
+                                  const OverlayContents& contents, bool* unchanged = nullptr);
 
 }  // namespace velkaro::ovl

@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,9 +8,6 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/file_system.hpp"
 #include "platform/mount_table.hpp"
@@ -83,6 +81,42 @@ Status syncFd(int fd) {
     return Status::success();
 }
 
+// The whole of a kernel table such as /proc/self/mounts, from its start.
+std::string readWholeTable(int fd) {
+    std::string text;
+    std::array<char, 4096> buffer{};
+    if (::lseek(fd, 0, SEEK_SET) != 0) return text;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+// An absolute path without ".", ".." and empty components.
+std::string normalAbsolutePath(const std::string& path) {
+    std::vector<std::string_view> parts;
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        const std::size_t slash = std::min(rest.find('/'), rest.size());
+        const std::string_view part = rest.substr(0, slash);
+        rest.remove_prefix(std::min(slash + 1, rest.size()));
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view part : parts) {
+        out += '/';
+        out += part;
+    }
+    return out.empty() ? "/" : out;
+}
+
 // Distinct names for the temporary copies of one run, hard to guess across runs.
 std::string freshTemporaryName() {
     static std::uint64_t state =
@@ -123,25 +157,29 @@ public:
         return Status::success();
     }
 
+    // Read again only when the kernel reports a change of the mount table
+    // (POLLPRI on it while open): the file lists ask for the drives often.
     std::vector<std::string> drives() const override {
-        std::ifstream in("/proc/self/mounts");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> picked = pickDrives(parseMountTable(text.str()));
+        if (mounts_ < 0) mounts_ = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
+        if (drivesKnown_) {
+            pollfd p{mounts_, POLLPRI, 0};
+            if (::poll(&p, 1, 0) == 0) return drives_;
+        }
+        const std::string text = mounts_ >= 0 ? readWholeTable(mounts_) : std::string{};
+        std::vector<std::string> picked = pickDrives(parseMountTable(text));
         // A bind mount of a single file (as containers have for /etc/hosts) is no drive.
         std::erase_if(picked,
                       [](const std::string& at) { return at != "/" && !isDirectoryPath(at); });
+        drives_ = picked;
+        drivesKnown_ = mounts_ >= 0;
         return picked;
     }
 
     std::string driveOf(const std::string& path) const override {
-        std::filesystem::path absolute(
-            path.empty() || path.front() != '/' ? joinPath(currentDirectory(), path) : path);
-        std::string normal = absolute.lexically_normal().string();
-        while (normal.size() > 1 && normal.back() == '/') {
-            normal.pop_back();
-        }
-        return longestDrivePrefix(drives(), normal);
+        return longestDrivePrefix(
+            drives(), normalAbsolutePath(path.empty() || path.front() != '/'
+                                             ? joinPath(currentDirectory(), path)
+                                             : path));
     }
 
     std::optional<std::vector<DirEntry>> list(const std::string& directory,
@@ -313,6 +351,10 @@ public:
     }
 
 private:
+    mutable int mounts_ = -1;
+    mutable bool drivesKnown_ = false;
+    mutable std::vector<std::string> drives_;
+
     static Status copyContents(int in, int out, const struct stat& info) {
         std::array<std::uint8_t, 64 * 1024> buffer{};
         for (;;) {

@@ -90,7 +90,8 @@ void Desktop::run() {
         if (e.type == EventType::End) break;
         dispatch(e);
     }
-    render();
+    // The screen as the input left it; after a quit nobody sees another frame.
+    if (!quit_) render();
 }
 
 void Desktop::dispatch(const InputEvent& e) {

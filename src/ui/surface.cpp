@@ -20,6 +20,14 @@ int roundToPixel(double v) {
 
 int sign(long long v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
 
+// A turtle move's end, kept as far away as toPixel keeps points: a long
+// command string cannot run the coordinates out of range.
+int movedTo(int from, int direction, int count) {
+    constexpr auto kFar = static_cast<long long>(kFarAway);
+    return static_cast<int>(
+        std::clamp(from + static_cast<long long>(direction) * count, -kFar, kFar));
+}
+
 }  // namespace
 
 const std::array<Rgb, 16>& vgaPalette() {
@@ -199,7 +207,7 @@ void Surface::draw(std::string_view commands) {
         for (; k < word.size() && word[k] >= '0' && word[k] <= '9' && n < 100000; ++k)
             n = n * 10 + (word[k] - '0');
         if (k == 1) n = 1;
-        const PixelPoint to{current_.x + dx * n, current_.y + dy * n};
+        const PixelPoint to{movedTo(current_.x, dx, n), movedTo(current_.y, dy, n)};
         if (!blank) plotLine(current_, to, colour_);
         current_ = to;
     }

@@ -24,7 +24,12 @@ constexpr std::array<const char*, 6> kSlotNames = {
 
 bool isProjectileRow(int row) { return row >= kEnergyRows; }
 
-std::string rackText(std::uint8_t rack) { return " " + std::to_string(rack); }
+// Appended, not " " + to_string: GCC 12 at -O3 warns (-Wrestrict) on that.
+std::string rackText(std::uint8_t rack) {
+    std::string text = " ";
+    text += std::to_string(rack);
+    return text;
+}
 
 // The record's start and end bytes of a row's slot.
 std::uint8_t& startByte(ovl::ShipRecord& s, int row) {

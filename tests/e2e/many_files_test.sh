@@ -20,8 +20,20 @@ seq -f 'P%05g.PLT' 1 9997 | xargs touch --
 
 e2e_start
 trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+
+start_program() {
+    e2e_run "$velkaro"
+    e2e_wait_for "Velkaro 3.0"
+}
+
+exit_program() {
+    e2e_keys C-q
+    e2e_wait_for "Are you sure?"
+    e2e_type "y"
+    e2e_wait_exit
+    e2e_expect_status 0
+    e2e_expect_terminal_restored
+}
 
 # COUNT times KEY, in as few sends as tmux takes: as a held-down key sends them.
 held() {
@@ -29,7 +41,7 @@ held() {
     for ((n = 0; n < 500; n++)); do keys+=("$1"); done
     while ((left > 0)); do
         n=$((left < 500 ? left : 500))
-        e2e_keys "${keys[@]:0:n}"
+        e2e_tmux send-keys -t "$E2E_TARGET" "${keys[@]:0:n}"
         left=$((left - n))
     done
 }
@@ -38,6 +50,7 @@ held() {
 name_box_shows() { e2e_expect_line 8 "║  │$1 "; }
 
 # Open: name box, drive, files.
+start_program
 e2e_keys M-f
 e2e_wait_for "Open..."
 e2e_type "o"
@@ -58,11 +71,15 @@ e2e_keys Enter
 e2e_wait_for "Version: V1.0 (Original)"
 e2e_wait_for "Open File: ZZLAST.OVL"
 
+# Again from the start: the dialog would keep its focus from before.
+exit_program
+start_program
 e2e_keys M-f
 e2e_wait_for "Open..."
 e2e_type "o"
 e2e_wait_for "Open File..."
-e2e_keys Tab Tab
+e2e_keys Tab Tab End
+name_box_shows ZZPILOT.PLT
 held PageUp 2100
 name_box_shows AAA.OVL
 e2e_keys Enter
@@ -96,25 +113,21 @@ e2e_wait_gone "ZZPILOT.PLT"
 e2e_keys Escape
 e2e_wait_gone "Edit Pilot Data"
 
-# Import: source and destination lists; Space puts the name into the box.
+# Import: source and destination lists; Space puts the name into the box
+# above (both on row 6).
 e2e_keys M-f
 e2e_wait_for "Import Ship Data..."
 e2e_type "i"
 e2e_wait_for " Source File:"
 e2e_keys Tab Tab Tab     # name box, drive, directories, files
 e2e_keys End Space
-e2e_wait_for "ZZPILOT.PLT"
+e2e_expect_line 6 "║  │ZZPILOT.PLT "
 e2e_keys Tab Tab Tab Tab # the destination's name box, drive, directories, files
 held PageDown 2100
 e2e_keys Up Space
-e2e_wait_for "ZZLAST.OVL"
+e2e_expect_line 6 "│   │ZZLAST.OVL "
 e2e_keys Escape
 e2e_wait_gone " Source File:"
 
-e2e_keys C-q
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+exit_program
 echo "PASS"

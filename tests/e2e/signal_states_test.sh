@@ -47,7 +47,32 @@ leave_message() {
     e2e_wait_gone "Are you sure?"
 }
 
-states=(menu dialog message)
+# The rack picture of the loaded file's X-Wing, from the rack dialog's
+# Display button; drawn in cells (tmux shows no sixel images).
+enter_picture() {
+    e2e_keys M-f
+    e2e_wait_for "Open..."
+    e2e_type "o"
+    e2e_wait_for "Open File..."
+    e2e_type "xw12.ovl"
+    e2e_keys Enter
+    e2e_wait_for "V1.2 (B-Wing)"
+    e2e_keys M-w
+    e2e_wait_for "Configure Weapon Racks..."
+    e2e_type "r"
+    e2e_wait_for "Weapon Rack Coordinates"
+    e2e_keys M-d
+    e2e_wait_gone "Weapon Rack Coordinates"
+    e2e_wait_for "FRONT"
+    e2e_wait_for "▀"
+}
+leave_picture() {
+    e2e_keys Space
+    e2e_wait_for "Weapon Rack Coordinates"
+    e2e_wait_gone "FRONT"
+}
+
+states=(menu dialog message picture)
 
 start_program() {
     e2e_run "$velkaro"
@@ -80,6 +105,13 @@ for state in "${states[@]}"; do
     done
 done
 
+# The same screen twice, 100 ms apart: nothing left to draw.
+_screen_settled() {
+    local first
+    first="$(screen_with_colours)"
+    sleep 0.1
+    [[ "$(screen_with_colours)" == "$first" ]]
+}
 _stopped_with_note() { [[ "$(_e2e_program_state)" == T ]] && _e2e_screen_has "Stopped"; }
 
 # Stop and continue: HOW is TSTP (the program leaves the screen itself) or
@@ -88,7 +120,7 @@ stop_and_continue() {
     local state="$1" how="$2" what="SIG$2 with the $1" before cursor
     start_program
     "enter_$state"
-    sleep 0.2 # nothing left to draw
+    _e2e_poll "$E2E_TIMEOUT" _screen_settled || e2e_fail "$what: the screen does not settle"
     before="$(screen_with_colours)"
     cursor="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{cursor_flag}')"
     e2e_signal "$how"
@@ -121,4 +153,5 @@ for state in "${states[@]}"; do
     stop_and_continue "$state" TSTP
 done
 stop_and_continue dialog STOP
+stop_and_continue picture STOP
 echo "PASS"

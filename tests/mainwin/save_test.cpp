@@ -260,6 +260,7 @@ TEST_F(Saving, SaveAsFailuresLeaveEverythingAsItWas) {
         {"rename fails", "new.ovl", Op::RenameNoReplace, "No space left on device"},
     };
     load("1.2");
+    w().tbHull->setText("4321");  // something to write: unchanged records are not rewritten
     testsupport::writeTestFile(h.path("OTHER.OVL"), {1, 2, 3});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

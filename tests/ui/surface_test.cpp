@@ -216,6 +216,22 @@ TEST(Surface, TurtleStartsFromTheLastFillOrCircleCentre) {
     EXPECT_EQ(s.currentPoint(), s.toPixel(200, 200));
 }
 
+TEST(Surface, LongTurtleStringsStopFarOffTheSurface) {
+    // 2200 moves of 999999 pixels would run past the range of int.
+    Surface s;
+    std::string away;
+    for (int i = 0; i < 2200; ++i) away += "BR999999 BD999999 ";
+    s.draw(away);
+    EXPECT_EQ(s.currentPoint(), (PixelPoint{100000000, 100000000}));
+    std::string back;
+    for (int i = 0; i < 100; ++i) back += "H999999 ";
+    s.draw(back);  // the diagonal back crosses the surface
+    EXPECT_EQ(s.currentPoint(), (PixelPoint{100, 100}));
+    EXPECT_EQ(s.pixel(479, 479), vga::White);
+    EXPECT_EQ(s.pixel(200, 200), vga::White);
+    EXPECT_EQ(s.pixel(99, 99), vga::Black);
+}
+
 TEST(Surface, TextMarksPixelsOffTheSurface) {
     Surface s;
     s.setPixel(0, 0, 15);

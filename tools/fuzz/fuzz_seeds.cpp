@@ -30,9 +30,12 @@ public:
         if (::mkdir(dir_.c_str(), 0755) != 0 && errno != EEXIST) fail("cannot create " + dir_);
     }
     void add(const std::string& name, const Bytes& bytes) {
-        if (platform::Status st = gen::writeFileBytes(dir_ + "/" + name, bytes); !st) fail(st.message);
+        if (platform::Status st = gen::writeFileBytes(dir_ + "/" + name, bytes); !st)
+            fail(st.message);
     }
-    void add(const std::string& name, const std::string& text) { add(name, Bytes(text.begin(), text.end())); }
+    void add(const std::string& name, const std::string& text) {
+        add(name, Bytes(text.begin(), text.end()));
+    }
 
     static void fail(const std::string& why) {
         std::fprintf(stderr, "velkaro-fuzz-seeds: %s\n", why.c_str());
@@ -83,12 +86,19 @@ void importSeeds(const std::string& root) {
 void pilotSeeds(const std::string& root) {
     Corpus c(root, "pilot_fuzz");
     c.add("cadet", gen::makePilot({.seed = 1}));
-    c.add("ace", gen::makePilot({.seed = 2, .killed = 1, .rank = 5, .score = 123456, .rating = 50000}));
-    c.add("odd-flags", gen::makePilot({.seed = 3, .size = 10, .killed = 7, .captured = 1, .rank = 9,
-                                       .score = -42, .rating = 65535}));
+    c.add("ace",
+          gen::makePilot({.seed = 2, .killed = 1, .rank = 5, .score = 123456, .rating = 50000}));
+    c.add("odd-flags", gen::makePilot({.seed = 3,
+                                       .size = 10,
+                                       .killed = 7,
+                                       .captured = 1,
+                                       .rank = 9,
+                                       .score = -42,
+                                       .rating = 65535}));
     c.add("short", gen::makePilot({.seed = 4, .size = 9}));
-    for (const char* rating : {"Top Ace", "Ace", "Veteran", "Officer", "Rookie", "General"})
-        c.add(std::string("text-") + rating, std::string(rating));
+    int n = 0;
+    for (const char* text : {"Top Ace", "Ace", "Veteran", "Officer", "Rookie", "General"})
+        c.add("text-" + std::to_string(n++), std::string(text));
 }
 
 void decoderSeeds(const std::string& root) {
@@ -96,7 +106,8 @@ void decoderSeeds(const std::string& root) {
     Corpus c(root, "input_decoder_fuzz");
     const ui::Rect desktop{0, 0, 25, 80};
     f::DecoderInput typing{desktop, {}};
-    for (char ch : std::string("Hull 1200\x7f\x08\t\r")) typing.reads.push_back({f::ReadKind::Char, ch});
+    for (char ch : std::string("Hull 1200\x7f\x08\t\r"))
+        typing.reads.push_back({f::ReadKind::Char, ch});
     for (char32_t ch : {U'\u00e9', U'\u2591', U'\x1b', U'\0', U'\x9b'})
         typing.reads.push_back({f::ReadKind::Char, static_cast<std::int32_t>(ch)});
     c.add("typing", f::encodeDecoderInput(typing));
@@ -112,10 +123,12 @@ void decoderSeeds(const std::string& root) {
     c.add("keys", f::encodeDecoderInput(keys));
 
     f::DecoderInput mouse{{1, 0, 24, 80}, {}};
-    for (const auto& [row, col] : {std::pair{0, 0}, std::pair{12, 40}, std::pair{24, 79}, std::pair{-3, 90}}) {
+    for (const auto& [row, col] :
+         {std::pair{0, 0}, std::pair{12, 40}, std::pair{24, 79}, std::pair{-3, 90}}) {
         mouse.reads.push_back({f::ReadKind::Mouse, f::mouseValue(row, col, true, false, false)});
         mouse.reads.push_back({f::ReadKind::Mouse, f::mouseValue(row, col, false, true, false)});
-        mouse.reads.push_back({f::ReadKind::Mouse, f::mouseValue(row, col, false, false, true, true, true)});
+        mouse.reads.push_back(
+            {f::ReadKind::Mouse, f::mouseValue(row, col, false, false, true, true, true)});
     }
     c.add("mouse", f::encodeDecoderInput(mouse));
 }
@@ -123,9 +136,11 @@ void decoderSeeds(const std::string& root) {
 void numericSeeds(const std::string& root) {
     namespace f = mainwin::fuzz;
     Corpus c(root, "numeric_text_fuzz");
-    const std::vector<std::string> texts = {"",      "0",      " 1200",  "-7",     "2.5",   "3.5",
-                                            "12abc", "32000.4", "-0.4",  "1e3",    "1e",    "+.5",
-                                            ".",     "  \t42", "99999999999999999999", "1e39"};
+    const std::vector<std::string> texts = {
+        "",    "0",     " 1200",   "-7",     "2.5",
+        "3.5", "12abc", "32000.4", "-0.4",   "1e3",
+        "1e",  "+.5",   ".",       "  \t42", "99999999999999999999",
+        "1e39"};
     int n = 0;
     for (const std::string& text : texts) {
         const auto key = static_cast<unsigned>(n % 4);
@@ -138,9 +153,10 @@ void numericSeeds(const std::string& root) {
 void pictureSeeds(const std::string& root) {
     namespace f = weapons::fuzz;
     Corpus c(root, "rack_picture_fuzz");
-    for (std::uint8_t zoom = 0; zoom < f::kZoomTexts.size(); zoom += 3) {
-        const ovl::ShipData craft = gen::sampleCraft(ovl::kGameVersions[3], zoom, 5);
-        std::string in = f::encodeRacks(zoom, craft.racks);
+    for (std::size_t zoom = 0; zoom < f::kZoomTexts.size(); zoom += 3) {
+        const ovl::ShipData craft =
+            gen::sampleCraft(ovl::kGameVersions[3], static_cast<int>(zoom), 5);
+        std::string in = f::encodeRacks(static_cast<std::uint8_t>(zoom), craft.racks);
         in += f::encodeStep({f::StepOp::WorldWindow, {0, 0, 640, 480}, 0, {}});
         in += f::encodeStep({f::StepOp::Circle, {320, 240, 40, 0}, 4, {}});
         in += f::encodeStep({f::StepOp::FloodFill, {320, 240, 14, 4}, 0, {}});
@@ -150,6 +166,12 @@ void pictureSeeds(const std::string& root) {
         in += f::encodeStep({f::StepOp::FloodFill, {5, 5, 1, 2}, 0, {}});
         c.add("zoom-" + std::string(f::kZoomTexts[zoom]), in);
     }
+    // Long command strings carry the current point far off the surface.
+    std::string far = f::encodeRacks(8, {});
+    std::string words;
+    for (int i = 0; i < 1000; ++i) words += i % 2 ? "BR999999 " : "E999999 ";
+    for (int i = 0; i < 2; ++i) far += f::encodeStep({f::StepOp::Commands, {}, 0, words});
+    c.add("far-away", far);
 }
 
 }  // namespace

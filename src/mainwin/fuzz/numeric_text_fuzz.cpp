@@ -41,7 +41,8 @@ void values(std::string_view text) {
 }
 
 void step(const StepCase& c) {
-    const std::string out = mainwin::StepNumericText(c.text, c.keyCode, c.shiftState, c.upper, c.lower);
+    const std::string out =
+        mainwin::StepNumericText(c.text, c.keyCode, c.shiftState, c.upper, c.lower);
     const bool arrow = c.keyCode == ui::keycode::Up || c.keyCode == ui::keycode::Down;
     if (!arrow) {
         require(out == c.text);

@@ -28,8 +28,9 @@ void require(bool condition) {
 
 bool holdsTag(const Bytes& b, const ovl::GameVersion& v) {
     if (std::uint64_t{v.tagOffset} + v.tag.size() > b.size()) return false;
-    return std::equal(v.tag.begin(), v.tag.end(), b.begin() + v.tagOffset,
-                      [](char c, std::uint8_t byte) { return static_cast<std::uint8_t>(c) == byte; });
+    return std::equal(
+        v.tag.begin(), v.tag.end(), b.begin() + v.tagOffset,
+        [](char c, std::uint8_t byte) { return static_cast<std::uint8_t>(c) == byte; });
 }
 
 const ovl::GameVersion* firstTag(const Bytes& b) {
@@ -57,9 +58,10 @@ void readEveryCraft(platform::ByteFile& file, platform::MemoryByteFile& copy,
 
 void readSettings(platform::ByteFile& file, const ovl::GameVersion& v, const Bytes& b) {
     const auto flags = ovl::readSettingPatches(file, v);
-    const std::uint64_t end = std::max({std::uint64_t{v.laserPatchOffset} + ovl::kLaserPatchSize,
-                                        std::uint64_t{v.projectilePatchOffset} + ovl::kProjectilePatchSize,
-                                        std::uint64_t{v.timerPatchOffset} + ovl::kTimerPatchSize});
+    const std::uint64_t end =
+        std::max({std::uint64_t{v.laserPatchOffset} + ovl::kLaserPatchSize,
+                  std::uint64_t{v.projectilePatchOffset} + ovl::kProjectilePatchSize,
+                  std::uint64_t{v.timerPatchOffset} + ovl::kTimerPatchSize});
     require(flags.has_value() == (b.size() >= end));
     if (!flags) return;
     require(flags->unlimitedLaserPower == (b[v.laserPatchOffset] != 0x80));
@@ -93,7 +95,8 @@ void wholeFile(const Bytes& b) {
     const auto projectile = ovl::projectilePatchBytes(s.unlimitedProjectiles);
     const auto timer = ovl::timerPatchBytes(*tagged, s.missionTimerDisabled);
     std::copy(laser.begin(), laser.end(), expected.begin() + tagged->laserPatchOffset);
-    std::copy(projectile.begin(), projectile.end(), expected.begin() + tagged->projectilePatchOffset);
+    std::copy(projectile.begin(), projectile.end(),
+              expected.begin() + tagged->projectilePatchOffset);
     std::copy(timer.begin(), timer.end(), expected.begin() + tagged->timerPatchOffset);
     require(after == expected);
 }

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(after == bytes);
         return 0;
     }
-    require(after[0] == bytes[0] && std::equal(bytes.begin() + 10, bytes.end(), after.begin() + 10));
+    require(after[0] == bytes[0] &&
+            std::equal(bytes.begin() + 10, bytes.end(), after.begin() + 10));
     require(after[1] == (bytes[1] == 1 ? 1 : 0) && after[2] == (bytes[2] == 1 ? 1 : 0));
     require(std::equal(bytes.begin() + 3, bytes.begin() + 10, after.begin() + 3));
     require(pilots::readPilot(file) == record);

@@ -32,7 +32,8 @@ public:
         for (const auto& entry : files_) out.push_back({entry.first, false});
         return out;
     }
-    std::optional<std::string> findFile(const std::string&, const std::string& name) const override {
+    std::optional<std::string> findFile(const std::string&,
+                                        const std::string& name) const override {
         if (files_.count(name)) return name;
         return std::nullopt;
     }

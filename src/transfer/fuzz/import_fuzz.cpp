@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const ovl::ShipData& slot = source.slots[static_cast<std::size_t>(i)];
         if (!transfer::slotIsImported(slot.record)) continue;
         require(slot.record.enginePower > 0);
-        auto record = std::span(expected).subspan(ovl::shipRecordOffset(v, i)).first<ovl::layout::kShipRecordSize>();
+        auto record = std::span(expected)
+                          .subspan(ovl::shipRecordOffset(v, i))
+                          .first<ovl::layout::kShipRecordSize>();
         ovl::encodeShip(slot.record, slot.racks, record);
         ++written;
     }

@@ -28,6 +28,7 @@ inline ImportInput decodeImportInput(const std::uint8_t* data, std::size_t size)
 
 inline std::vector<std::uint8_t> encodeImportInput(const ImportInput& in) {
     std::vector<std::uint8_t> out;
+    out.reserve(4 + in.source.size() + in.destination.size());
     const auto n = static_cast<std::uint32_t>(in.source.size());
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>((n >> (8 * i)) & 0xFF));
     out.insert(out.end(), in.source.begin(), in.source.end());

@@ -143,6 +143,8 @@ PictureSupport probePictureSupport(int in, int out, int timeoutMs) {
 }
 
 std::vector<Colour> resample(const Surface& s, int width, int height) {
+    // Blocks of one pixel each: the picture as it is.
+    if (width == Surface::kWidth && height == Surface::kHeight) return s.pixels();
     std::vector<Colour> out(static_cast<std::size_t>(std::max(width, 0)) *
                                 static_cast<std::size_t>(std::max(height, 0)),
                             vga::Black);
@@ -154,23 +156,28 @@ std::vector<Colour> resample(const Surface& s, int width, int height) {
     for (int c = 1; c < 16; ++c) rank[c] = count[c];
     rank[0] = static_cast<long>(s.pixels().size()) + 1;
 
+    // Source pixels [first, second) of block i of n along a side of `size`;
+    // never empty, always inside the picture.
     auto span = [](int i, int n, int size) {
         const int from = static_cast<int>(static_cast<long>(i) * size / n);
         const int to = static_cast<int>(static_cast<long>(i + 1) * size / n);
         return std::pair{from, std::max(to, from + 1)};
     };
+    std::vector<std::pair<int, int>> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x)
+        columns[static_cast<std::size_t>(x)] = span(x, width, Surface::kWidth);
+    const Colour* pixels = s.pixels().data();
+    Colour* to = out.data();
     for (int y = 0; y < height; ++y) {
         const auto [y0, y1] = span(y, height, Surface::kHeight);
-        for (int x = 0; x < width; ++x) {
-            const auto [x0, x1] = span(x, width, Surface::kWidth);
+        for (const auto& [x0, x1] : columns) {
             Colour best = vga::Black;
-            for (int sy = y0; sy < y1; ++sy)
-                for (int sx = x0; sx < x1; ++sx) {
-                    const Colour c = s.pixel(sx, sy);
-                    if (rank[c] < rank[best]) best = c;
-                }
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                static_cast<std::size_t>(x)] = best;
+            for (int sy = y0; sy < y1; ++sy) {
+                const Colour* row = pixels + static_cast<std::size_t>(sy) * Surface::kWidth;
+                for (int sx = x0; sx < x1; ++sx)
+                    if (rank[row[sx]] < rank[best]) best = row[sx];
+            }
+            *to++ = best;
         }
     }
     return out;
@@ -179,8 +186,8 @@ std::vector<Colour> resample(const Surface& s, int width, int height) {
 std::string encodeSixel(const Surface& s, int width, int height) {
     std::string out;
     if (width <= 0 || height <= 0) return out;
-    std::vector<unsigned char> pixels;
-    for (Colour c : resample(s, width, height)) pixels.push_back(c);
+    std::vector<Colour> pixels = resample(s, width, height);
+    static_assert(sizeof(Colour) == 1, "libsixel takes one byte per palette index");
     std::array<unsigned char, 16 * 3> palette{};
     for (std::size_t i = 0; i < 16; ++i) {
         palette[3 * i] = vgaPalette()[i].r;

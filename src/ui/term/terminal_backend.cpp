@@ -7,6 +7,7 @@
 #include <wchar.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -128,6 +129,7 @@ void takeFlowControlKeys() {
 
 // Grid cells hold single-width glyphs; anything else would shift the row.
 wchar_t printable(char32_t ch) {
+    if (ch >= 0x20 && ch < 0x7F) return static_cast<wchar_t>(ch);
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return L'?';
     const wchar_t w = static_cast<wchar_t>(ch);
     return wcwidth(w) == 1 ? w : L'?';
@@ -162,6 +164,14 @@ struct TerminalBackend::Impl {
     int gridRows = CellGrid::kRows;
     int gridCols = CellGrid::kCols;
     Rect desktop;  // where the grid stands on the terminal
+    // Attributes and colour pair of each VGA text and background colour, as
+    // they are first needed: a cell's look without a hash lookup.
+    struct Look {
+        bool known = false;
+        attr_t attrs = A_NORMAL;
+        short pair = 0;
+    };
+    std::array<Look, 256> looks{};
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
     bool lostInput = false;
@@ -198,13 +208,18 @@ void TerminalBackend::Impl::showCursor(bool on) {
 }
 
 void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
-    const TerminalColours tc = terminalColours(cell.fg, cell.bg, pairs.colours());
-    attr_t attrs = A_NORMAL;
-    if (tc.bold) attrs |= A_BOLD;
-    if (tc.reverse) attrs |= A_REVERSE;
+    Look& look = looks[static_cast<std::size_t>((cell.fg & 15) << 4 | (cell.bg & 15))];
+    if (!look.known) {
+        const TerminalColours tc = terminalColours(cell.fg, cell.bg, pairs.colours());
+        look.attrs = A_NORMAL;
+        if (tc.bold) look.attrs |= A_BOLD;
+        if (tc.reverse) look.attrs |= A_REVERSE;
+        look.pair = static_cast<short>(pairs.pairFor(tc));
+        look.known = true;
+    }
     const wchar_t text[2] = {printable(cell.ch), L'\0'};
     cchar_t cc;
-    setcchar(&cc, text, attrs, static_cast<short>(pairs.pairFor(tc)), nullptr);
+    setcchar(&cc, text, look.attrs, look.pair, nullptr);
     // The bottom-right cell reports ERR (the cursor cannot advance) but is drawn.
     mvwadd_wch(stdscr, row, col, &cc);
 }

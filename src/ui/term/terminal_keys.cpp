@@ -2,7 +2,11 @@
 
 #include <cstdlib>
 
+// clang-format off
 #include "ui/term/curses_include.hpp"
+// Last: its capability macros (bell, lines) would clash with names above.
+#include <term.h>
+// clang-format on
 
 namespace velkaro::ui::term {
 
@@ -15,10 +19,20 @@ bool codeIsBound(int code) {
     return true;
 }
 
-// A key code no sequence uses yet, above curses' own.
+// curses numbers the terminal's extended key capabilities upward from
+// KEY_MAX, one code per extended string capability; only codes from there
+// on can be bound to anything but our own sequences.
+int firstCodeAfterTerminals() {
+    return cur_term ? KEY_MAX + int{cur_term->type.ext_Strings} : KEY_MAX;
+}
+
+// A key code no sequence uses yet, above curses' own. Asking curses for each
+// code walks its whole key tree, so only the codes it may have given out are
+// asked about.
 int freshCode() {
     static int next = KEY_MAX + 256;
-    while (codeIsBound(next)) ++next;
+    const int mayBeBound = firstCodeAfterTerminals();
+    while (next < mayBeBound && codeIsBound(next)) ++next;
     return next++;
 }
 

@@ -7,8 +7,8 @@
 // little-endian, colours one byte):
 //   op % 6 == 0: world window x1 y1 x2 y2      1: line x1 y1 x2 y2 colour
 //             2: circle x y radius colour      3: flood fill x y fill border
-//             4: drawing colour c              5: a command string: a length
-//                byte and that many characters
+//             4: drawing colour c              5: a command string: its length
+//                (16-bit little-endian) and that many characters
 // A step cut short by the end of the input is dropped.
 
 #include <array>
@@ -23,7 +23,7 @@
 namespace velkaro::weapons::fuzz {
 
 inline constexpr std::array<std::string_view, 8> kZoomTexts = {"1x",  "2x",  "5x",   "10x",
-                                                                 "25x", "50x", "100x", "200x"};
+                                                               "25x", "50x", "100x", "200x"};
 
 enum class StepOp : std::uint8_t { WorldWindow, Line, Circle, FloodFill, Colour, Commands };
 inline constexpr std::uint8_t kStepOps = 6;
@@ -107,8 +107,8 @@ inline PictureInput decodePictureInput(const std::uint8_t* data, std::size_t siz
                 s.colour = r.byte();
                 break;
             case StepOp::Commands: {
-                if (!r.has(1)) return in;
-                const std::size_t n = r.byte();
+                if (!r.has(2)) return in;
+                const auto n = static_cast<std::size_t>(static_cast<std::uint16_t>(r.i16()));
                 if (!r.has(n)) return in;
                 s.commands = r.text(n);
                 break;
@@ -152,10 +152,12 @@ inline std::string encodeStep(const Step& s) {
             out += static_cast<char>(s.values[3]);
             break;
         case StepOp::Colour: out += static_cast<char>(s.colour); break;
-        case StepOp::Commands:
-            out += static_cast<char>(s.commands.size() & 0xFF);
-            out += s.commands.substr(0, 255);
+        case StepOp::Commands: {
+            const std::string commands = s.commands.substr(0, 0xFFFF);
+            putI16(out, static_cast<int>(commands.size()));
+            out += commands;
             break;
+        }
     }
     return out;
 }

@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkKey(e);
         if (e.type != EventType::Key) continue;
         editor.handleKey(e.key, fieldWidth);
-        require(editor.caret() >= 0 && static_cast<std::size_t>(editor.caret()) <= editor.text().size());
+        require(editor.caret() >= 0 &&
+                static_cast<std::size_t>(editor.caret()) <= editor.text().size());
         if (editor.maxLength != 0) require(editor.text().size() <= editor.maxLength);
         const int first = editor.firstVisible(fieldWidth);
         require(first >= 0 && static_cast<std::size_t>(first) <= editor.text().size());

@@ -41,8 +41,8 @@ struct TableKey {
 inline std::vector<TableKey> tableKeys() {
     std::vector<TableKey> keys;
     for (Key k : {Key::Up, Key::Down, Key::Left, Key::Right, Key::Home, Key::End, Key::PageUp,
-                  Key::PageDown, Key::Insert, Key::Delete, Key::BackTab, Key::Backspace,
-                  Key::Enter, Key::F1, Key::F10, Key::F12})
+                  Key::PageDown, Key::Insert, Key::Delete, Key::BackTab, Key::Backspace, Key::Enter,
+                  Key::F1, Key::F10, Key::F12})
         keys.push_back({k, shift::None});
     for (const ModifiedKey& m : modifiedKeys()) keys.push_back({m.key, m.shift});
     return keys;
@@ -55,6 +55,12 @@ inline KeyTable fuzzKeyTable() {
     return table;
 }
 
+// A byte read as a signed value, -128 to 127.
+inline int signedByte(std::uint32_t b) {
+    b &= 0xFF;
+    return b < 0x80 ? static_cast<int>(b) : static_cast<int>(b) - 0x100;
+}
+
 struct DecoderInput {
     Rect desktop;
     std::vector<Read> reads;
@@ -63,13 +69,13 @@ struct DecoderInput {
 inline DecoderInput decodeDecoderInput(const std::uint8_t* data, std::size_t size) {
     DecoderInput in;
     if (size < 4) return in;
-    in.desktop = {static_cast<std::int8_t>(data[0]), static_cast<std::int8_t>(data[1]), data[2],
-                  data[3]};
+    in.desktop = {signedByte(data[0]), signedByte(data[1]), data[2], data[3]};
     for (std::size_t at = 4; at + 5 <= size; at += 5) {
-        const auto v = static_cast<std::uint32_t>(data[at + 1] | data[at + 2] << 8 |
-                                                  data[at + 3] << 16) |
-                       std::uint32_t{data[at + 4]} << 24;
-        in.reads.push_back({static_cast<ReadKind>(data[at] % kReadKinds), static_cast<std::int32_t>(v)});
+        const auto v =
+            static_cast<std::uint32_t>(data[at + 1] | data[at + 2] << 8 | data[at + 3] << 16) |
+            std::uint32_t{data[at + 4]} << 24;
+        in.reads.push_back(
+            {static_cast<ReadKind>(data[at] % kReadKinds), static_cast<std::int32_t>(v)});
     }
     return in;
 }
@@ -91,16 +97,16 @@ inline std::int32_t mouseValue(int row, int col, bool pressed, bool released, bo
                                bool wheelUp = false, bool wheelDown = false) {
     const unsigned bits = (pressed ? 1u : 0u) | (released ? 2u : 0u) | (clicked ? 4u : 0u) |
                           (wheelUp ? 8u : 0u) | (wheelDown ? 16u : 0u);
-    return static_cast<std::int32_t>(static_cast<std::uint8_t>(row) |
-                                     static_cast<std::uint32_t>(static_cast<std::uint8_t>(col)) << 8 |
-                                     bits << 16);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint8_t>(row) |
+        static_cast<std::uint32_t>(static_cast<std::uint8_t>(col)) << 8 | bits << 16);
 }
 
 inline MouseReport mouseReportOf(std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
     MouseReport r;
-    r.row = static_cast<std::int8_t>(v & 0xFF);
-    r.col = static_cast<std::int8_t>((v >> 8) & 0xFF);
+    r.row = signedByte(v);
+    r.col = signedByte(v >> 8);
     const unsigned bits = (v >> 16) & 0xFF;
     r.pressed = bits & 1u;
     r.released = bits & 2u;

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Usage: scripts/bench.sh [build-dir] [rounds]
+# Builds Release (default build dir: build-bench at the top of the source tree),
+# then measures in one go and prints the figures, each beside its floor:
+# - in-process (Google Benchmark, medians of 5 repetitions): load of a "1.2"
+#   file, Save in place, Save As, one frame drawn into cells, the terminal side
+#   of one keystroke, the rack picture drawn and encoded;
+# - the whole program in an 80x25 pseudo-terminal (medians of ROUNDS rounds,
+#   default 7), beside a minimal ncursesw program that shows the same screens:
+#   time to the first complete frame, its bytes, bytes and latency of a Down in
+#   the ship list, a Tab and a typed character, peak memory with a file loaded;
+# - instruction counts of both under valgrind's callgrind, where installed.
+# Nothing here is a test: the figures vary with the machine (byte and
+# instruction counts do not).
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+dir=${1:-$root/build-bench}
+[[ $dir == /* ]] || dir=$PWD/$dir
+rounds=${2:-7}
+
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DVELKARO_TESTS=OFF -DVELKARO_BENCH=ON >/dev/null
+if ! grep -q '^benchmark_DIR:PATH=/' "$dir/CMakeCache.txt"; then
+    echo "bench.sh: Google Benchmark not found; install libbenchmark-dev" >&2
+    exit 1
+fi
+cmake --build "$dir" --target bench -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+
+bin=$dir/bench
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/velkaro-bench.XXXXXX")
+trap 'rm -rf -- "$scratch"' EXIT
+mkdir "$scratch/work"
+
+model=$(grep -m1 'model name' /proc/cpuinfo 2>/dev/null | cut -d: -f2- | sed 's/^ *//')
+echo "Velkaro figures, $(date -u '+%Y-%m-%d'), $(nproc) CPUs: ${model:-unknown CPU}"
+
+# ratio A B: A/B with two decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else printf "-" }'; }
+# row FIGURE VALUE FLOOR UNIT [TARGET]
+row() {
+    local r="" mark=""
+    if [[ -n "$3" ]]; then r=$(ratio "$2" "$3"); fi
+    if [[ -n "${5:-}" && "$r" != "-" && -n "$r" ]]; then
+        mark=$(awk -v r="$r" -v t="$5" 'BEGIN { print (r <= t) ? "ok" : "MISSES" }')
+    fi
+    printf '  %-42s %12s %12s %7s %8s  %s\n' "$1" "$2 $4" "${3:+$3 $4}" "$r" "${5:+<= $5}" "$mark"
+}
+header() { printf '  %-42s %12s %12s %7s %8s\n' "figure" "velkaro" "floor" "ratio" "target"; }
+
+# --- In-process ---------------------------------------------------------------
+json=$scratch/inprocess.json
+"$bin/velkaro-bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$json" --benchmark_out_format=json >"$scratch/inprocess.txt" 2>&1 || {
+    cat "$scratch/inprocess.txt" >&2
+    exit 1
+}
+# value NAME [FIELD]: the median of a benchmark (real time, or a counter).
+# The report has one "key": value pair a line.
+value() {
+    awk -v name="\"$1_median\"," -v field="\"${2:-real_time}\":" '
+        $1 == "\"name\":" { mine = ($2 == name) }
+        mine && $1 == field { sub(/,$/, "", $2); printf "%.4g", $2; exit }' "$json"
+}
+echo
+echo "In-process (medians of 5 repetitions; times in microseconds or milliseconds)"
+header
+row "load of a 1.2 file" "$(value load_1.2)" "$(value floor_pread_23_records)" us 2
+row "Save in place, one craft changed" "$(value save_in_place)" \
+    "$(value floor_pwrite_23_records)" us 2
+row "  the same without fsync" "$(value save_in_place_without_fsync)" \
+    "$(value floor_pwrite_23_records_without_fsync)" us
+row "Save in place, every craft changed" "$(value save_in_place_every_craft_changed)" \
+    "$(value floor_pwrite_23_records)" us
+row "  the same without fsync" "$(value save_in_place_every_craft_changed_without_fsync)" \
+    "$(value floor_pwrite_23_records_without_fsync)" us
+row "Save As" "$(value save_as)" "$(value floor_copy_pwrite_23_records_rename)" us
+row "one full frame drawn into cells" "$(value frame_into_cells)" "" us
+row "one keystroke on the terminal (Down/Up)" "$(value keystroke_frame_on_terminal)" "" us
+row "  its bytes" "$(value keystroke_frame_on_terminal bytes_per_frame)" "" B
+row "rack picture drawn and sixel-encoded" "$(value rack_picture_draw_and_sixel)" \
+    "$(value floor_libsixel_encode)" ms 1.2
+row "rack picture drawn into half-block cells" "$(value rack_picture_draw_into_cells)" "" ms
+
+# --- Whole program ----------------------------------------------------------
+work=$scratch/work
+frames=$scratch/frames.bin
+"$dir/velkaro-gen" overlay 1.2 "$work/XW12.OVL" --seed 1 >/dev/null
+(cd "$work" && "$bin/velkaro-bench-frames" "$frames")
+velkaro_cmd=("$dir/velkaro")
+ref_cmd=("$bin/velkaro-ncurses-ref" "$frames")
+
+# drive KIND OUT [DRIVER ARGS...] -- COMMAND...: the driver's figures into OUT.
+drive() {
+    local keys="$1" out="$2"
+    shift 2
+    (cd "$work" && "$bin/velkaro-ptydrive" --keys "$keys" "$@") >"$out"
+}
+get() { awk -v k="$2" '$1 == k { print $2 }' "$1"; }
+
+drive velkaro "$scratch/v.txt" --rounds "$rounds" -- "${velkaro_cmd[@]}"
+drive reference "$scratch/r.txt" --rounds "$rounds" -- "${ref_cmd[@]}"
+ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
+echo
+echo "Whole program in an 80x25 pseudo-terminal (medians of $rounds rounds)"
+header
+row "time to the first complete frame" "$(ms "$(get "$scratch/v.txt" first_frame_us)")" \
+    "$(ms "$(get "$scratch/r.txt" first_frame_us)")" ms 1.2
+row "bytes of the first frame" "$(get "$scratch/v.txt" first_frame_bytes)" \
+    "$(get "$scratch/r.txt" first_frame_bytes)" B 1.3
+for phase in down focus char; do
+    case $phase in
+        down) what="Down in the ship list" target=1.5 ;;
+        focus) what="Tab to the next control" target=1.5 ;;
+        char) what="one typed character" target="" ;;
+    esac
+    row "$what: bytes" "$(get "$scratch/v.txt" "step_${phase}_bytes")" \
+        "$(get "$scratch/r.txt" "step_${phase}_bytes")" B "$target"
+    row "$what: latency" "$(ms "$(get "$scratch/v.txt" "step_${phase}_us")")" \
+        "$(ms "$(get "$scratch/r.txt" "step_${phase}_us")")" ms
+done
+row "peak memory with a file loaded" "$(get "$scratch/v.txt" peak_rss_kb)" \
+    "$(get "$scratch/r.txt" peak_rss_kb)" kB 1.2
+for f in "$scratch/v.txt" "$scratch/r.txt"; do
+    if grep -q vary "$f"; then echo "  note: byte counts varied between rounds: $(grep vary "$f")"; fi
+done
+
+# --- Instructions -------------------------------------------------------------
+if ! command -v valgrind >/dev/null 2>&1; then
+    echo
+    echo "Instruction counts need valgrind (apt-get install valgrind); skipped."
+    exit 0
+fi
+# instructions KIND PHASES COMMAND...: callgrind's total for start, PHASES, quit.
+instructions() {
+    local keys="$1" phases="$2" out
+    shift 2
+    out=$(mktemp "$scratch/cg.XXXXXX")
+    drive "$keys" /dev/null --rounds 1 --quiet-ms 1500 --phases "$phases" -- \
+        valgrind --tool=callgrind --callgrind-out-file="$out" "$@" 2>/dev/null
+    awk '$1 == "summary:" { print $2 }' "$out"
+}
+declare -A ir
+for kind in velkaro reference; do
+    if [[ $kind == velkaro ]]; then cmd=("${velkaro_cmd[@]}"); else cmd=("${ref_cmd[@]}"); fi
+    for phases in "" load load,down load,focus load,dialog load,dialog,char; do
+        ir[$kind:$phases]=$(instructions "$kind" "$phases" "${cmd[@]}")
+    done
+done
+# per KIND FROM TO: instructions per key of the ten keys between two runs.
+per() { echo $(((${ir[$1:$3]} - ${ir[$1:$2]}) / 10)); }
+echo
+echo "Instructions (valgrind --tool=callgrind; the same from run to run)"
+header
+row "start, first frame, quit" "${ir[velkaro:]}" "${ir[reference:]}" "" 1.3
+row "per Down in the ship list" "$(per velkaro load load,down)" \
+    "$(per reference load load,down)" "" 2
+row "per Tab" "$(per velkaro load load,focus)" "$(per reference load load,focus)" "" 2
+row "per typed character" "$(per velkaro load,dialog load,dialog,char)" \
+    "$(per reference load,dialog load,dialog,char)" "" 2

@@ -1,0 +1,156 @@
+// Saves and imports on a disk whose writes stop working for good part way:
+// the bytes written before the failure cannot be put back either. The user
+// must then be told that the file may be partly written, never that nothing
+// changed; a copy made for Save As must not be left behind unmentioned.
+#include "faults/failing_disk.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "faults/fault_runs.hpp"
+#include "mainwin/app.hpp"
+#include "overlay_gen.hpp"
+#include "property/disk_bytes.hpp"
+#include "transfer/transfer_handlers.hpp"
+
+namespace velkaro::faults {
+namespace {
+
+constexpr const char* kWhy = "Input/output error";
+
+// The application over a FailingDisk in a fresh working directory.
+struct DiskHarness {
+    testsupport::TempDir dir;
+    FailingDisk fs{platform::realFileSystem()};
+    ui::HeadlessBackend backend;
+    ui::Desktop desktop{backend};
+    std::unique_ptr<mainwin::App> app;
+    std::string previous;
+
+    DiskHarness() {
+        previous = fs.currentDirectory();
+        fs.setCurrentDirectory(dir.path());
+        app = mainwin::startApp(desktop, fs);
+    }
+    ~DiskHarness() { fs.setCurrentDirectory(previous); }
+
+    void write(const std::string& name, const char* code, std::uint32_t seed) {
+        testsupport::writeTestFile(dir.file(name), gen::makeOverlay(gen::defaultOverlaySpec(
+                                                       *ovl::findGameVersion(code), seed)));
+    }
+    void open(const std::string& typed) {
+        backend.alt('f').type("o").type(typed).key(ui::Key::Enter);
+        desktop.run();
+    }
+    BoxSeen watch(const std::string& answers, const std::function<void()>& command) {
+        return runWatched(backend, desktop, answers, command);
+    }
+};
+
+// XW.OVL loaded with every craft's hull changed, so that every record write
+// changes bytes.
+void loadAndTouchEveryCraft(DiskHarness& h) {
+    h.write("XW.OVL", "1.2", 51);
+    h.open("xw.ovl");
+    ASSERT_TRUE(h.app->state.fileLoaded());
+    for (ovl::ShipRecord& r : h.app->state.ships)
+        r.hull = static_cast<std::int16_t>(r.hull ^ 0x5A5A);
+    mainwin::settingCommand(*h.app, mainwin::Setting::MissionTimer,
+                            h.app->state.settings.missionTimerDisabled);
+}
+
+// Writes a save or an import makes when nothing fails.
+template <typename Setup, typename Run>
+int writesOf(Setup setup, Run run) {
+    DiskHarness h;
+    setup(h);
+    const int before = h.fs.writes();
+    run(h);
+    return h.fs.writes() - before;
+}
+
+TEST(FailingDisk, ASaveCutShortSaysTheFileMayBePartlyWritten) {
+    const auto save = [](DiskHarness& h) {
+        return h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
+    };
+    const int writes = writesOf(loadAndTouchEveryCraft, save);
+    ASSERT_GT(writes, 200);
+    for (int k = 0; k < writes; k += 7) {
+        SCOPED_TRACE("writes fail from write " + std::to_string(k + 1) + " of " +
+                     std::to_string(writes));
+        DiskHarness h;
+        loadAndTouchEveryCraft(h);
+        const Bytes before = property::readWhole(h.dir.file("XW.OVL"));
+        h.fs.failWritesAfter(k, kWhy);
+        const BoxSeen box = save(h);
+        const Bytes after = property::readWhole(h.dir.file("XW.OVL"));
+        ASSERT_EQ(after.size(), before.size());
+        ASSERT_TRUE(box.shown);
+        EXPECT_TRUE(box.mentions("XW.OVL") && box.mentions(kWhy)) << box.screen;
+        if (after == before) {
+            EXPECT_FALSE(box.mentions("partly")) << box.screen;
+        } else {
+            EXPECT_TRUE(box.mentions("may be partly written")) << box.screen;
+            EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
+        }
+        EXPECT_EQ(h.app->ship.laUTStatus->foreColour, ui::vga::Yellow);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(FailingDisk, AnImportCutShortSaysTheDestinationMayBePartlyImported) {
+    const auto setup = [](DiskHarness& h) {
+        h.write("SRC.OVL", "1.1", 52);
+        h.write("DEST.OVL", "1.1a", 53);
+        transfer::FileShipImport_Click(*h.app);
+        h.app->import.tbSrcFileName->setText("SRC.OVL");
+        h.app->import.tbDestFileName->setText("DEST.OVL");
+    };
+    const auto import = [](DiskHarness& h) {
+        return h.watch("y", [&h] { transfer::cbImportOK_Click(*h.app); });
+    };
+    const int writes = writesOf(setup, import);
+    ASSERT_GT(writes, 200);
+    for (int k = 0; k < writes; k += 7) {
+        SCOPED_TRACE("writes fail from write " + std::to_string(k + 1) + " of " +
+                     std::to_string(writes));
+        DiskHarness h;
+        setup(h);
+        const Bytes before = property::readWhole(h.dir.file("DEST.OVL"));
+        h.fs.failWritesAfter(k, kWhy);
+        const BoxSeen box = import(h);
+        const Bytes after = property::readWhole(h.dir.file("DEST.OVL"));
+        ASSERT_EQ(after.size(), before.size());
+        EXPECT_TRUE(box.mentions("DEST.OVL") && box.mentions(kWhy)) << box.screen;
+        if (after != before) {
+            EXPECT_TRUE(box.mentions("may be partly imported")) << box.screen;
+            EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
+        }
+        if (HasFailure()) return;
+    }
+}
+
+TEST(FailingDisk, ASaveAsCopyThatCannotBeRemovedIsNamed) {
+    DiskHarness h;
+    loadAndTouchEveryCraft(h);
+    h.backend.alt('f').type("a");
+    h.desktop.run();
+    h.app->saveAs.tbFilename->setText("new.ovl");
+    h.fs.failWritesAfter(10, kWhy);
+    h.fs.failRemoves("Device or resource busy");
+    const BoxSeen box = h.watch("", [&h] { mainwin::saveAs(*h.app); });
+    const Files left = filesIn(h.dir.path());
+    ASSERT_EQ(left.size(), 2u) << "the copy stays when it cannot be removed";
+    std::string copy;
+    for (const auto& [name, bytes] : left)
+        if (name != "XW.OVL") copy = name;
+    EXPECT_NE(copy, "NEW.OVL");
+    EXPECT_TRUE(box.mentions("NEW.OVL") && box.mentions(kWhy)) << box.screen;
+    EXPECT_TRUE(box.mentions(copy)) << "the copy left behind is not named:\n" << box.screen;
+    EXPECT_EQ(h.app->state.openFileName, "XW.OVL");
+}
+
+}  // namespace
+}  // namespace velkaro::faults
