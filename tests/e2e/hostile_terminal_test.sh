@@ -14,11 +14,9 @@ gen="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-hostterm.XXXXXX")"
-cd "$work"
+e2e_workdir hostterm
 "$gen" overlay 1.2 XW12.OVL --seed 9 >/dev/null
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 
 # Everything the window receives, byte for byte.
 log="$E2E_DIR/pane.log"

@@ -26,6 +26,10 @@
 #   e2e_expect_screen_modes_normal  normal screen, cursor on, no keypad or mouse modes
 #   e2e_expect_terminal_restored  that, and tty modes, screen text and prompt as before
 #   e2e_fail MESSAGE            reports MESSAGE with the screen and ends the test
+#   e2e_workdir [TAG]           a scratch folder, made the working directory
+#   e2e_open_file NAME [TEXT]   File, Open..., NAME, Enter; waits for TEXT
+#   e2e_save_yes                File, Save..., Yes
+#   e2e_exit_yes                File, Exit, Yes; status 0 and terminal restored
 #
 # Waits poll every 50 ms up to a deadline (default 10 s, E2E_TIMEOUT), so a
 # test takes as long as the program needs and no longer. The server and the
@@ -74,6 +78,53 @@ e2e_cleanup() {
     if [[ -n "$E2E_DIR" && -z "${E2E_KEEP:-}" ]]; then
         rm -rf -- "$E2E_DIR"
     fi
+    if [[ -n "${E2E_WORK:-}" && -z "${E2E_KEEP:-}" ]]; then
+        chmod -R u+rwx -- "$E2E_WORK" 2>/dev/null || true
+        rm -rf -- "$E2E_WORK"
+    fi
+}
+
+# A scratch folder for the files of a test, made the working directory (of
+# this script and, when called before e2e_start, of the program); removed at
+# the end like the rest.
+e2e_workdir() {
+    E2E_WORK="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-${1:-work}.XXXXXX")"
+    trap e2e_cleanup EXIT
+    cd "$E2E_WORK"
+}
+
+# The program's own steps that many tests take.
+# File, Open..., NAME, Enter; then waits for TEXT (the version label) if given.
+e2e_open_file() {
+    e2e_keys M-f
+    e2e_wait_for "Open..."
+    e2e_type "o"
+    e2e_wait_for "Open File..."
+    e2e_type "$1"
+    e2e_keys Enter
+    if [[ -n "${2:-}" ]]; then e2e_wait_for "$2"; fi
+}
+
+# File, Save..., Yes.
+e2e_save_yes() {
+    e2e_keys M-f
+    e2e_wait_for "Save As..."
+    e2e_type "s"
+    e2e_wait_for "Save Changes..."
+    e2e_type "y"
+    e2e_wait_gone "Save Changes..."
+}
+
+# File, Exit, Yes; the program must end with status 0 and the terminal as before.
+e2e_exit_yes() {
+    e2e_keys M-f
+    e2e_wait_for "Exit"
+    e2e_type "x"
+    e2e_wait_for "Are you sure?"
+    e2e_type "y"
+    e2e_wait_exit
+    e2e_expect_status 0
+    e2e_expect_terminal_restored
 }
 
 e2e_screen() { e2e_tmux capture-pane -p -t "$E2E_TARGET"; }

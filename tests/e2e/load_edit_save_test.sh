@@ -10,23 +10,15 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 source "$here/bytes.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-les.XXXXXX")"
-cd "$work"
+e2e_workdir les
 "$gen" overlay 1.2 XW12.OVL --seed 5
 cp XW12.OVL expected.ovl
 
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"
 
-e2e_keys M-f
-e2e_wait_for "Open..."
-e2e_type "o"
-e2e_wait_for "Open File..."
-e2e_type "xw12.ovl"
-e2e_keys Enter
-e2e_wait_for "V1.2 (B-Wing)"
+e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 e2e_wait_for "XW12.OVL"
 
 # The list has the focus: Down selects X-Wing, Down again Y-Wing.
@@ -48,12 +40,7 @@ e2e_keys BTab
 e2e_keys S-Up            # power + 10
 e2e_wait_for "1134"
 
-e2e_keys M-f
-e2e_wait_for "Save As..."
-e2e_type "s"
-e2e_wait_for "Save Changes..."
-e2e_type "y"
-e2e_wait_gone "Save Changes..."
+e2e_save_yes
 
 put_text_nul expected.ovl $((record + 10)) "Rebel Hero" 24
 put_le16 expected.ovl $((record + 38)) $((power + 10))
@@ -72,12 +59,5 @@ expect_same_bytes XW12.OVL expected.ovl
 [[ "$(ls -A | sort | tr '\n' ' ')" == "COPY12.OVL XW12.OVL expected.ovl " ]] ||
     e2e_fail "unexpected files: $(ls -A)"
 
-e2e_keys M-f
-e2e_wait_for "Exit"
-e2e_type "x"
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_exit_yes
 echo "PASS"

@@ -6,10 +6,8 @@ velkaro="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-main.XXXXXX")"
-cd "$work"
+e2e_workdir main
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 e2e_run "$velkaro"
 
 e2e_expect_line 2 "Velkaro 3.0"

@@ -9,8 +9,7 @@ gen="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-many.XXXXXX")"
-cd "$work"
+e2e_workdir many
 # Sorted: AAA.OVL, P00001.PLT to P09997.PLT, ZZLAST.OVL, ZZPILOT.PLT.
 "$gen" overlay 1.2 AAA.OVL --seed 1 >/dev/null
 "$gen" overlay 1.0 ZZLAST.OVL --seed 2 >/dev/null
@@ -19,7 +18,6 @@ seq -f 'P%05g.PLT' 1 9997 | xargs touch --
 (($(find . -maxdepth 1 -type f | wc -l) == 10000)) || { echo "FAIL: not 10000 files" >&2; exit 1; }
 
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 
 start_program() {
     e2e_run "$velkaro"

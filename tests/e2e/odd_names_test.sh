@@ -10,8 +10,7 @@ gen="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-names.XXXXXX")"
-cd "$work"
+e2e_workdir names
 # In the order the list sorts them (by byte), with the release each holds.
 names=(
     $'\e]2;PWNED\a\e[2J.OVL'
@@ -35,7 +34,6 @@ mkdir -- "$odd_dir" $'D\xe9J\xe0'
 raw=($'\e]' $'\e[2J' $'\e[6n' $'\e[38;2;1;2;3m' $'\x01' $'\x7f' $'\a')
 
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 log="$E2E_DIR/pane.log"
 : >"$log"
 e2e_tmux pipe-pane -o -t "$E2E_TARGET" "cat >>'$log'"

@@ -10,8 +10,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 source "$here/bytes.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-pilot.XXXXXX")"
-cd "$work"
+e2e_workdir pilot
 "$gen" pilot LUKE.PLT --seed 42 --killed 0 --captured 1 --rank 1 --score 1500 \
     --rating 20000 >/dev/null
 "$gen" pilot WEDGE.PLT --seed 43 --rank 3 --score 77 >/dev/null
@@ -20,7 +19,6 @@ cd "$work"
 cp WEDGE.PLT wedge.before
 
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"
 
@@ -69,13 +67,6 @@ done
 e2e_keys Escape
 e2e_wait_gone "Edit Pilot Data"
 
-e2e_keys M-f
-e2e_wait_for "Exit"
-e2e_type "x"
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_exit_yes
 expect_same_bytes LUKE.PLT expected.plt
 echo "PASS"

@@ -12,11 +12,9 @@ gen="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-sigstates.XXXXXX")"
-cd "$work"
+e2e_workdir sigstates
 "$gen" overlay 1.2 XW12.OVL --seed 7 >/dev/null
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 
 # Each state: how to reach it from the main window and how to leave it.
 enter_menu() {

@@ -6,10 +6,8 @@ velkaro="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-sig.XXXXXX")"
-cd "$work"
+e2e_workdir sig
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 
 e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"

@@ -31,8 +31,7 @@ copy_record_fields() {
     done
 }
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-xfer.XXXXXX")"
-cd "$work"
+e2e_workdir xfer
 "$gen" overlay 1.0 XW10.OVL --seed 3 >/dev/null
 "$gen" overlay 1.0 SRC10.OVL --seed 11 >/dev/null
 "$gen" overlay 1.2 DST12.OVL --seed 12 --laser-on --timer-off >/dev/null
@@ -46,17 +45,10 @@ cp SRC10.OVL src10.before
 cp DST12.OVL dst12.expected
 
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"
 
-e2e_keys M-f
-e2e_wait_for "Open..."
-e2e_type "o"
-e2e_wait_for "Open File..."
-e2e_type "xw10.ovl"
-e2e_keys Enter
-e2e_wait_for "V1.0 (Original)"
+e2e_open_file "xw10.ovl" "V1.0 (Original)"
 
 # File, Transfer Ship Data..., Standard to User-Defined.
 e2e_keys M-f
@@ -78,12 +70,7 @@ e2e_wait_gone "Changes will not take effect"
 e2e_wait_gone "Transfer Data to User-Defined Ship"
 
 cmp -s XW10.OVL xw10.expected || e2e_fail "the transfer wrote to the file before a save"
-e2e_keys M-f
-e2e_wait_for "Save As..."
-e2e_type "s"
-e2e_wait_for "Save Changes..."
-e2e_type "y"
-e2e_wait_gone "Save Changes..."
+e2e_save_yes
 
 copy_record_fields xw10.expected "$table10" 1 xw10.expected "$table10" 18
 expect_same_bytes XW10.OVL xw10.expected

@@ -11,32 +11,15 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 source "$here/bytes.sh"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-weap.XXXXXX")"
-cd "$work"
+e2e_workdir weap
 "$gen" overlay 1.2 XW12.OVL --seed 9 >/dev/null
 cp XW12.OVL expected.ovl
 record=181077   # the X-Wing, current after loading
 
-save() {
-    e2e_keys M-f
-    e2e_wait_for "Save As..."
-    e2e_type "s"
-    e2e_wait_for "Save Changes..."
-    e2e_type "y"
-    e2e_wait_gone "Save Changes..."
-}
-
 e2e_start
-trap 'e2e_cleanup; rm -rf -- "$work"' EXIT
 e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"
-e2e_keys M-f
-e2e_wait_for "Open..."
-e2e_type "o"
-e2e_wait_for "Open File..."
-e2e_type "xw12.ovl"
-e2e_keys Enter
-e2e_wait_for "V1.2 (B-Wing)"
+e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 
 # The generated X-Wing: R Lasers on racks 0 to 3, Torpedos on 4 and 5.
 e2e_keys M-w
@@ -60,7 +43,7 @@ e2e_wait_for "Weapons To Install"
 e2e_keys Up Up Up Up Tab Up
 e2e_keys Enter
 e2e_wait_gone "Weapons To Install"
-save
+e2e_save_yes
 put_hex expected.ovl $((record + 77)) "14"   # I Lasers
 put_hex expected.ovl $((record + 81)) "01"   # start rack
 put_hex expected.ovl $((record + 85)) "02"   # end rack
@@ -90,16 +73,9 @@ e2e_wait_for " X $((x0 + 100)) "
 e2e_wait_for " Y $y0 "
 e2e_keys M-o               # the focus is on Display: Alt+O for OK
 e2e_wait_gone "Weapon Rack Coordinates"
-save
+e2e_save_yes
 put_le16 expected.ovl $((record + 106)) $((x0 + 100))
 expect_same_bytes XW12.OVL expected.ovl
 
-e2e_keys M-f
-e2e_wait_for "Exit"
-e2e_type "x"
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_exit_yes
 echo "PASS"
