@@ -104,10 +104,4 @@ expect_same_bytes DST12.OVL dst12.expected
 expect_same_bytes SRC10.OVL src10.before
 expect_same_bytes XW10.OVL xw10.expected
 
-e2e_keys M-f
-e2e_wait_for "Exit"
-e2e_type "x"
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
+e2e_exit_yes
