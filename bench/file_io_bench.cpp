@@ -212,9 +212,7 @@ void BM_RawSaveAs(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RawSaveAs)
-    ->Name("floor_copy_pwrite_23_records_rename")
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSaveAs)->Name("floor_copy_pwrite_23_records_rename")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velkaro::bench

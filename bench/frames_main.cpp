@@ -76,9 +76,8 @@ int main(int argc, char** argv) {
     for (const bench::Step& step : bench::scenarioSteps(bench::allPhases())) {
         queueKeys(backend, step.velkaroKeys);
         const std::uint32_t trigger = triggerOf(step.referenceKeys);
-        backend.then([&frames, trigger](const ui::CellGrid& g) {
-            frames.push_back(frameOf(g, trigger));
-        });
+        backend.then(
+            [&frames, trigger](const ui::CellGrid& g) { frames.push_back(frameOf(g, trigger)); });
     }
     desktop.run();
     if (!app->state.fileLoaded()) {

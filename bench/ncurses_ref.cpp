@@ -1,7 +1,8 @@
 // velkaro-ncurses-ref FRAMES: the floor for the whole-program figures. A
 // minimal ncursesw program that shows velkaro's screens: the first frame of
 // FRAMES at start, and on each key the next frame brought up by that key,
-// read from the file when it is needed.
+// read from the file when it is needed; only the cells that change are
+// handed to curses.
 // It sets the terminal up as velkaro does (keypad, mouse clicks, colours,
 // the same Esc delay) and does nothing else. Ends on SIGTERM, SIGINT, SIGHUP
 // or 'q'.
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include "frame_file.hpp"
 
@@ -38,11 +40,17 @@ int pairFor(int fg, int bg) {
     return pair;
 }
 
-void draw(const velkaro::bench::Frame& f) {
+bool operator==(const velkaro::bench::FrameCell& a, const velkaro::bench::FrameCell& b) {
+    return a.ch == b.ch && a.fg == b.fg && a.bg == b.bg;
+}
+
+// The cells that differ from the frame shown (all of them the first time).
+void draw(const velkaro::bench::Frame& f, const velkaro::bench::Frame* shown) {
     for (int r = 0; r < velkaro::bench::kFrameRows; ++r)
         for (int c = 0; c < velkaro::bench::kFrameCols; ++c) {
-            const velkaro::bench::FrameCell& cell =
-                f.cells[static_cast<std::size_t>(r * velkaro::bench::kFrameCols + c)];
+            const auto at = static_cast<std::size_t>(r * velkaro::bench::kFrameCols + c);
+            const velkaro::bench::FrameCell& cell = f.cells[at];
+            if (shown && shown->cells[at] == cell) continue;
             const wchar_t text[2] = {static_cast<wchar_t>(cell.ch), L'\0'};
             int pair = pairFor(cell.fg, cell.bg);
             cchar_t cc;
@@ -67,6 +75,7 @@ int main(int argc, char** argv) {
     }
     velkaro::bench::FrameReader frames;
     velkaro::bench::Frame frame;
+    velkaro::bench::Frame next;
     if (!frames.open(argv[1]) || !frames.read(0, frame)) {
         std::fprintf(stderr, "velkaro-ncurses-ref: cannot read %s\n", argv[1]);
         return 1;
@@ -88,7 +97,7 @@ int main(int argc, char** argv) {
     start_color();
     mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
     mouseinterval(0);
-    draw(frame);
+    draw(frame, nullptr);
 
     int shown = 0;
     while (!gQuit) {
@@ -101,7 +110,10 @@ int main(int argc, char** argv) {
         for (int i = shown + 1; i < frames.count(); ++i)
             if (frames.trigger(i) == key) {
                 shown = i;
-                if (frames.read(i, frame)) draw(frame);
+                if (frames.read(i, next)) {
+                    draw(next, &frame);
+                    std::swap(frame, next);
+                }
                 break;
             }
     }

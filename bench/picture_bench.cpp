@@ -30,7 +30,8 @@ void BM_DrawAndEncode(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         const ui::Surface s = weapons::drawRackPicture(racks, 1.0f);
-        const std::string sixel = ui::term::encodeSixel(s, ui::Surface::kWidth, ui::Surface::kHeight);
+        const std::string sixel =
+            ui::term::encodeSixel(s, ui::Surface::kWidth, ui::Surface::kHeight);
         bytes = sixel.size();
         benchmark::DoNotOptimize(sixel.data());
     }

@@ -99,8 +99,7 @@ public:
         }
         int status = 0;
         rusage usage{};
-        while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
-        }
+        while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {}
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             std::fprintf(stderr, "velkaro-ptydrive: the program ended with status %d\n", status);
         return usage.ru_maxrss;
@@ -135,8 +134,7 @@ private:
                 writeAll(kDa1Answer);
                 seen_.erase(0, at + kDa1Query.size());
             }
-            if (seen_.size() > kDa1Query.size())
-                seen_.erase(0, seen_.size() - kDa1Query.size());
+            if (seen_.size() > kDa1Query.size()) seen_.erase(0, seen_.size() - kDa1Query.size());
         }
         a.us = std::chrono::duration_cast<std::chrono::microseconds>(last - from).count();
         return a;

@@ -1,8 +1,8 @@
 #pragma once
 // The whole-program scenario, in phases: load a file through the Open
 // dialog, move down the ship list, move the focus round the main window with
-// Tab, open the Open dialog again, type into its name box. velkaro gets the keys a terminal sends for these; the ncurses
-// reference program gets one key per step that brings up the same screen
+// Tab, open the Open dialog again, type into its name box. velkaro gets the keys a terminal sends
+// for these; the ncurses reference program gets one key per step that brings up the same screen
 // (see frame_file.hpp), so both draw the same frames for the same steps.
 
 #include <string>
@@ -27,7 +27,8 @@ inline constexpr std::string_view kDownKey = "\033OB";
 inline std::vector<Step> scenarioSteps(const std::vector<std::string>& phases) {
     std::vector<Step> steps;
     for (const std::string& p : phases) {
-        if (p == "load") steps.push_back({p, "\033fo" "xw12.ovl\r", "L"});
+        // Alt+F, Open..., the name typed, Enter.
+        if (p == "load") steps.push_back({p, "\033foxw12.ovl\r", "L"});
         if (p == "down")
             for (int i = 0; i < kRepeats; ++i)
                 steps.push_back({p, std::string(kDownKey), std::string(kDownKey)});

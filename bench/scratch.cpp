@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "ovl/game_version.hpp"
 #include "overlay_gen.hpp"
+#include "ovl/game_version.hpp"
 
 namespace velkaro::bench {
 
@@ -30,7 +30,8 @@ Scratch::~Scratch() {
 void Scratch::writeOverlay(const std::string& name) const {
     const std::string p = path(name);
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes_.data(), bytes_.size()) != static_cast<ssize_t>(bytes_.size()) ||
+    if (fd < 0 ||
+        ::write(fd, bytes_.data(), bytes_.size()) != static_cast<ssize_t>(bytes_.size()) ||
         ::fsync(fd) != 0 || ::close(fd) != 0)
         throw std::runtime_error("cannot write " + p);
 }

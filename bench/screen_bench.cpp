@@ -62,7 +62,9 @@ void BM_KeystrokeOnTerminal(benchmark::State& state) {
     state.counters["bytes_per_frame"] =
         double(pty.bytesSoFar() - before) / double(state.iterations());
 }
-BENCHMARK(BM_KeystrokeOnTerminal)->Name("keystroke_frame_on_terminal")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeOnTerminal)
+    ->Name("keystroke_frame_on_terminal")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace velkaro::bench

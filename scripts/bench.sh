@@ -96,33 +96,41 @@ drive() {
     shift 2
     (cd "$work" && "$bin/velkaro-ptydrive" --keys "$keys" "$@") >"$out"
 }
-get() { awk -v k="$2" '$1 == k { print $2 }' "$1"; }
-
-drive velkaro "$scratch/v.txt" --rounds "$rounds" -- "${velkaro_cmd[@]}"
-drive reference "$scratch/r.txt" --rounds "$rounds" -- "${ref_cmd[@]}"
+# Rounds alternate between the two, so that a change in the machine's load
+# falls on both alike.
+for ((r = 0; r < rounds; r++)); do
+    drive velkaro "$scratch/v.$r" --rounds 1 -- "${velkaro_cmd[@]}"
+    drive reference "$scratch/r.$r" --rounds 1 -- "${ref_cmd[@]}"
+done
+# get v|r KEY: the median over the rounds.
+get() {
+    awk -v k="$2" '$1 == k { print $2 }' "$scratch/$1".* | sort -n |
+        awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f", us / 1000 }'; }
 echo
 echo "Whole program in an 80x25 pseudo-terminal (medians of $rounds rounds)"
 header
-row "time to the first complete frame" "$(ms "$(get "$scratch/v.txt" first_frame_us)")" \
-    "$(ms "$(get "$scratch/r.txt" first_frame_us)")" ms 1.2
-row "bytes of the first frame" "$(get "$scratch/v.txt" first_frame_bytes)" \
-    "$(get "$scratch/r.txt" first_frame_bytes)" B 1.3
+row "time to the first complete frame" "$(ms "$(get v first_frame_us)")" \
+    "$(ms "$(get r first_frame_us)")" ms 1.2
+row "bytes of the first frame" "$(get v first_frame_bytes)" \
+    "$(get r first_frame_bytes)" B 1.3
 for phase in down focus char; do
     case $phase in
         down) what="Down in the ship list" target=1.5 ;;
         focus) what="Tab to the next control" target=1.5 ;;
         char) what="one typed character" target="" ;;
     esac
-    row "$what: bytes" "$(get "$scratch/v.txt" "step_${phase}_bytes")" \
-        "$(get "$scratch/r.txt" "step_${phase}_bytes")" B "$target"
-    row "$what: latency" "$(ms "$(get "$scratch/v.txt" "step_${phase}_us")")" \
-        "$(ms "$(get "$scratch/r.txt" "step_${phase}_us")")" ms
+    row "$what: bytes" "$(get v "step_${phase}_bytes")" \
+        "$(get r "step_${phase}_bytes")" B "$target"
+    row "$what: latency" "$(ms "$(get v "step_${phase}_us")")" \
+        "$(ms "$(get r "step_${phase}_us")")" ms
 done
-row "peak memory with a file loaded" "$(get "$scratch/v.txt" peak_rss_kb)" \
-    "$(get "$scratch/r.txt" peak_rss_kb)" kB 1.2
-for f in "$scratch/v.txt" "$scratch/r.txt"; do
-    if grep -q vary "$f"; then echo "  note: byte counts varied between rounds: $(grep vary "$f")"; fi
+row "peak memory with a file loaded" "$(get v peak_rss_kb)" \
+    "$(get r peak_rss_kb)" kB 1.2
+for who in v r; do
+    varied=$(awk '$1 ~ /bytes$/' "$scratch/$who".* | sort -u | awk '{ print $1 }' | uniq -d)
+    if [[ -n "$varied" ]]; then echo "  note: varied between rounds ($who): ${varied//$'\n'/ }"; fi
 done
 
 # --- Instructions -------------------------------------------------------------

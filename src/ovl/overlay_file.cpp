@@ -35,12 +35,17 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
     c.version = version;
     c.ships.resize(static_cast<std::size_t>(version->shipCount));
     c.racks.resize(static_cast<std::size_t>(version->shipCount));
-    for (int i = 0; i < version->shipCount; ++i) {
-        Status readWhy;
-        auto ship = readShip(*file, *version, i, &readWhy);
-        if (!ship) return fail(ReadProblem::ReadFailed, readWhy.message);
-        c.ships[static_cast<std::size_t>(i)] = ship->record;
-        c.racks[static_cast<std::size_t>(i)] = ship->racks;
+    // The table in one read (checkOverlaySize has seen the file hold it),
+    // each record decoded from it: one system call instead of one a craft.
+    std::vector<std::uint8_t> table(
+        static_cast<std::size_t>(ovlTableEnd(*version) - version->shipTableOffset));
+    if (Status readWhy = file->read(version->shipTableOffset, table); !readWhy)
+        return fail(ReadProblem::ReadFailed, readWhy.message);
+    for (std::size_t i = 0; i < c.ships.size(); ++i) {
+        const ShipData ship = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
+            table.data() + i * layout::kShipRecordSize, layout::kShipRecordSize));
+        c.ships[i] = ship.record;
+        c.racks[i] = ship.racks;
     }
     Status patchWhy;
     auto flags = readSettingPatches(*file, *version, &patchWhy);

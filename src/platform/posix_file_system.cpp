@@ -176,10 +176,10 @@ public:
     }
 
     std::string driveOf(const std::string& path) const override {
-        return longestDrivePrefix(
-            drives(), normalAbsolutePath(path.empty() || path.front() != '/'
-                                             ? joinPath(currentDirectory(), path)
-                                             : path));
+        return longestDrivePrefix(drives(),
+                                  normalAbsolutePath(path.empty() || path.front() != '/'
+                                                         ? joinPath(currentDirectory(), path)
+                                                         : path));
     }
 
     std::optional<std::vector<DirEntry>> list(const std::string& directory,

@@ -1,5 +1,6 @@
 #include "ui/cell_grid.hpp"
 
+#include <algorithm>
 #include <array>
 
 namespace velkaro::ui {
@@ -7,15 +8,10 @@ namespace velkaro::ui {
 CellGrid::CellGrid(int rows, int cols)
     : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {}
 
-const Cell& CellGrid::at(int row, int col) const {
-    static const Cell outside{};
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return outside;
-    return cells_[static_cast<std::size_t>(row * cols_ + col)];
-}
-
-void CellGrid::set(int row, int col, const Cell& cell) {
-    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
-    cells_[static_cast<std::size_t>(row * cols_ + col)] = cell;
+void CellGrid::fill(const Rect& area, const Cell& with) {
+    const Rect in = area.intersect(bounds());
+    for (int r = in.row; r < in.bottom(); ++r)
+        std::fill_n(cells_.begin() + r * cols_ + in.col, in.width, with);
 }
 
 void CellGrid::clear(const Cell& with) {

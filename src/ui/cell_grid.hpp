@@ -2,6 +2,7 @@
 // The 80x25 screen the forms are drawn on: the single thing a backend shows.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,9 +30,26 @@ public:
     int cols() const { return cols_; }
     Rect bounds() const { return {0, 0, rows_, cols_}; }
 
-    const Cell& at(int row, int col) const;
-    void set(int row, int col, const Cell& cell);  // outside the grid: ignored
+    // Outside the grid: a blank cell. Inline: drawing and comparing frames
+    // call these for every cell.
+    const Cell& at(int row, int col) const {
+        static const Cell outside{};
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return outside;
+        return cells_[static_cast<std::size_t>(row * cols_ + col)];
+    }
+    void set(int row, int col, const Cell& cell) {  // outside the grid: ignored
+        if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+        cells_[static_cast<std::size_t>(row * cols_ + col)] = cell;
+    }
     void clear(const Cell& with = {});
+    // Every cell of `area` that lies in the grid.
+    void fill(const Rect& area, const Cell& with);
+    // The cells of one row, left to right; empty outside the grid.
+    std::span<const Cell> rowCells(int row) const {
+        if (row < 0 || row >= rows_) return {};
+        return {cells_.data() + static_cast<std::size_t>(row * cols_),
+                static_cast<std::size_t>(cols_)};
+    }
 
     // Where the terminal's cursor should stand (the caret), if anywhere.
     std::optional<Point> cursor;

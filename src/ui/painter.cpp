@@ -12,12 +12,6 @@ Painter Painter::child(const Rect& area) const {
     return Painter(grid_, clip_.intersect(abs), {abs.row, abs.col});
 }
 
-void Painter::put(int row, int col, char32_t ch, Colour fg, Colour bg) {
-    const Point p{row + origin_.row, col + origin_.col};
-    if (!clip_.contains(p)) return;
-    grid_.set(p.row, p.col, Cell{ch, fg, bg});
-}
-
 void Painter::recolour(int row, int col, Colour fg, Colour bg) {
     const Point p{row + origin_.row, col + origin_.col};
     if (!clip_.contains(p)) return;
@@ -61,8 +55,8 @@ int Painter::caption(int row, int col, std::string_view caption, Colour fg, Colo
 }
 
 void Painter::fill(const Rect& area, char32_t ch, Colour fg, Colour bg) {
-    for (int r = area.row; r < area.bottom(); ++r)
-        for (int c = area.col; c < area.right(); ++c) put(r, c, ch, fg, bg);
+    // Clipped once, not cell by cell: forms fill large areas every frame.
+    grid_.fill(area.offset(origin_).intersect(clip_), Cell{ch, fg, bg});
 }
 
 void Painter::box(const Rect& a, Colour fg, Colour bg, BoxStyle style) {

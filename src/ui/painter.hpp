@@ -20,7 +20,10 @@ public:
     CellGrid& grid() const { return grid_; }
     Point origin() const { return origin_; }
 
-    void put(int row, int col, char32_t ch, Colour fg, Colour bg);
+    void put(int row, int col, char32_t ch, Colour fg, Colour bg) {
+        const Point p{row + origin_.row, col + origin_.col};
+        if (clip_.contains(p)) grid_.set(p.row, p.col, Cell{ch, fg, bg});
+    }
     // Program text: each byte is one cell (see glyphForByte). Returns the
     // number of cells written; stops at `maxWidth` when it is >= 0.
     int text(int row, int col, std::string_view bytes, Colour fg, Colour bg, int maxWidth = -1);

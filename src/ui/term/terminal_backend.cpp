@@ -17,6 +17,7 @@
 #include <deque>
 #include <exception>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -233,10 +234,12 @@ void TerminalBackend::Impl::draw(const CellGrid& grid) {
     const bool all = whole || !latest;
     if (all) werase(stdscr);
     for (int r = 0; r < grid.rows(); ++r) {
-        for (int c = 0; c < grid.cols(); ++c) {
-            const Cell& cell = grid.at(r, c);
-            if (!all && cell == latest->at(r, c)) continue;
-            putCell(desktop.row + r, desktop.col + c, cell);
+        const std::span<const Cell> now = grid.rowCells(r);
+        const std::span<const Cell> before = all ? now : latest->rowCells(r);
+        if (!all && std::equal(now.begin(), now.end(), before.begin())) continue;
+        for (std::size_t c = 0; c < now.size(); ++c) {
+            if (!all && now[c] == before[c]) continue;
+            putCell(desktop.row + r, desktop.col + static_cast<int>(c), now[c]);
         }
     }
     if (grid.cursor && grid.bounds().contains(*grid.cursor)) {
