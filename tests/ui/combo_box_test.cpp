@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -51,6 +53,8 @@ struct ClosedCase {
     int selected;
     std::string order;  // events fired
 };
+// Cases print as their names, so test names and failures read well.
+void PrintTo(const ClosedCase& c, std::ostream* os) { *os << c.name; }
 
 class ComboClosedKeys : public ::testing::TestWithParam<ClosedCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -35,6 +37,8 @@ struct NavCase {
     int selected;
     int clicks;
 };
+// Cases print as their names, so test names and failures read well.
+void PrintTo(const NavCase& c, std::ostream* os) { *os << c.name; }
 
 class ListBoxNavigation : public ::testing::TestWithParam<NavCase> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,8 @@ struct EditCase {
     int changes;
     std::size_t maxLength = 0;
 };
+// Cases print as their names, so test names and failures read well.
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
 
 class TextBoxEditing : public ::testing::TestWithParam<EditCase> {};
 
