@@ -37,7 +37,7 @@ Status checkSize(const platform::ByteFile& file) {
     if (file.size() >= pilot_layout::kMinimumFileSize) return Status::success();
     return Status::failure("the file is " + std::to_string(file.size()) +
                            " bytes long; a pilot file has at least " +
-                           std::to_string(pilot_layout::kMinimumFileSize));
+                           std::to_string(pilot_layout::kMinimumFileSize) + " bytes");
 }
 
 struct RatingBand {

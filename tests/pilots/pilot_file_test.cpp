@@ -78,7 +78,7 @@ TEST(PilotFileShort, ShorterThanTenBytesIsRefusedAndNeverExtended) {
         Status why;
         EXPECT_FALSE(readPilot(file, &why)) << size;
         EXPECT_EQ(why.message, "the file is " + std::to_string(size) +
-                                   " bytes long; a pilot file has at least 10");
+                                   " bytes long; a pilot file has at least 10 bytes");
         const Status written = writePilot(file, {true, true, 5, 100, 65535});
         EXPECT_FALSE(written) << size;
         EXPECT_EQ(written.message, why.message);
