@@ -24,6 +24,17 @@ void attachMenuHandlers(App& app) {
     w.FileSaveAs->click = [a] { dialogs::openFileDialog(a->saveAs, a->desktop); };
 }
 
+// The Open dialog's OK. A load that took (the dialog closes) replaces the
+// table the weapons dialogs were filled from: they close as their Cancel
+// does, so nothing of an old craft reaches a craft of the new file.
+void openOk(App& app) {
+    const bool wasShown = app.desktop.isShown(*app.open.form);
+    loadOverlayFile(app);
+    if (!wasShown || app.desktop.isShown(*app.open.form)) return;
+    if (app.desktop.isShown(*app.choose.form)) weapons::WeaponsChooseCancel_Click(app);
+    if (app.desktop.isShown(*app.weapon1.form)) weapons::cbWeapon1Cancel_Click(app);
+}
+
 }  // namespace
 
 std::unique_ptr<App> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
@@ -39,7 +50,7 @@ std::unique_ptr<App> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     app->ship.form->onLoad = [a] { Ship_Load(*a); };
     attachMenuHandlers(*app);
     attachShipFieldHandlers(*app);
-    dialogs::attachFileDialogHandlers(app->open, desktop, [a] { loadOverlayFile(*a); }, true);
+    dialogs::attachFileDialogHandlers(app->open, desktop, [a] { openOk(*a); }, true);
     dialogs::attachFileDialogHandlers(app->saveAs, desktop, [a] { saveAs(*a); }, false);
     pilots::attachPilotHandlers(*app);
     transfer::attachTransferHandlers(*app);

@@ -35,6 +35,7 @@ struct ChooseDialog {
     ui::OptionButton* obLL1 = nullptr;
     ui::OptionButton* obLL2 = nullptr;
     ui::OptionButton* obLL4 = nullptr;
+    int shipIndex = 0;  // the craft the dialog was last loaded for
 };
 
 ChooseDialog buildChooseDialog(ui::Desktop& desktop);

@@ -57,15 +57,19 @@ void showSlot(ChooseDialog& d, int row, std::string_view typeName, std::uint8_t 
     r.start->setText(rackText(start));
 }
 
-void closeChoose(mainwin::App& app) {
-    ChooseDialog& d = app.choose;
-    app.desktop.hide(*d.form);
+// Every row unchecked, empty and disabled; the link option stays.
+void clearRows(ChooseDialog& d) {
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row) {
         d.rows[static_cast<std::size_t>(row)].check->setValue(0);
         chW_Click(d, row);
     }
     for (WeaponRow& r : d.rows)
         for (ui::ComboBox* box : {r.type, r.start, r.range}) box->setText("");
+}
+
+void closeChoose(mainwin::App& app) {
+    app.desktop.hide(*app.choose.form);
+    clearRows(app.choose);
 }
 
 }  // namespace
@@ -82,9 +86,11 @@ void chW_Click(ChooseDialog& d, int row) {
 void WeaponsMenuChoose_Click(mainwin::App& app) {
     if (!app.state.fileLoaded()) return;
     ChooseDialog& d = app.choose;
+    // Still open for a craft: its rows must not carry over to this one.
+    if (app.desktop.isShown(*d.form)) clearRows(d);
     app.desktop.show(*d.form);
-    const ovl::ShipRecord& s =
-        app.state.ships.at(static_cast<std::size_t>(app.state.currentShipIndex));
+    d.shipIndex = app.state.currentShipIndex;
+    const ovl::ShipRecord& s = app.state.ships.at(static_cast<std::size_t>(d.shipIndex));
     for (int e = 0; e < kEnergyRows; ++e)
         if (s.energyWeaponType[e] > 0)
             showSlot(d, e, WeaponTypeName(s.energyWeaponType[e]), s.energyWeaponStartRack[e],
@@ -102,7 +108,11 @@ void WeaponsMenuChoose_Click(mainwin::App& app) {
 
 void WeaponsChooseOK_Click(mainwin::App& app) {
     ChooseDialog& d = app.choose;
-    ovl::ShipRecord& s = app.state.ships.at(static_cast<std::size_t>(app.state.currentShipIndex));
+    // The craft the dialog was loaded for, whichever the main window shows now.
+    if (!app.state.fileLoaded() ||
+        static_cast<std::size_t>(d.shipIndex) >= app.state.ships.size())
+        return closeChoose(app);
+    ovl::ShipRecord& s = app.state.ships.at(static_cast<std::size_t>(d.shipIndex));
     const int rows = kEnergyRows + kProjectileRows;
     auto row = [&d](int i) -> const WeaponRow& { return d.rows[static_cast<std::size_t>(i)]; };
 

@@ -29,6 +29,7 @@ struct RackDialog {
     ui::CommandButton* cbDisplayRacks = nullptr;
     ui::CommandButton* cbWeapon1OK = nullptr;
     ui::CommandButton* cbWeapon1Cancel = nullptr;
+    int shipIndex = 0;  // the craft the boxes were filled from
 };
 
 // The form with its controls; the zoom list is filled by its Load handler,

@@ -19,8 +19,12 @@ constexpr long long kFieldMin = std::numeric_limits<std::int16_t>::min();
 constexpr long long kFieldMax = std::numeric_limits<std::int16_t>::max();
 constexpr double kMostProjectiles = 255;
 
-ovl::ShipRacks& currentRacks(mainwin::App& app) {
-    return app.state.racks.at(static_cast<std::size_t>(app.state.currentShipIndex));
+// The racks of the craft the boxes were filled from, whichever the main
+// window shows now; none when the table no longer holds that craft.
+ovl::ShipRacks* dialogRacks(mainwin::App& app) {
+    const auto index = static_cast<std::size_t>(app.weapon1.shipIndex);
+    if (!app.state.fileLoaded() || index >= app.state.racks.size()) return nullptr;
+    return &app.state.racks[index];
 }
 
 // Values outside the 16-bit field are stored as the nearest one it holds.
@@ -53,7 +57,11 @@ void rackBox_GotFocus(ui::TextBox& box) { box.setCaret(static_cast<int>(box.text
 bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower) {
     if (keyCode != ui::keycode::Up && keyCode != ui::keycode::Down) return false;
     const int caret = box.caret();
-    box.setText(mainwin::StepNumericText(box.text(), keyCode, shiftState, kRackStepMax, lower));
+    // Beyond single precision: where OK's store would put the number.
+    const mainwin::PastSingle past{static_cast<double>(kFieldMin),
+                                   lower < 0 ? static_cast<double>(kFieldMax) : kMostProjectiles};
+    box.setText(
+        mainwin::StepNumericText(box.text(), keyCode, shiftState, kRackStepMax, lower, past));
     box.setCaret(caret);
     return true;
 }
@@ -61,7 +69,8 @@ bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower
 void WeaponsRacks1_Click(mainwin::App& app) {
     if (!app.state.fileLoaded()) return;
     RackDialog& d = app.weapon1;
-    const ovl::ShipRacks& racks = currentRacks(app);
+    d.shipIndex = app.state.currentShipIndex;
+    const ovl::ShipRacks& racks = *dialogRacks(app);
     for (int r = 0; r < ovl::kRackCount; ++r) {
         const RackBoxes& b = d.racks[static_cast<std::size_t>(r)];
         const ovl::RackEntry& e = racks[static_cast<std::size_t>(r)];
@@ -76,11 +85,12 @@ void WeaponsRacks1_Click(mainwin::App& app) {
 
 void cbWeapon1OK_Click(mainwin::App& app) {
     RackDialog& d = app.weapon1;
-    ovl::ShipRacks& racks = currentRacks(app);
-    storeCoordinates(d, racks);
+    ovl::ShipRacks* racks = dialogRacks(app);
+    if (!racks) return cbWeapon1Cancel_Click(app);
+    storeCoordinates(d, *racks);
     for (int r = 0; r < ovl::kRackCount; ++r) {
         const double count = NumericValue(d.racks[static_cast<std::size_t>(r)].p->text());
-        racks[static_cast<std::size_t>(r)].projectileCount =
+        (*racks)[static_cast<std::size_t>(r)].projectileCount =
             count > kMostProjectiles ? std::int16_t{255} : fieldValue(count);
     }
     app.desktop.hide(*d.form);
@@ -95,7 +105,9 @@ void cbWeapon1Cancel_Click(mainwin::App& app) {
 
 void cbDisplayRacks_Click(mainwin::App& app) {
     RackDialog& d = app.weapon1;
-    ovl::ShipRacks& racks = currentRacks(app);
+    ovl::ShipRacks* found = dialogRacks(app);
+    if (!found) return cbWeapon1Cancel_Click(app);
+    ovl::ShipRacks& racks = *found;
     storeCoordinates(d, racks);
     const float zoom = zoomFactorOf(d.coZoom->text());
 

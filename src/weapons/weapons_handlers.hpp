@@ -38,7 +38,9 @@ void WeaponsChooseCancel_Click(mainwin::App& app);
 // Weapon1's Load: fills the zoom list "1x" to "200x" and selects "1x".
 void Weapon1_Load(RackDialog& d);
 // A rack box: focus puts the caret after the text; Up and Down step the text
-// (StepNumericText) between `lower` and kRackStepMax, leaving the caret.
+// (StepNumericText) between `lower` and kRackStepMax, leaving the caret. A
+// number beyond single precision steps from what OK would store for it; the
+// projectile count boxes are the ones with `lower` 0.
 void rackBox_GotFocus(ui::TextBox& box);
 bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower);
 

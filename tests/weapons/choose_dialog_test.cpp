@@ -355,18 +355,93 @@ TEST_F(Choose, CancelEmptiesEveryRowAndKeepsWhatAFailedOkStored) {
     EXPECT_TRUE(d().obLL1->selected());
 }
 
-TEST_F(Choose, OkWritesTheCraftThatIsCurrentWhenPressed) {
+// The dialog is modeless: the main window may move on to another craft while
+// it is open. OK and its checks still act on the craft it was loaded for.
+TEST_F(Choose, OkAndItsChecksWriteTheCraftTheDialogWasLoadedFor) {
+    struct Case {
+        const char* start;
+        const char* end;
+        bool orderMessage;
+    };
+    for (const Case& c : {Case{" 0", " 1", false}, Case{" 3", " 1", true}}) {
+        a().ship.lbShips->setSelectedIndex(0);
+        mainwin::lbShips_Click(a());
+        emptyShip();
+        WeaponsMenuChoose_Click(a());
+        setRow(0, "R Lasers", c.start, c.end);
+        a().ship.lbShips->setSelectedIndex(4);
+        mainwin::lbShips_Click(a());
+        ASSERT_EQ(a().state.currentShipIndex, 4);
+        const ovl::ShipRecord shown = ship();
+
+        EXPECT_EQ(bool(pressOk()), c.orderMessage) << c.start;
+        EXPECT_EQ(a().state.ships[0].energyWeaponType[0], 18) << c.start;
+        EXPECT_EQ(a().state.ships[0].energyWeaponEndRack[0], c.orderMessage ? 0 : 1) << c.start;
+        EXPECT_EQ(a().state.ships[0].laserLinkModeByte2, c.orderMessage ? 9 : 0) << c.start;
+        EXPECT_EQ(ship(), shown) << c.start;
+        WeaponsChooseCancel_Click(a());
+    }
+}
+
+// Showing it again from the menu loads it for the craft now current; rows of
+// the craft it was open for do not carry over.
+TEST_F(Choose, ShowingItAgainLoadsTheCurrentCraftWithCleanRows) {
     emptyShip();
+    ship().projectileWeaponType[1] = 25;
+    ship().projectileWeaponStartRack[1] = 2;
+    ship().projectileWeaponEndRack[1] = 3;
+    h.backend.alt('w').type("w");
+    h.run();
+    ASSERT_EQ(rowState(5), "1|Missiles| 2| 3|EEE");
+    setRow(0, "I Lasers", " 4", " 5");
+
+    a().ship.lbShips->setSelectedIndex(2);
+    mainwin::lbShips_Click(a());
+    emptyShip();
+    ship().energyWeaponType[3] = 22;
+    ship().energyWeaponStartRack[3] = 8;
+    ship().energyWeaponEndRack[3] = 9;
+    h.desktop.activate(*a().ship.form);
+    h.backend.alt('w').type("w");
+    h.run();
+    ASSERT_TRUE(shown(*d().form));
+    EXPECT_EQ(rowState(3), "1|Ion Cannons| 8| 9|EEE");
+    for (int i : {0, 1, 2, 4, 5}) EXPECT_EQ(rowState(i), kClosedRow) << i;
+
+    const ovl::ShipRecord first = a().state.ships[0];
+    EXPECT_FALSE(pressOk());
+    EXPECT_EQ(a().state.ships[0], first);
+    EXPECT_EQ(ship().energyWeaponType, (std::array<std::uint8_t, 4>{0, 0, 0, 22}));
+    EXPECT_EQ(ship().projectileWeaponType, (std::array<std::uint8_t, 2>{0, 0}));
+}
+
+// A newly loaded file replaces the table the open dialogs were filled from:
+// they close as Cancel closes them, even when their craft is past the end of
+// the new table.
+TEST_F(Choose, LoadingAFileClosesTheWeaponsAndRackDialogs) {
+    const int lastUserDefined = static_cast<int>(a().state.ships.size()) - 1;  // V1.2: 22
+    a().ship.lbShips->setSelectedIndex(lastUserDefined);
+    mainwin::lbShips_Click(a());
     WeaponsMenuChoose_Click(a());
     setRow(0, "R Lasers", " 0", " 1");
-    // Another craft is picked in the main window while the dialog is open.
-    a().ship.lbShips->setSelectedIndex(4);
-    mainwin::lbShips_Click(a());
-    ASSERT_EQ(a().state.currentShipIndex, 4);
-    ship().energyWeaponType = {};
-    EXPECT_FALSE(pressOk());
-    EXPECT_EQ(ship().energyWeaponType[0], 18);
-    EXPECT_EQ(a().state.ships[0].energyWeaponType[0], 0);
+    WeaponsRacks1_Click(a());
+    a().weapon1.racks[0].x->setText("123");
+
+    h.makeOverlay("OLD.OVL", "1.0", 5);
+    const auto onDisk = h.bytesOf("OLD.OVL");
+    h.desktop.activate(*a().ship.form);
+    h.open("old.ovl");
+    ASSERT_EQ(a().state.openFileName, "OLD.OVL");
+    ASSERT_EQ(a().state.ships.size(), static_cast<std::size_t>(lastUserDefined));  // 0 to 21
+    EXPECT_FALSE(shown(*d().form));
+    EXPECT_FALSE(shown(*a().weapon1.form));
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(rowState(i), kClosedRow) << i;
+    EXPECT_EQ(a().weapon1.racks[0].x->text(), "");
+
+    // Nothing of the old craft went into the new table.
+    h.queueSave(true);
+    h.run();
+    EXPECT_EQ(h.bytesOf("OLD.OVL"), onDisk);
 }
 
 TEST(WeaponNames, ProjectileSlotNamesAreDerivedFromTheEnergyNames) {

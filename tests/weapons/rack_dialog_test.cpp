@@ -230,6 +230,62 @@ TEST_F(Racks, DisplayWithAZoomTextOutsideTheListDrawsAtFactorOne) {
     EXPECT_NE(h.backend.pictures()[0].picture, drawRackPicture(racks(), 2.0f));
 }
 
+// The dialog is modeless: the main window may move on to another craft while
+// it is open. Display and OK still store into the craft the boxes came from.
+TEST_F(Racks, DisplayAndOkStoreIntoTheCraftTheBoxesWereFilledFrom) {
+    racks()[1] = {10, 20, 30, 2};
+    open();
+    boxes(1).x->setText("-50");
+    boxes(1).p->setText("300");
+    a().ship.lbShips->setSelectedIndex(3);
+    mainwin::lbShips_Click(a());
+    ASSERT_EQ(a().state.currentShipIndex, 3);
+    const ovl::ShipRacks shown = racks();
+
+    cbDisplayRacks_Click(a());  // the script's end ends the picture
+    EXPECT_EQ(a().state.racks[0][1], (ovl::RackEntry{-50, 20, 30, 2}));
+    ASSERT_EQ(h.backend.pictures().size(), 1u);
+    EXPECT_EQ(h.backend.pictures()[0].picture, drawRackPicture(a().state.racks[0], 1.0f));
+    cbWeapon1OK_Click(a());
+    EXPECT_EQ(a().state.racks[0][1], (ovl::RackEntry{-50, 20, 30, 255}));
+    EXPECT_EQ(racks(), shown);
+
+    // From the menu again: the craft now current.
+    h.desktop.activate(*a().ship.form);
+    h.backend.alt('w').type("r");
+    h.run();
+    EXPECT_EQ(boxes(1).x->text(), std::to_string(shown[1].x));
+    boxes(1).x->setText("7");
+    cbWeapon1OK_Click(a());
+    EXPECT_EQ(racks()[1].x, 7);
+    EXPECT_EQ(a().state.racks[0][1].x, -50);
+}
+
+// A number no single-precision value holds steps from what OK would store
+// for it, never to "inf", which would read back as 0.
+TEST_F(Racks, SteppingBeyondSinglePrecisionStartsFromTheStoredLimit) {
+    struct Case {
+        char box;
+        const char* text;
+        Key key;
+        const char* result;
+    };
+    const Case cases[] = {
+        {'x', "-1e40", Key::Up, "-32767"},  {'x', "-1e40", Key::Down, "-32000"},
+        {'y', "1e40", Key::Down, "32766"},  {'z', "1e400", Key::Up, "32000"},
+        {'p', "1e40", Key::Down, "254"},    {'p', "-1e40", Key::Up, "-32767"},
+        {'x', "3.4e38", Key::Down, "3.4e+38"},
+    };
+    open();
+    for (const Case& c : cases) {
+        RackBoxes& b = boxes(7);
+        ui::TextBox* box = c.box == 'x' ? b.x : c.box == 'y' ? b.y : c.box == 'z' ? b.z : b.p;
+        box->setText(c.text);
+        press(*box, c.key);
+        EXPECT_EQ(box->text(), c.result) << c.box << " " << c.text;
+    }
+}
+
 TEST(ZoomFactor, FromTheZoomListText) {
     const std::pair<const char*, float> cases[] = {
         {"1x", 1},     {"2x", 2}, {"5x", 5}, {"10x", 10}, {"25x", 25}, {"50x", 50}, {"100x", 100},
