@@ -46,7 +46,14 @@ void cbCreateOK_Click(mainwin::App& app) {
     if (!s.fileLoaded() || standard >= s.version->standardShipCount) return;
     const int user = userDefinedRecord(*s.version, slot);
     const bool toUser = d.lbDirInd->caption == kToUser;
-    copyShip(s.ships, s.racks, toUser ? standard : user, toUser ? user : standard);
+    const int source = toUser ? standard : user;
+    const int target = toUser ? user : standard;
+    // The shown craft is copied as the user sees it, and a copy onto it
+    // replaces what the boxes show, so that the next store cannot undo it.
+    // Between two other craft the screen stays as it is.
+    if (source == s.currentShipIndex) mainwin::StoreShipFields(app);
+    copyShip(s.ships, s.racks, source, target);
+    if (target == s.currentShipIndex) mainwin::ShowShipFields(app, target);
     app.desktop.hide(*d.form);
     app.desktop.messageBox("Changes will not take effect\r until file has been saved",
                            ui::msgbox::OkOnly, "Ship Data Transfer");

@@ -13,8 +13,12 @@ public:
 
     // At `index`: 0 puts it at the top, -1 (or past the end) at the bottom.
     void addItem(std::string text, int index = -1) { list_.insert(std::move(text), index); }
-    // Out of range: nothing. Removing the selected item leaves none selected.
-    void removeItem(int index) { list_.remove(index); }
+    // Out of range: nothing. Removing the selected item leaves none selected;
+    // the list scrolls back so that its rows stay filled.
+    void removeItem(int index) {
+        list_.remove(index);
+        list_.setTop(list_.top(), visibleRows());
+    }
     void setItem(int index, std::string text) { list_.set(index, std::move(text)); }
     void clear() { list_.clear(); }
 };

@@ -185,43 +185,78 @@ TEST(Transfer, SelectionsAreKeptForTheNextOpeningAndOkRepeatsTheCopy) {
     EXPECT_EQ(d.lbUserDefShip->selectedIndex(), 3);
 }
 
-// The main window keeps showing the old fields of the craft it shows; the next
-// craft change stores them into the record again, while the copied weapon
-// bytes and racks stay.
-TEST(Transfer, OntoTheShownCraftTheMainWindowIsNotRefreshed) {
+// A copy onto the craft the main window shows is shown there at once, so the
+// next craft change (or save) stores the copy, not the old box texts.
+TEST(Transfer, OntoTheShownCraftTheMainWindowShowsTheCopy) {
     AppHarness h;
     loadMarked(h, "1.0");
     mainwin::App& a = h.a();
     const Snapshot before = snapshot(h);
-    const std::string shownName = a.ship.tbLongName->text();
-    const std::string shownHull = a.ship.tbHull->text();
+    a.ship.tbHull->setText("4321");  // typed, then overwritten by the copy
     queueOpenTransfer(h, false);
     queuePick(h, *a.create.lbStdShips, 0);  // X-Wing, the craft shown
     queuePick(h, *a.create.lbUserDefShip, 1);
     h.backend.key(Key::Enter).key(Key::Enter);
     h.run();
-    EXPECT_EQ(a.state.ships[0], before.ships[18]);
-    EXPECT_EQ(a.ship.tbLongName->text(), shownName);
-    EXPECT_EQ(a.ship.tbHull->text(), shownHull);
+    const ovl::ShipRecord& copied = before.ships[18];
+    EXPECT_EQ(a.state.ships[0], copied);
+    EXPECT_EQ(a.ship.tbLongName->text(), "Marked 1 craft 18" + std::string(7, '\0'));
+    EXPECT_EQ(a.ship.tbHull->text(), std::to_string(copied.hull));
+    EXPECT_EQ(a.ship.tbCPFileName->text(), copied.cockpitFileName.str());
 
-    // Pick another craft in the main window.
+    // Pick another craft in the main window: the copy stays.
     const ui::Rect list = a.ship.form->screenBounds(*a.ship.lbShips);
     h.backend.click(list.row + 2, list.col + 2);
     h.run();
     ASSERT_EQ(a.state.currentShipIndex, 1);
-    const ovl::ShipRecord& r = a.state.ships[0];
-    const ovl::ShipRecord& old = before.ships[0];
-    const ovl::ShipRecord& copied = before.ships[18];
-    EXPECT_EQ(r.shortName, old.shortName);
-    EXPECT_EQ(r.longName, old.longName);
-    EXPECT_EQ(r.hull, old.hull);
-    EXPECT_EQ(r.forwardShield, old.forwardShield);
-    EXPECT_EQ(r.pitch, old.pitch);
-    EXPECT_EQ(r.cockpitFileName, old.cockpitFileName);
-    EXPECT_EQ(r.energyWeaponType, copied.energyWeaponType);
-    EXPECT_EQ(r.laserLinkModeByte2, copied.laserLinkModeByte2);
-    EXPECT_EQ(r.projectileWeaponEndRack, copied.projectileWeaponEndRack);
+    EXPECT_EQ(a.state.ships[0], copied);
     EXPECT_EQ(a.state.racks[0], before.racks[18]);
+}
+
+// A copy from the shown craft takes what the boxes show, stored into that
+// craft first exactly as a craft change stores it (limits applied).
+TEST(Transfer, FromTheShownCraftTheShownValuesAreCopied) {
+    AppHarness h;
+    loadMarked(h, "1.2");
+    mainwin::App& a = h.a();
+    a.ship.tbHull->setText("-5");
+    a.ship.tbShortName->setText("ABCDE");
+    a.ship.tbAccel->setText("17");
+    queueOpenTransfer(h, true);
+    queuePick(h, *a.create.lbStdShips, 0);  // X-Wing, the craft shown
+    queuePick(h, *a.create.lbUserDefShip, 4);
+    h.backend.key(Key::Enter).key(Key::Enter);
+    h.run();
+    for (int record : {0, 22}) {
+        const ovl::ShipRecord& r = a.state.ships[static_cast<std::size_t>(record)];
+        EXPECT_EQ(r.hull, 32000) << record;
+        EXPECT_EQ(r.shortName.str(), "ABC") << record;
+        EXPECT_EQ(r.acceleration, 17) << record;
+    }
+    EXPECT_EQ(a.ship.tbHull->text(), "32000");
+    EXPECT_EQ(a.ship.tbShortName->text(), "ABC");
+}
+
+// Between two craft the main window does not show, nothing on screen moves:
+// not even the limits a store would apply to the shown boxes.
+TEST(Transfer, BetweenTwoOtherCraftTheScreenStaysAsItWas) {
+    AppHarness h;
+    loadMarked(h, "1.0");
+    mainwin::App& a = h.a();
+    const Snapshot before = snapshot(h);
+    a.ship.tbHull->setText("-5");
+    const std::string screen = h.render().text();
+    for (bool toUser : {true, false}) {
+        queueOpenTransfer(h, toUser);
+        queuePick(h, *a.create.lbStdShips, 3);
+        queuePick(h, *a.create.lbUserDefShip, toUser ? 2 : 4);
+        h.backend.key(Key::Enter).key(Key::Enter);
+        h.run();
+    }
+    EXPECT_EQ(a.state.ships[19], before.ships[3]);
+    EXPECT_EQ(a.state.ships[3], before.ships[21]);
+    EXPECT_EQ(a.state.ships[0], before.ships[0]);
+    EXPECT_EQ(h.render().text(), screen);
 }
 
 TEST(Transfer, StandardListFollowsTheLoadedRelease) {
@@ -242,6 +277,35 @@ TEST(Transfer, StandardListFollowsTheLoadedRelease) {
         EXPECT_EQ(list.item(0), "X-Wing");
         EXPECT_EQ(list.item(s.count - 1), s.last);
     }
+}
+
+// B-Wing chosen (the list scrolled to the end), then a release without it:
+// the list shows its seventeen craft, filled to the last row, with the thumb
+// at the bottom of the track and nothing chosen.
+TEST(Transfer, StandardListShowsExactlyTheReleasesCraftAfterBWingWasChosen) {
+    AppHarness h;
+    mainwin::App& a = h.a();
+    h.makeOverlay("XW12.OVL", "1.2");
+    h.makeOverlay("XW10.OVL", "1.0");
+    h.open("XW12.OVL");
+    queueOpenTransfer(h, true);
+    queuePick(h, *a.create.lbStdShips, 17);  // B-Wing
+    h.backend.key(Key::Escape);
+    h.run();
+    ASSERT_EQ(a.create.lbStdShips->selectedIndex(), 17);
+    h.open("XW10.OVL");
+    queueOpenTransfer(h, true);
+    h.run();
+    const ui::ListBox& list = *a.create.lbStdShips;
+    EXPECT_EQ(list.itemCount(), 17);
+    EXPECT_EQ(list.selectedIndex(), -1);
+    const ui::Rect r = a.create.form->screenBounds(list);
+    const ui::CellGrid& g = h.render();
+    // Five rows inside the border: craft 12 to 16.
+    EXPECT_EQ(g.textAt(r.row + 1, r.col + 1, 18), "Cruiser           ");
+    EXPECT_EQ(g.textAt(r.row + 5, r.col + 1, 18), "Advanced TIE      ");
+    EXPECT_EQ(g.textAt(r.row + 4, r.col + r.width - 1, 1), "█");
+    EXPECT_EQ(g.textAt(r.row + 5, r.col + r.width - 1, 1), "▼");
 }
 
 // After a save the file holds the copy: the named fields of the source record

@@ -236,6 +236,26 @@ TEST(ListBox, SelectionIsScrolledIntoView) {
     EXPECT_EQ(t.row(t.list, 1, 1, 5), "item4");
 }
 
+// Scrolled to the bottom, removing the last items scrolls back: no blank row
+// under the items and the thumb at the end of the track.
+TEST(ListBox, RemovingFromTheBottomKeepsTheRowsFilled) {
+    TenItems t;
+    t.key(Key::End);
+    ASSERT_EQ(t.list.topIndex(), 6);
+    t.list.removeItem(9);
+    EXPECT_EQ(t.list.topIndex(), 5);
+    EXPECT_EQ(t.list.selectedIndex(), -1);
+    t.draw();
+    EXPECT_EQ(t.row(t.list, 1), "║item5     ▲");
+    EXPECT_EQ(t.row(t.list, 3), "║item7     █");
+    EXPECT_EQ(t.row(t.list, 4), "║item8     ▼");
+    for (int i = 0; i < 6; ++i) t.list.removeItem(0);
+    EXPECT_EQ(t.list.topIndex(), 0);
+    t.draw();
+    EXPECT_EQ(t.row(t.list, 3), "║item8     ║");  // three items: no marks
+    EXPECT_EQ(t.row(t.list, 4), "║          ║");
+}
+
 TEST(ListBox, DisabledListDrawsDisabledTextAndTakesNoInput) {
     TenItems t;
     t.list.enabled = false;
