@@ -1,6 +1,7 @@
 #include "pilots/pilot_handlers.hpp"
 
 #include <array>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -66,7 +67,24 @@ void emptyAndHide(mainwin::App& app) {
     d.coRating->setText("");
     for (ui::OptionButton* o : {d.obKilledYes, d.obKilledNo, d.obCapturedYes, d.obCapturedNo})
         o->setSelected(false);
+    d.loadedOrEdited = false;
     app.desktop.hide(*d.form);
+}
+
+// The form holds a pilot once one was loaded or the user edited it, and
+// whenever it shows a value that is not what an emptied form writes.
+bool holdsPilot(const PilotsDialog& d) {
+    return d.loadedOrEdited || !d.tbTODScore->text().empty() || !d.coRank->text().empty() ||
+           !d.coRating->text().empty() || d.obKilledYes->selected() ||
+           d.obCapturedYes->selected();
+}
+
+// Saving a form that holds no pilot wipes the file's: only after a Yes.
+bool emptySaveConfirmed(mainwin::App& app, const std::string& name) {
+    return app.desktop.messageBox("No pilot has been loaded or edited.\rOverwrite " + name +
+                                      " with empty values?",
+                                  ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
+                                  kTitle) == ui::msgbox::Yes;
 }
 
 }  // namespace
@@ -98,6 +116,7 @@ void File1_DblClick(mainwin::App& app) {
         record = readPilot(*file, &why);
     if (!record) return report(app, failure("Cannot load", name, why.message));
     showRecord(d, *record);
+    d.loadedOrEdited = true;
 }
 
 void cbPilotOK_Click(mainwin::App& app) {
@@ -105,6 +124,7 @@ void cbPilotOK_Click(mainwin::App& app) {
     const std::optional<std::string> path = selectedPath(d);
     if (!path) return reportNoSelection(app);
     const std::string name = d.File1->selectedName();
+    if (!holdsPilot(d) && !emptySaveConfirmed(app, name)) return;
     const PilotRecord record = recordShown(d);
     Status status;
     if (auto file = app.fs.open(*path, platform::OpenMode::ReadWrite, &status))
@@ -126,6 +146,12 @@ void attachPilotHandlers(mainwin::App& app) {
     d.File1->events.dblClick = [a] { File1_DblClick(*a); };
     d.cbPilotOK->events.click = [a] { cbPilotOK_Click(*a); };
     d.cbPilotCancel->events.click = [a] { cbPilotCancel_Click(*a); };
+    PilotsDialog* dlg = &d;
+    auto edited = [dlg] { dlg->loadedOrEdited = true; };
+    for (ui::Control* c : std::initializer_list<ui::Control*>{d.tbTODScore, d.coRank, d.coRating})
+        c->events.change = edited;
+    for (ui::OptionButton* o : {d.obKilledYes, d.obKilledNo, d.obCapturedYes, d.obCapturedNo})
+        o->events.click = edited;
 
     const std::array<ui::Control*, 8> keyed = {d.File1,         d.tbTODScore,  d.coRank,
                                                d.coRating,      d.obKilledYes, d.obKilledNo,

@@ -25,6 +25,9 @@ struct PilotsDialog {
     ui::OptionButton* obCapturedNo = nullptr;
     ui::CommandButton* cbPilotOK = nullptr;
     ui::CommandButton* cbPilotCancel = nullptr;
+    // A pilot was loaded, or the user edited the values, since the form was
+    // last emptied.
+    bool loadedOrEdited = false;
 };
 
 PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs);

@@ -99,7 +99,7 @@ TEST(PilotFaults, AShortFileIsNamedAndNeverExtended) {
         const Bytes before(size, 0x21);
         h.addFile("SHORT.PLT", before);
         const std::string reason =
-            "the file is " + std::to_string(size) + " bytes long; a pilot file has at least 10";
+            "the file is " + std::to_string(size) + " bytes long; a pilot file has at least 10 bytes";
         h.show();
         fillIn(h.d());
         const Shown values = shownIn(h.d());
@@ -165,7 +165,11 @@ TEST(PilotFaults, ARealOpenFailureGivesTheSystemsReason) {
     h.d().form->setFocus(*h.d().File1);
     h.backend.type(" ");
     expectMessage(h, {"Cannot load the pilot file GONE.PLT:", "No such file or directory"});
-    h.backend.key(ui::Key::Enter);
+    h.backend.key(ui::Key::Enter);  // Save; nothing was loaded, so it asks first
+    h.backend.then([&h](const ui::CellGrid& g) {
+        EXPECT_TRUE(g.contains("Overwrite GONE.PLT with empty values?"));
+    });
+    h.backend.type("y");
     expectMessage(h, {"Cannot save the pilot file GONE.PLT:", "No such file or directory"});
     h.run();
     EXPECT_FALSE(testsupport::fileExists(h.dir.file("GONE.PLT"))) << "Save creates no file";

@@ -2,6 +2,7 @@
 // 9 only; then the dialog is emptied and hidden.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ using harness::expectOnlyOwnedBytesChanged;
 using harness::PilotHarness;
 using harness::ratingIn;
 using harness::scoreIn;
+using ui::Key;
 
 // A pilot file whose owned bytes are all different from what the tests save.
 constexpr gen::PilotSpec kNoisy{.seed = 77,
@@ -34,7 +36,8 @@ struct Values {
     ui::OptionButton* captured = nullptr;
 };
 
-// Puts values into the shown dialog, selects `file` and presses OK.
+// Puts values into the shown dialog, selects `file` and presses OK. Values
+// that are all an emptied form's make the Save ask first; it is answered Yes.
 Bytes saveInto(PilotHarness& h, const std::string& file, const Values& v) {
     PilotsDialog& d = h.d();
     d.tbTODScore->setText(v.score);
@@ -45,7 +48,17 @@ Bytes saveInto(PilotHarness& h, const std::string& file, const Values& v) {
     if (v.killed) v.killed->setSelected(true);
     if (v.captured) v.captured->setSelected(true);
     h.select(file);
-    h.pressEnterIn(*d.cbPilotOK);
+    const bool empty = std::string(v.score).empty() && std::string(v.rank).empty() &&
+                       std::string(v.rating).empty() && v.killed != d.obKilledYes &&
+                       v.captured != d.obCapturedYes;
+    d.form->setFocus(*d.cbPilotOK);
+    h.backend.key(ui::Key::Enter);
+    if (empty) {
+        h.backend.then([&h](const ui::CellGrid&) { EXPECT_TRUE(h.desktop.messageBoxOpen()); });
+        h.backend.type("y");
+    }
+    h.run();
+    EXPECT_FALSE(h.desktop.messageBoxOpen());
     return h.bytesOf(file);
 }
 
@@ -237,25 +250,104 @@ TEST(PilotSave, IntoAnotherFileThanTheOneLoaded) {
     expectOnlyOwnedBytesChanged(b, after);
 }
 
-TEST(PilotSave, RightAfterTheDialogWasEmptiedWritesZeros) {
-    for (const bool byCancel : {false, true}) {
+// A Save while the form holds no pilot (freshly created, or emptied by a Save
+// or a Cancel, with nothing loaded or typed since) would zero bytes 1 to 9:
+// it asks first, naming the file, No being the default. Only Yes writes.
+TEST(PilotSave, AnEmptyFormAsksBeforeItOverwritesAFile) {
+    enum class Before { Fresh, Save, Cancel };
+    struct Answer {
+        const char* keys;  // at the question
+        bool written;
+    };
+    for (const Before before : {Before::Fresh, Before::Save, Before::Cancel}) {
+        for (const Answer answer : {Answer{"\r", false}, Answer{"n", false}, Answer{"y", true}}) {
+            SCOPED_TRACE(testing::Message() << static_cast<int>(before) << " " << answer.keys);
+            PilotHarness h;
+            h.addPilot("A.PLT",
+                       {.killed = 1, .captured = 1, .rank = 3, .score = 8, .rating = 40000});
+            const Bytes b = h.addPilot("BIGGS.PLT", kNoisy);
+            h.show();
+            if (before != Before::Fresh) {
+                h.loadWithSpace("A.PLT");
+                h.pressEnterIn(before == Before::Save ? *h.d().cbPilotOK : *h.d().cbPilotCancel);
+                h.show();
+            }
+            // Picked with the arrows, then Enter: the roster's Enter is a Save.
+            h.d().form->setFocus(*h.d().File1);
+            h.backend.key(Key::Home);
+            if (h.indexOf("BIGGS.PLT") > 0) h.backend.key(Key::Down);
+            h.backend.key(Key::Enter);
+            h.backend.then([&h](const ui::CellGrid& g) {
+                EXPECT_TRUE(h.desktop.messageBoxOpen());
+                EXPECT_TRUE(g.contains("No pilot has been loaded or edited."));
+                EXPECT_TRUE(g.contains("Overwrite BIGGS.PLT with empty values?"));
+                EXPECT_TRUE(g.contains("Edit Pilot Data"));
+            });
+            if (std::string(answer.keys) == "\r") h.backend.key(Key::Enter);
+            else h.backend.type(answer.keys);
+            h.run();
+            ASSERT_EQ(h.d().File1->selectedName(), "BIGGS.PLT");
+            Bytes expected = b;
+            if (answer.written) std::fill(expected.begin() + 1, expected.begin() + 10, 0);
+            EXPECT_EQ(h.bytesOf("BIGGS.PLT"), expected);
+            EXPECT_EQ(h.shown(), !answer.written) << "No leaves the dialog as it was";
+        }
+    }
+}
+
+// After a Load, or once the user typed into the form (even if the text is
+// gone again), a Save writes at once, as it always did.
+TEST(PilotSave, AfterALoadOrTypingASaveWritesWithoutAsking) {
+    struct Case {
+        const char* how;
+        std::function<void(PilotHarness&)> act;
+        std::uint8_t rank;
+        std::int32_t score;
+    };
+    const std::vector<Case> cases = {
+        {"load", [](PilotHarness& h) { h.loadWithSpace("A.PLT"); }, 3, 8},
+        {"typed score",
+         [](PilotHarness& h) {
+             h.d().form->setFocus(*h.d().tbTODScore);
+             h.backend.type("12");
+             h.run();
+         },
+         0, 12},
+        {"typed and erased",
+         [](PilotHarness& h) {
+             h.d().form->setFocus(*h.d().tbTODScore);
+             h.backend.type("5").key(Key::Backspace);
+             h.run();
+         },
+         0, 0},
+        {"rank picked",
+         [](PilotHarness& h) {
+             h.d().form->setFocus(*h.d().coRank);
+             h.backend.key(Key::Down);
+             h.run();
+         },
+         5, 0},
+        {"option chosen",
+         [](PilotHarness& h) {
+             h.d().form->setFocus(*h.d().obKilledNo);
+             h.backend.type(" ");
+             h.run();
+         },
+         0, 0},
+    };
+    for (const Case& c : cases) {
         PilotHarness h;
         h.addPilot("A.PLT", {.killed = 1, .captured = 1, .rank = 3, .score = 8, .rating = 40000});
         const Bytes b = h.addPilot("B.PLT", kNoisy);
         h.show();
-        h.loadWithSpace("A.PLT");
-        if (byCancel) {
-            h.pressEnterIn(*h.d().cbPilotCancel);
-        } else {
-            h.pressEnterIn(*h.d().cbPilotOK);
-        }
-        h.show();
+        c.act(h);
         h.select("B.PLT");
         h.pressEnterIn(*h.d().cbPilotOK);
+        EXPECT_FALSE(h.shown()) << c.how;
         const Bytes after = h.bytesOf("B.PLT");
-        Bytes expected = b;
-        std::fill(expected.begin() + 1, expected.begin() + 10, 0);
-        EXPECT_EQ(after, expected) << (byCancel ? "after Cancel" : "after Save");
+        EXPECT_EQ(after[3], c.rank) << c.how;
+        EXPECT_EQ(scoreIn(after), c.score) << c.how;
+        expectOnlyOwnedBytesChanged(b, after);
     }
 }
 

@@ -501,8 +501,12 @@ void AppSession::pilot() {
     if (chance(80)) d.File1->setSelectedIndex(pick(count + 1) - 1);
     const std::string selected = d.File1->selectedName();
     std::string done = "pilot " + shown(selected) + ":";
+    const auto file = files_.find(selected);
+    const bool readable = file != files_.end() && file->second.pilot;
+    bool loaded = false;
     if (chance(40)) {
         pilots::File1_DblClick(app());
+        loaded = readable;
         done += " Load";
     }
     if (chance(60)) {
@@ -525,10 +529,17 @@ void AppSession::pilot() {
         v.rating = ratingPointsFor(d.coRating->text());
         v.score = scoreForText(d.tbTODScore->text());
         done += " Save (score " + shown(d.tbTODScore->text()) + ")";
+        // A form that holds no pilot asks before it overwrites a file.
+        const bool empty = d.tbTODScore->text().empty() && d.coRank->text().empty() &&
+                           d.coRating->text().empty() && !v.killed && !v.captured;
+        const bool asked = !selected.empty() && !loaded && empty;
+        const bool yes = asked && chance(50);
+        if (asked) {
+            h_.backend.type(yes ? "y" : "n");
+            done += yes ? ", Yes" : ", No";
+        }
         pilots::cbPilotOK_Click(app());
-        const auto file = files_.find(selected);
-        if (file != files_.end() && file->second.pilot)
-            file->second.bytes = afterPilotSave(file->second.bytes, v);
+        if (readable && (!asked || yes)) file->second.bytes = afterPilotSave(file->second.bytes, v);
     }
     if (h_.desktop.isShown(*d.form)) pilots::cbPilotCancel_Click(app());
     note(done);
