@@ -100,6 +100,9 @@ void openFileDialog(FileDialog& d, ui::Desktop& desktop) {
     d.form->ensureLoaded();
     d.File1->refresh();
     desktop.show(*d.form);
+    // A name typed after opening goes into the name box, never into a list's
+    // type-ahead, wherever the focus was left.
+    d.form->setFocus(*d.tbFilename);
 }
 
 }  // namespace velkaro::dialogs

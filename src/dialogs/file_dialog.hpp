@@ -37,7 +37,8 @@ FileDialog buildSaveAsDialog(ui::Desktop& desktop, platform::FileSystem& fs);
 void attachFileDialogHandlers(FileDialog& d, ui::Desktop& desktop, std::function<void()> onOk,
                               bool doubleClickRunsOk);
 
-// Refreshes the file list, then shows the dialog.
+// Refreshes the file list, then shows the dialog with the focus in the name
+// box.
 void openFileDialog(FileDialog& d, ui::Desktop& desktop);
 
 }  // namespace velkaro::dialogs

@@ -158,8 +158,12 @@ void saveInPlace(App& app) {
 void saveAs(App& app) {
     if (!app.state.fileLoaded()) return;
     dialogs::FileDialog& d = app.saveAs;
-    if (d.tbFilename->text().empty() || d.tbFilename->text() == " ") return;
-    d.tbFilename->setText(upperCase(d.tbFilename->text()));
+    // Blanks around a name are never part of it; blanks alone name nothing.
+    std::string typed = d.tbFilename->text();
+    typed.erase(0, typed.find_first_not_of(' '));
+    typed.erase(typed.find_last_not_of(' ') + 1);
+    if (typed.empty()) return;
+    d.tbFilename->setText(upperCase(typed));
     const std::string name = d.tbFilename->text();
     const std::string directory = d.Dir1->path();
     app.fs.setCurrentDirectory(directory);

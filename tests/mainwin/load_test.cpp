@@ -250,6 +250,45 @@ TEST(Load, ASecondFileDiscardsTheEditsOfTheFirst) {
     EXPECT_NE(h.a().ship.tbHull->text(), "999");
 }
 
+// Each showing of Open and Save As puts the focus in the name box, wherever
+// the last showing left it: a typed name never goes to a list's type-ahead.
+TEST(Load, OpenAndSaveAsAlwaysOpenWithTheFocusInTheNameBox) {
+    AppHarness h;
+    App& a = h.a();
+    h.makeOverlay("AXW.OVL", "1.0", 3);
+    h.makeOverlay("XW12.OVL", "1.2", 4);
+    h.open("axw.ovl");
+    a.ship.tbHull->setText("4321");  // an edit that a wrong load would lose
+    struct Case {
+        const char* menuLetter;
+        dialogs::FileDialog* d;
+        std::vector<ui::Key> awayKeys;  // where the focus is left before Escape
+    };
+    for (const Case& c : {Case{"o", &a.open, {ui::Key::Tab, ui::Key::Tab}},
+                          Case{"o", &a.open, {ui::Key::Tab, ui::Key::Tab, ui::Key::Tab}},
+                          Case{"a", &a.saveAs, {ui::Key::Tab, ui::Key::Tab}},
+                          Case{"a", &a.saveAs, {ui::Key::Tab}}}) {
+        SCOPED_TRACE(std::string(c.menuLetter) + " " + std::to_string(c.awayKeys.size()));
+        h.backend.alt('f').type(c.menuLetter);
+        for (ui::Key k : c.awayKeys) h.backend.key(k);
+        h.run();
+        ASSERT_NE(c.d->form->focused(), c.d->tbFilename);
+        h.backend.key(ui::Key::Escape);
+        h.backend.alt('f').type(c.menuLetter);
+        h.run();
+        EXPECT_EQ(c.d->form->focused(), c.d->tbFilename);
+        h.backend.key(ui::Key::Escape);
+        h.run();
+    }
+
+    // The sequence that loaded another file: Tab Tab, Escape, then a name.
+    h.backend.alt('f').type("o").key(ui::Key::Tab).key(ui::Key::Tab).key(ui::Key::Escape);
+    h.queueOpen("xw12.ovl");
+    h.run();
+    EXPECT_EQ(a.state.openFileName, "XW12.OVL");
+    EXPECT_EQ(a.state.version->versionCode, "1.2");
+}
+
 TEST(Load, CancelEmptiesTheBoxAndKeepsTheWorkingDirectory) {
     AppHarness h;
     const std::string before = h.fs.currentDirectory();

@@ -234,7 +234,7 @@ TEST_F(Saving, SaveAsNeverAsksAndKeepsPermissions) {
 
 TEST_F(Saving, SaveAsWithAnEmptyOrBlankNameDoesNothing) {
     load("1.0");
-    for (const char* typed : {"", " "}) {
+    for (const char* typed : {"", " ", "   "}) {
         h.queueSaveAs(typed);
         h.run();
         EXPECT_TRUE(h.desktop.isShown(*h.a().saveAs.form));
@@ -242,6 +242,21 @@ TEST_F(Saving, SaveAsWithAnEmptyOrBlankNameDoesNothing) {
         h.backend.key(Key::Escape);
         h.run();
     }
+}
+
+// Blanks around a typed name are not part of it.
+TEST_F(Saving, SaveAsDropsBlanksAroundTheName) {
+    load("1.0");
+    for (const char* typed : {" x.ovl", "y.ovl  ", "  z z.ovl "}) {
+        h.queueSaveAs(typed);
+        h.run();
+        EXPECT_FALSE(h.desktop.isShown(*h.a().saveAs.form)) << typed;
+    }
+    EXPECT_EQ(h.a().state.openFileName, "Z Z.OVL");
+    EXPECT_EQ(w().lbOpenFile->caption, "Z Z.OVL");
+    for (const char* name : {"X.OVL", "Y.OVL", "Z Z.OVL"})
+        EXPECT_EQ(h.bytesOf(name), original) << name;
+    EXPECT_EQ(fileCount(h), 4);
 }
 
 struct SaveAsFailure {
