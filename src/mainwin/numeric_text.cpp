@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 #include "ui/event.hpp"
 
@@ -67,12 +68,20 @@ std::string formatSingle(float value) {
 
 std::string StepNumericText(std::string_view text, int keyCode, int shiftState, double upper,
                             double lower) {
+    return StepNumericText(text, keyCode, shiftState, upper, lower, {lower, upper});
+}
+
+std::string StepNumericText(std::string_view text, int keyCode, int shiftState, double upper,
+                            double lower, PastSingle past) {
     if (keyCode != ui::keycode::Up && keyCode != ui::keycode::Down) return std::string(text);
     float step = 1.0f;
     if (shiftState == ui::shift::Shift) step = 10.0f;
     else if (shiftState == ui::shift::Ctrl) step = 100.0f;
     else if (shiftState == (ui::shift::Shift | ui::shift::Ctrl)) step = 1000.0f;
-    float v = static_cast<float>(NumericValue(text));
+    const double read = NumericValue(text);
+    // No float holds it, and "inf" would read back as 0.
+    const bool beyond = std::fabs(read) > static_cast<double>(std::numeric_limits<float>::max());
+    float v = static_cast<float>(beyond ? (read < 0 ? past.below : past.above) : read);
     if (keyCode == ui::keycode::Up) {
         v = v + step;
         if (v > static_cast<float>(upper)) v = static_cast<float>(upper);

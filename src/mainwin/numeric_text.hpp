@@ -24,6 +24,18 @@ long long toLimitedInteger(double value, long long low, long long high);
 std::string StepNumericText(std::string_view text, int keyCode, int shiftState, double upper,
                             double lower);
 
+// What a box's store makes of a number past the range of single precision,
+// negative (`below`) and positive (`above`): stepping such a number starts
+// from there, so a step never shows a text that reads back as something else.
+struct PastSingle {
+    double below;
+    double above;
+};
+// The same, for a box whose store gives `past` beyond single precision. The
+// form without it takes the stepping limits: `lower` below, `upper` above.
+std::string StepNumericText(std::string_view text, int keyCode, int shiftState, double upper,
+                            double lower, PastSingle past);
+
 // A single-precision value as the boxes show it: whole numbers without a
 // decimal point, otherwise up to seven significant digits.
 std::string formatSingle(float value);

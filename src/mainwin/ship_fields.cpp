@@ -136,7 +136,9 @@ void attachShipFieldHandlers(App& app) {
     auto stepping = [](ui::TextBox* box, double upper) {
         return [box, upper](int keyCode, int shiftState) {
             if (keyCode != ui::keycode::Up && keyCode != ui::keycode::Down) return false;
-            box->setText(StepNumericText(box->text(), keyCode, shiftState, upper, 0));
+            // The store makes any number outside [0, upper] the upper limit.
+            box->setText(
+                StepNumericText(box->text(), keyCode, shiftState, upper, 0, {upper, upper}));
             return true;
         };
     };

@@ -72,5 +72,28 @@ TEST(StepNumericText, WorksInSinglePrecision) {
     EXPECT_EQ(StepNumericText("0.1", ui::keycode::Up, 0, 32000, 0), "1.1");
 }
 
+// Past single precision a number steps from the value its box's store would
+// give it (by default the stepping limits); no text is "inf" or "-inf".
+TEST(StepNumericText, BeyondSinglePrecisionStepsFromTheStoredValue) {
+    const int up = ui::keycode::Up, down = ui::keycode::Down;
+    struct Case {
+        const char* text;
+        int key;
+        PastSingle past;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"-1e40", up, {32000, 32000}, "32000"},    {"-1e40", down, {32000, 32000}, "31999"},
+        {"1e40", down, {-32768, 32767}, "32766"},  {"-1e40", up, {-32768, 32767}, "-32767"},
+        {"1e400", down, {-32768, 255}, "254"},     {"-1e400", down, {-32768, 255}, "-32000"},
+        {"3.5e38", up, {-1, 7}, "8"},              {"3.4e38", up, {-1, 7}, "32000"},
+        {"-3.4e38", down, {-1, 7}, "-32000"},      {"-3.4e38", up, {-1, 7}, "-3.4e+38"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepNumericText(c.text, c.key, 0, 32000, -32000, c.past), c.expected) << c.text;
+    EXPECT_EQ(StepNumericText("-1e40", up, 0, 255, 0), "1");
+    EXPECT_EQ(StepNumericText("1e40", down, 0, 255, 0), "254");
+}
+
 }  // namespace
 }  // namespace velkaro::mainwin

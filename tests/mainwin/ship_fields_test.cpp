@@ -176,6 +176,40 @@ TEST_F(Loaded, ArrowsStepTheNumberBoxesWithEveryModifier) {
     EXPECT_EQ(a().state.ships[0].hull, gen::defaultOverlaySpec(*a().state.version, 5).ships[0].hull);
 }
 
+// A number no single-precision value holds: stepping starts from what the
+// store would make of it (the upper limit), never showing "inf", which would
+// store 0; the text shown stores what it says.
+TEST_F(Loaded, SteppingBeyondSinglePrecisionStartsFromTheStoredLimit) {
+    struct Case {
+        std::function<ui::TextBox*(ShipWindow&)> box;
+        std::string start;
+        Key key;
+        std::string expected;
+        int stored;
+    };
+    const std::vector<Case> cases = {
+        {[](ShipWindow& w) { return w.tbHull; }, "-1e40", Key::Up, "32000", 32000},
+        {[](ShipWindow& w) { return w.tbHull; }, "-1e40", Key::Down, "31999", 31999},
+        {[](ShipWindow& w) { return w.tbHull; }, "1e40", Key::Down, "31999", 31999},
+        {[](ShipWindow& w) { return w.tbSpeed; }, "1e999", Key::Up, "32000", 32000},
+        {[](ShipWindow& w) { return w.tbAccel; }, "-1e40", Key::Down, "254", 254},
+        {[](ShipWindow& w) { return w.tbPitch; }, "1e40", Key::Up, "255", 255},
+    };
+    for (const auto& c : cases) {
+        ui::TextBox* box = c.box(w());
+        w().form->setFocus(*box);
+        box->setText(c.start);
+        h.backend.key(c.key);
+        h.run();
+        EXPECT_EQ(box->text(), c.expected) << box->name() << " " << c.start;
+        StoreShipFields(a());
+        const ovl::ShipRecord& r = a().state.ships[0];
+        const int stored = box == w().tbHull ? r.hull : box == w().tbSpeed ? r.speed
+                           : box == w().tbAccel ? r.acceleration : r.pitch;
+        EXPECT_EQ(stored, c.stored) << box->name() << " " << c.start;
+    }
+}
+
 TEST_F(Loaded, CharacterBoxesLeaveArrowsAlone) {
     w().form->setFocus(*w().tbShortName);
     const std::string before = w().tbShortName->text();

@@ -2,13 +2,15 @@
 // the key, the shift state and the limits; the rest is the box's text.
 // Besides not crashing: leading blanks never change a value, rounding stays
 // within half a unit, limited integers stay within their limits, and a step
-// never passes the limit it is checked against.
+// never passes the limit it is checked against nor shows a text that does not
+// read back as a number.
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -48,11 +50,15 @@ void step(const StepCase& c) {
         require(out == c.text);
         return;
     }
-    const auto before = static_cast<float>(mainwin::NumericValue(c.text));
-    if (!std::isfinite(before)) return;
+    // Whatever it stepped from, the text is a number that reads back.
+    require(!out.empty() && out.find_first_not_of("0123456789.+-e") == std::string::npos);
     const double after = mainwin::NumericValue(out);
+    require(std::fabs(after) <= std::numeric_limits<float>::max());
     if (c.keyCode == ui::keycode::Up) require(after <= c.upper);
     else require(after >= c.lower);
+    const double read = mainwin::NumericValue(c.text);
+    if (std::fabs(read) > std::numeric_limits<float>::max()) return;
+    const auto before = static_cast<float>(read);
 
     // Whole numbers of moderate size are exact in single precision.
     if (before != std::trunc(before) || std::fabs(before) > 1e6f) return;
