@@ -33,7 +33,27 @@ put_text_nul() {
 # Fails the test unless the two files are equal byte for byte.
 expect_same_bytes() {
     cmp -- "$1" "$2" >/dev/null || {
-        cmp -l -- "$1" "$2" | head -n 20 >&2
+        cmp -l -- "$1" "$2" | head -n 20 >&2 || true  # cmp fails on a difference
         e2e_fail "$1 differs from $2"
     }
+}
+
+# Records of the overlay ship table: 224 bytes each, from the table start.
+record_size=224
+# Record-relative [start, length) of every named field: short name, long
+# name, power and shields, hull, speed and acceleration, roll, pitch, cockpit
+# file name, energy weapons, projectile weapons, racks 0 to 11.
+owned_runs=(0:3 10:24 38:6 46:2 50:3 61:1 63:1 68:5 77:14 97:6 106:96)
+
+# The named fields of record FROM of SRC (table at SRC_TABLE) written over
+# record TO of DST (table at DST_TABLE), in place.
+copy_record_fields() {
+    local src="$1" src_table="$2" from="$3" dst="$4" dst_table="$5" to="$6" run start length
+    for run in "${owned_runs[@]}"; do
+        start="${run%%:*}"
+        length="${run##*:}"
+        dd if="$src" of="$dst" bs=1 count="$length" conv=notrunc status=none \
+            skip=$((src_table + record_size * from + start)) \
+            seek=$((dst_table + record_size * to + start))
+    done
 }
