@@ -281,6 +281,16 @@ TEST(Load, OpenAndSaveAsAlwaysOpenWithTheFocusInTheNameBox) {
         h.run();
     }
 
+    // Shown again while still open (F6 to the main window, then the menu): the
+    // typed text and the directory stay as they were.
+    h.backend.alt('f').type("o").type("abc").key(ui::Key::Tab).key(ui::Key::Tab);
+    h.backend.key(ui::Key::F6).alt('f').type("o");
+    h.run();
+    EXPECT_EQ(a.open.form->focused(), a.open.tbFilename);
+    EXPECT_EQ(a.open.tbFilename->text(), "abc");
+    EXPECT_EQ(a.open.Dir1->path(), h.dir.path());
+    h.backend.key(ui::Key::Escape);
+
     // The sequence that loaded another file: Tab Tab, Escape, then a name.
     h.backend.alt('f').type("o").key(ui::Key::Tab).key(ui::Key::Tab).key(ui::Key::Escape);
     h.queueOpen("xw12.ovl");
