@@ -75,16 +75,14 @@ void emptyAndHide(mainwin::App& app) {
 // whenever it shows a value that is not what an emptied form writes.
 bool holdsPilot(const PilotsDialog& d) {
     return d.loadedOrEdited || !d.tbTODScore->text().empty() || !d.coRank->text().empty() ||
-           !d.coRating->text().empty() || d.obKilledYes->selected() ||
-           d.obCapturedYes->selected();
+           !d.coRating->text().empty() || d.obKilledYes->selected() || d.obCapturedYes->selected();
 }
 
 // Saving a form that holds no pilot wipes the file's: only after a Yes.
 bool emptySaveConfirmed(mainwin::App& app, const std::string& name) {
-    return app.desktop.messageBox("No pilot has been loaded or edited.\rOverwrite " + name +
-                                      " with empty values?",
-                                  ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
-                                  kTitle) == ui::msgbox::Yes;
+    return app.desktop.messageBox(
+               "No pilot has been loaded or edited.\rOverwrite " + name + " with empty values?",
+               ui::msgbox::YesNo | ui::msgbox::DefaultButton2, kTitle) == ui::msgbox::Yes;
 }
 
 }  // namespace

@@ -109,8 +109,7 @@ void WeaponsMenuChoose_Click(mainwin::App& app) {
 void WeaponsChooseOK_Click(mainwin::App& app) {
     ChooseDialog& d = app.choose;
     // The craft the dialog was loaded for, whichever the main window shows now.
-    if (!app.state.fileLoaded() ||
-        static_cast<std::size_t>(d.shipIndex) >= app.state.ships.size())
+    if (!app.state.fileLoaded() || static_cast<std::size_t>(d.shipIndex) >= app.state.ships.size())
         return closeChoose(app);
     ovl::ShipRecord& s = app.state.ships.at(static_cast<std::size_t>(d.shipIndex));
     const int rows = kEnergyRows + kProjectileRows;

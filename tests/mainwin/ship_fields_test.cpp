@@ -204,8 +204,10 @@ TEST_F(Loaded, SteppingBeyondSinglePrecisionStartsFromTheStoredLimit) {
         EXPECT_EQ(box->text(), c.expected) << box->name() << " " << c.start;
         StoreShipFields(a());
         const ovl::ShipRecord& r = a().state.ships[0];
-        const int stored = box == w().tbHull ? r.hull : box == w().tbSpeed ? r.speed
-                           : box == w().tbAccel ? r.acceleration : r.pitch;
+        const int stored = box == w().tbHull    ? r.hull
+                           : box == w().tbSpeed ? r.speed
+                           : box == w().tbAccel ? r.acceleration
+                                                : r.pitch;
         EXPECT_EQ(stored, c.stored) << box->name() << " " << c.start;
     }
 }

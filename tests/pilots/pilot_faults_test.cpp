@@ -98,8 +98,8 @@ TEST(PilotFaults, AShortFileIsNamedAndNeverExtended) {
         PilotHarness h;
         const Bytes before(size, 0x21);
         h.addFile("SHORT.PLT", before);
-        const std::string reason =
-            "the file is " + std::to_string(size) + " bytes long; a pilot file has at least 10 bytes";
+        const std::string reason = "the file is " + std::to_string(size) +
+                                   " bytes long; a pilot file has at least 10 bytes";
         h.show();
         fillIn(h.d());
         const Shown values = shownIn(h.d());

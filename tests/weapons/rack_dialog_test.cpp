@@ -271,9 +271,9 @@ TEST_F(Racks, SteppingBeyondSinglePrecisionStartsFromTheStoredLimit) {
         const char* result;
     };
     const Case cases[] = {
-        {'x', "-1e40", Key::Up, "-32767"},  {'x', "-1e40", Key::Down, "-32000"},
-        {'y', "1e40", Key::Down, "32766"},  {'z', "1e400", Key::Up, "32000"},
-        {'p', "1e40", Key::Down, "254"},    {'p', "-1e40", Key::Up, "-32767"},
+        {'x', "-1e40", Key::Up, "-32767"},     {'x', "-1e40", Key::Down, "-32000"},
+        {'y', "1e40", Key::Down, "32766"},     {'z', "1e400", Key::Up, "32000"},
+        {'p', "1e40", Key::Down, "254"},       {'p', "-1e40", Key::Up, "-32767"},
         {'x', "3.4e38", Key::Down, "3.4e+38"},
     };
     open();
