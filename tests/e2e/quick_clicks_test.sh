@@ -19,6 +19,7 @@ record=181077   # the X-Wing, current after loading
 
 # Row and column (from 0) of the first cell of TEXT on the screen.
 cell_of() {
+    local LC_ALL=C.UTF-8   # ${#before} counts characters, not bytes
     local line row=0 before
     while IFS= read -r line; do
         if [[ "$line" == *"$1"* ]]; then
@@ -49,7 +50,6 @@ tap() {
 # The name box of the Open dialog shows TEXT.
 box_shows() { [[ "$(e2e_row "$box_row")" == *[│║]"$1 "* ]]; }
 
-export LC_ALL=C.UTF-8   # ${#before} counts characters, not bytes
 e2e_start
 e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"
