@@ -109,9 +109,9 @@ LineEditor::Result LineEditor::handleKey(const KeyEvent& k, int width) {
             moveCaret(!extend && selectionLength() ? selectionStart() : caret_ - 1, extend);
             break;
         case Key::Right:
-            moveCaret(!extend && selectionLength() ? selectionStart() + selectionLength()
-                                                   : caret_ + 1,
-                      extend);
+            moveCaret(
+                !extend && selectionLength() ? selectionStart() + selectionLength() : caret_ + 1,
+                extend);
             break;
         case Key::Home: moveCaret(0, extend); break;
         case Key::End: moveCaret(length, extend); break;

@@ -1,7 +1,6 @@
 // The lists of the Open, Save As and import dialogs read the disk again each
 // time the dialog is shown, and leave hidden names out.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>

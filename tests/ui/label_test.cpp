@@ -1,12 +1,13 @@
 // Labels: captions that fit are shown as they are; longer ones are cut at
 // the label's edge, ending in an ellipsis where the label asks for one.
+#include "ui/label.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ui/form_harness.hpp"
-#include "ui/label.hpp"
 
 namespace velkaro::ui {
 namespace {
