@@ -98,6 +98,8 @@ void attachFileDialogHandlers(FileDialog& d, ui::Desktop& desktop, std::function
 
 void openFileDialog(FileDialog& d, ui::Desktop& desktop) {
     d.form->ensureLoaded();
+    // Folders and files made since the last showing appear.
+    d.Dir1->refresh();
     d.File1->refresh();
     desktop.show(*d.form);
     // A name typed after opening goes into the name box, never into a list's

@@ -69,6 +69,8 @@ void FileShipImport_Click(mainwin::App& app) {
     ImportDialog& d = app.import;
     d.form->ensureLoaded();
     // Files made since the last showing appear; the selected names stay.
+    d.SrcDir->refresh();
+    d.DestDir->refresh();
     d.lbSrcFiles->refresh();
     d.lbDestFiles->refresh();
     app.desktop.show(*d.form);

@@ -115,7 +115,8 @@ void ComboBox::draw(Painter& p, const DrawContext& ctx) const {
     p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
     const int fw = fieldWidth();
     if (style_ == ComboStyle::DropDownCombo) {
-        editor_.draw(p, 0, 0, fw, fg, face, ctx.focused);
+        editor_.draw(p, 0, 0, fw, fg, face, ctx.focused, s[SchemeEntry::SelectionText],
+                     s[SchemeEntry::SelectionBackground]);
     } else {
         const Colour tfg = ctx.focused ? s[SchemeEntry::SelectionText] : fg;
         const Colour tbg = ctx.focused ? s[SchemeEntry::SelectionBackground] : face;

@@ -51,7 +51,10 @@ public:
     // The arrow (and for a drop-down list the whole box) opens and closes
     // the list; a press on a drop-down combo's text places the caret.
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
-
+    void focusChanged(bool focused) override {
+        DropDownControl::focusChanged(focused);
+        editor_.clearSelection();
+    }
 
 private:
     void chosen(int index) override { pick(index); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/file_list.hpp"
+
 namespace velkaro::ui {
 
 namespace {
@@ -72,7 +74,8 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
     const int ancestors = static_cast<int>(entries.size());
     if (listed) {
         for (const platform::DirEntry& e : *listed)
-            if (e.isDirectory) entries.push_back({platform::joinPath(path, e.name), ancestors, false});
+            if (e.isDirectory && !isHiddenName(e.name))
+                entries.push_back({platform::joinPath(path, e.name), ancestors, false});
     }
 
     std::vector<std::string> names;
@@ -97,7 +100,19 @@ bool DirectoryList::setPath(const std::string& path) {
     return true;
 }
 
-bool DirectoryList::refresh() { return load(path_, false); }
+bool DirectoryList::refresh() {
+    const std::string keep = entryPath(selectedIndex());
+    const int top = list_.top();
+    if (!load(path_, false)) return false;
+    // The highlight stays on the entry it was on while that is still there.
+    const auto at = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const Entry& e) { return e.path == keep; });
+    if (at != entries_.end()) {
+        list_.setTop(top, visibleRows());
+        list_.select(static_cast<int>(at - entries_.begin()), visibleRows());
+    }
+    return true;
+}
 
 std::string DirectoryList::entryPath(int index) const {
     if (index < 0 || index >= static_cast<int>(entries_.size())) return {};

@@ -1,7 +1,8 @@
 #pragma once
 // A directory list drawn as a tree: the drive and every directory down to
 // the current path, each indented one more and marked open, then the
-// subdirectories of the path. Opening an entry makes it the path.
+// subdirectories of the path (hidden names left out). Opening an entry makes
+// it the path.
 
 #include <string>
 #include <vector>
@@ -22,7 +23,8 @@ public:
     // their file lists to it), as opening an entry does. A directory that
     // cannot be read leaves path and listing as they were and returns false.
     bool setPath(const std::string& path);
-    // Rereads the current path; fires nothing.
+    // Rereads the current path, keeping the highlighted entry if it is still
+    // listed; fires nothing.
     bool refresh();
     // Why the last read failed; empty after a good one.
     const std::string& lastError() const { return lastError_; }

@@ -40,7 +40,7 @@ bool FileList::refresh() {
     std::vector<std::string> names;
     if (listed) {
         for (const platform::DirEntry& e : *listed)
-            if (!e.isDirectory && matches(e.name)) names.push_back(e.name);
+            if (!e.isDirectory && !isHiddenName(e.name) && matches(e.name)) names.push_back(e.name);
         std::sort(names.begin(), names.end());
         lastError_.clear();
     } else {

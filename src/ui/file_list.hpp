@@ -1,6 +1,6 @@
 #pragma once
 // A file list: the regular files of a directory whose names match a pattern,
-// sorted by name. Keys and mouse as in a list box.
+// sorted by name, hidden names left out. Keys and mouse as in a list box.
 
 #include <string>
 
@@ -8,6 +8,10 @@
 #include "ui/list_control.hpp"
 
 namespace velkaro::ui {
+
+// Names beginning with "." are hidden, as Linux file dialogs hide them (the
+// temporary copy a save makes is one).
+inline bool isHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 class FileList : public ListControl {
 public:

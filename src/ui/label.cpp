@@ -10,7 +10,15 @@ Label::Label(std::string name, Rect b, std::string text, Colour fg)
 void Label::draw(Painter& p, const DrawContext& ctx) const {
     const Colour fg = ctx.enabled ? foreColour : ctx.scheme[SchemeEntry::DisabledText];
     p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, backColour);
-    p.text(0, 0, caption, fg, backColour, bounds.width);
+    // A caption cut short ends in an ellipsis; blanks past the edge are no loss.
+    const std::size_t last = caption.find_last_not_of(' ');
+    const std::size_t shown = last == std::string::npos ? 0 : last + 1;
+    if (!ellipsis || bounds.width <= 0 || shown <= static_cast<std::size_t>(bounds.width)) {
+        p.text(0, 0, caption, fg, backColour, bounds.width);
+        return;
+    }
+    p.text(0, 0, caption, fg, backColour, bounds.width - 1);
+    p.put(0, bounds.width - 1, kEllipsis, fg, backColour);
 }
 
 Frame::Frame(std::string name, Rect b, std::string text)

@@ -5,6 +5,8 @@
 
 namespace velkaro::ui {
 
+inline constexpr char32_t kEllipsis = U'\u2026';
+
 // A line of text in its own colour; takes no focus.
 class Label : public Control {
 public:
@@ -13,6 +15,9 @@ public:
     std::string caption;
     Colour foreColour;
     Colour backColour = vga::LightGrey;
+    // A caption longer than the label then ends in kEllipsis at its last
+    // cell. Off for the fixed captions that layouts cut on purpose.
+    bool ellipsis = false;
 
     void draw(Painter& p, const DrawContext& ctx) const override;
 };

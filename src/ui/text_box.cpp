@@ -21,7 +21,8 @@ void TextBox::draw(Painter& p, const DrawContext& ctx) const {
               face, ctx.focused ? BoxStyle::Double : BoxStyle::Single);
     }
     const Rect f = field();
-    editor_.draw(p, f.row, f.col, f.width, fg, face, ctx.focused);
+    editor_.draw(p, f.row, f.col, f.width, fg, face, ctx.focused, s[SchemeEntry::SelectionText],
+                 s[SchemeEntry::SelectionBackground]);
 }
 
 bool TextBox::handleKey(const KeyEvent& k) {

@@ -19,7 +19,11 @@ public:
     // Puts the caret after the last byte. Fires nothing: Change reports typing.
     void setText(std::string text) { editor_.setText(std::move(text)); }
     int caret() const { return editor_.caret(); }
+    // Leaves nothing selected.
     void setCaret(int position) { editor_.setCaret(position); }
+    // The selected bytes; none is a length of 0 at the caret.
+    int selectionStart() const { return editor_.selectionStart(); }
+    int selectionLength() const { return editor_.selectionLength(); }
 
     // 0: no limit; typing stops at the limit.
     std::size_t maxLength() const { return editor_.maxLength; }
@@ -27,11 +31,14 @@ public:
 
     bool takesFocus() const override { return true; }
     void draw(Painter& p, const DrawContext& ctx) const override;
-    // Typing, Backspace, Delete, Left, Right, Home and End; a change of the
-    // text fires Change. Up, Down, Enter and Escape are not taken.
+    // Typing, Backspace, Delete, Left, Right, Home and End, Shift with the
+    // four moves to select, Ctrl+A and Ctrl+U (see LineEditor); a change of
+    // the text fires Change. Up, Down, Enter and Escape are not taken.
     bool handleKey(const KeyEvent& k) override;
     // A press puts the caret under the mouse.
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
+    // Gaining or losing the focus leaves nothing selected.
+    void focusChanged(bool) override { editor_.clearSelection(); }
 
 private:
     bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }

@@ -19,10 +19,11 @@ names=(
     'ÄÖÜ.OVL'
 )
 releases=(1.2 1.1 1.0 1.1a)
-labels=("V1.2 (B-Wing)" "V1.1 (Imp Pursuit)" "V1.0 (Original)" "V1.1a (Imp Pursuit w/fix")
+labels=("V1.2 (B-Wing)" "V1.1 (Imp Pursuit)" "V1.0 (Original)" "V1.1a (Imp Pursuit w/fix)")
 # How the status line shows them: control bytes as dots, the others as the
-# glyphs of the DOS code page (0xFF there is a no-break space).
-shown=("·]2;PWNED··[2J" "CAFΘ "$'\xc2\xa0'"·.OVL" "TAB·NL·X.OVL" "├ä├û├£.OVL")
+# glyphs of the DOS code page (0xFF there is a no-break space); the first is
+# longer than the label and ends in an ellipsis.
+shown=("·]2;PWNED··[2…" "CAFΘ "$'\xc2\xa0'"·.OVL" "TAB·NL·X.OVL" "├ä├û├£.OVL")
 for i in "${!names[@]}"; do
     "$gen" overlay "${releases[i]}" "${names[i]}" --seed "$((i + 1))" >/dev/null
 done

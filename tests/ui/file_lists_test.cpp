@@ -338,6 +338,65 @@ TEST(FileList, UnreadableDirectoryListsNothing) {
     EXPECT_FALSE(d.files.refresh());
 }
 
+TEST(FileLists, NamesBeginningWithADotAreLeftOut) {
+    struct Case {
+        const char* name;
+        bool isDirectory;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {".XW12.OVL.tmp", false, false},  // a save's temporary copy
+        {".hidden", false, false},
+        {".config", true, false},
+        {"..odd", true, false},
+        {"x.y.z", false, true},
+        {"dot.", true, true},
+        {"a .b", false, true},
+    };
+    FileDialog d;
+    const std::string path = "/home/pilot/games/tie";
+    for (const Case& c : cases) {
+        if (c.isDirectory) d.fs.addDir(path, c.name);
+        else d.fs.addFile(path, c.name);
+    }
+    d.dir.setPath(path);
+    ASSERT_EQ(d.files.path(), path);
+    for (const Case& c : cases) {
+        const ListControl& list = c.isDirectory ? static_cast<ListControl&>(d.dir) : d.files;
+        const auto& items = list.items();
+        EXPECT_EQ(std::count(items.begin(), items.end(), c.name), c.listed ? 1 : 0) << c.name;
+    }
+}
+
+TEST(FileLists, AHiddenPathStillShowsItsTreeAndItsVisibleEntries) {
+    FileDialog d;
+    d.fs.addDir("/home/pilot", ".wine");
+    d.fs.addDir("/home/pilot/.wine", "xwing");
+    d.fs.addFile("/home/pilot/.wine", "XWING.OVL");
+    d.fs.addFile("/home/pilot/.wine", ".lock");
+    ASSERT_TRUE(d.dir.setPath("/home/pilot/.wine"));
+    EXPECT_EQ(d.dir.items(), (std::vector<std::string>{"/home", "pilot", ".wine", "xwing"}));
+    EXPECT_EQ(d.files.items(), std::vector<std::string>{"XWING.OVL"});
+}
+
+TEST(DirectoryList, RefreshShowsNewFoldersAndKeepsTheHighlightedOne) {
+    FileDialog d;
+    d.form.setFocus(d.dir);
+    d.ch('x');  // xwing, not opened
+    ASSERT_EQ(d.dir.item(d.dir.selectedIndex()), "xwing");
+    d.fs.addDir("/home/pilot/games", "new");
+    d.fs.addDir("/home/pilot/games", ".trash");
+    EXPECT_TRUE(d.dir.refresh());
+    EXPECT_EQ(d.dir.items(), (std::vector<std::string>{"/home", "pilot", "games", "SAVES.PLT",
+                                                       "new", "tie", "xwing"}));
+    EXPECT_EQ(d.dir.item(d.dir.selectedIndex()), "xwing");
+    // Gone since: the highlight goes back to the path itself.
+    std::erase_if(d.fs.dirs["/home/pilot/games"], [](const DirEntry& e) { return e.name == "xwing"; });
+    EXPECT_TRUE(d.dir.refresh());
+    EXPECT_EQ(d.dir.selectedIndex(), d.dir.currentIndex());
+    EXPECT_EQ(d.dirLog.changes, 0);
+}
+
 TEST(DriveList, ShowsTheWorkingDriveArrowsChooseAndTheListsFollow) {
     FileDialog d;
     EXPECT_EQ(d.drive.drive(), "/home");

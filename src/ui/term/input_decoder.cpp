@@ -103,13 +103,20 @@ InputEvent decodeAfterEscape(RawInput next, const KeyTable& keys) {
     return e;
 }
 
+namespace {
+
+bool onDesktop(const MouseReport& report, const Rect& desktop) {
+    return desktop.contains({report.row, report.col});
+}
+
+}  // namespace
+
 std::vector<InputEvent> decodeMouse(const MouseReport& report, const Rect& desktop,
                                     std::int64_t timeMs) {
     std::vector<InputEvent> out;
     if (desktop.empty()) return out;
     const Point cell{report.row - desktop.row, report.col - desktop.col};
-    const bool inside =
-        cell.row >= 0 && cell.row < desktop.height && cell.col >= 0 && cell.col < desktop.width;
+    const bool inside = onDesktop(report, desktop);
     auto add = [&](MouseAction a) {
         out.push_back(InputEvent::ofMouse(a, cell.row, cell.col, timeMs));
     };
@@ -122,6 +129,26 @@ std::vector<InputEvent> decodeMouse(const MouseReport& report, const Rect& deskt
         const int row = std::clamp(cell.row, 0, desktop.height - 1);
         const int col = std::clamp(cell.col, 0, desktop.width - 1);
         out.push_back(InputEvent::ofMouse(MouseAction::Release, row, col, timeMs));
+    }
+    return out;
+}
+
+std::vector<InputEvent> MouseDecoder::decode(const MouseReport& report, const Rect& desktop,
+                                             std::int64_t timeMs) {
+    std::vector<InputEvent> out;
+    for (const InputEvent& e : decodeMouse(report, desktop, timeMs)) {
+        if (e.mouse.action == MouseAction::Press) {
+            pressOpen_ = true;
+        } else if (e.mouse.action == MouseAction::Release) {
+            if (!pressOpen_) {
+                if (!onDesktop(report, desktop)) continue;
+                InputEvent press = e;
+                press.mouse.action = MouseAction::Press;
+                out.push_back(press);
+            }
+            pressOpen_ = false;
+        }
+        out.push_back(e);
     }
     return out;
 }

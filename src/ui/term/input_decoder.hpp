@@ -83,4 +83,17 @@ struct MouseReport {
 std::vector<InputEvent> decodeMouse(const MouseReport& report, const Rect& desktop,
                                     std::int64_t timeMs);
 
+// decodeMouse over a run of reports. When a press and its release arrive in
+// one read (a quick tap, a slow link), curses hands over only the release:
+// a release inside the desktop with no press before it stands for both, at
+// its cell. A lone release outside the desktop finishes nothing and is dropped.
+class MouseDecoder {
+public:
+    std::vector<InputEvent> decode(const MouseReport& report, const Rect& desktop,
+                                   std::int64_t timeMs);
+
+private:
+    bool pressOpen_ = false;  // a press went out and its release has not
+};
+
 }  // namespace velkaro::ui::term

@@ -155,6 +155,7 @@ struct TerminalBackend::Impl {
     KeyTable keys;
     ColourPairs pairs;
     std::deque<InputEvent> pending;
+    MouseDecoder mouse;
     std::string leave;  // the screen modes off, the shell's screen back
     std::string enter;  // the alternate screen again
 
@@ -371,7 +372,7 @@ void TerminalBackend::Impl::readMouse() {
     report.clicked = ev.bstate & BUTTON1_CLICKED;
     report.wheelUp = ev.bstate & BUTTON4_PRESSED;
     report.wheelDown = ev.bstate & BUTTON5_PRESSED;
-    for (const InputEvent& e : decodeMouse(report, desktop, steadyMs())) pending.push_back(e);
+    for (const InputEvent& e : mouse.decode(report, desktop, steadyMs())) pending.push_back(e);
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t ch) {

@@ -2,12 +2,14 @@
 // codes, ESC pairs, mouse reports), each key then typed into a line editor
 // as a text box would. Besides not crashing: a character event never carries
 // a control code, a function-key code means exactly what the table says, a
-// key after ESC has Alt, mouse events land on desktop cells, and the editor's
-// caret stays inside its text.
+// key after ESC has Alt, mouse events land on desktop cells, every release
+// the mouse decoder hands on follows a press of its own, and the editor's
+// caret and selection stay inside its text.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "ui/line_editor.hpp"
 #include "ui/term/fuzz/input_decoder_fuzz_input.hpp"
@@ -58,6 +60,20 @@ void checkMouse(const MouseReport& report, const Rect& desktop) {
     if (desktop.empty()) require(events.empty());
 }
 
+void checkDecodedMouse(const std::vector<InputEvent>& events, const Rect& desktop,
+                       bool& pressOpen) {
+    for (const InputEvent& e : events) {
+        require(e.type == EventType::Mouse);
+        require(e.mouse.row >= 0 && e.mouse.row < desktop.height);
+        require(e.mouse.col >= 0 && e.mouse.col < desktop.width);
+        if (e.mouse.action == MouseAction::Press) pressOpen = true;
+        if (e.mouse.action == MouseAction::Release) {
+            require(pressOpen);
+            pressOpen = false;
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,6 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LineEditor editor;
     editor.maxLength = static_cast<std::size_t>(in.desktop.width) % 40;
     const int fieldWidth = 1 + in.desktop.height % 30;
+    MouseDecoder mouse;
+    bool pressOpen = false;
 
     for (const fuzz::Read& r : in.reads) {
         InputEvent e;
@@ -87,6 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case fuzz::ReadKind::Mouse:
                 checkMouse(fuzz::mouseReportOf(r.value), in.desktop);
+                checkDecodedMouse(mouse.decode(fuzz::mouseReportOf(r.value), in.desktop, 0),
+                                  in.desktop, pressOpen);
                 continue;
         }
         checkKey(e);
@@ -94,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         editor.handleKey(e.key, fieldWidth);
         require(editor.caret() >= 0 &&
                 static_cast<std::size_t>(editor.caret()) <= editor.text().size());
+        require(editor.selectionStart() >= 0 &&
+                static_cast<std::size_t>(editor.selectionStart() + editor.selectionLength()) <=
+                    editor.text().size());
         if (editor.maxLength != 0) require(editor.text().size() <= editor.maxLength);
         const int first = editor.firstVisible(fieldWidth);
         require(first >= 0 && static_cast<std::size_t>(first) <= editor.text().size());
