@@ -1,49 +1,23 @@
 // Velkaro: editor for the ship data in X-Wing's overlay files and for its
-// pilot files. Takes no options besides --help and --version.
+// pilot files. Without arguments the full-screen editor; with them the
+// command line (dump, diff, apply, --help, --version).
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 
+#include "cli/commands.hpp"
 #include "mainwin/app.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
 #include "ui/term/terminal_backend.hpp"
 
-namespace {
-
-constexpr const char* kUsage = "usage: velkaro [--help | --version]\n";
-
-void printHelp() {
-    std::fputs(
-        "usage: velkaro [--help | --version]\n"
-        "\n"
-        "Full-screen editor for the ship data in X-Wing's overlay files (*.OVL)\n"
-        "and for its pilot files (*.PLT). Start it in the game's folder; it needs\n"
-        "a terminal of at least 80x25.\n"
-        "\n"
-        "Keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit.\n",
-        stdout);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string arg = argv[1];
-        if (argc == 2 && (arg == "--help" || arg == "-h")) {
-            printHelp();
-            return 0;
-        }
-        if (argc == 2 && arg == "--version") {
-            std::printf("velkaro %s\n", VELKARO_VERSION);
-            return 0;
-        }
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (argc > 1)
+        return velkaro::cli::runCommandLine(argc, argv, VELKARO_VERSION,
+                                            velkaro::platform::realFileSystem(),
+                                            {std::cout, std::cerr, std::cin});
 
     std::string why;
     if (!velkaro::ui::TerminalBackend::terminalIsUsable(why)) {
