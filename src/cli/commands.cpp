@@ -219,16 +219,18 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file")->required();
     dumpCmd->add_flag("--json", json, "print JSON instead");
 
-    CLI::App* diffCmd = app.add_subcommand(
-        "diff", "Print what differs between two overlay files or two pilot files, a line a field\n"
-                "(exit status 0: nothing, 1: something, 2: an error)");
+    CLI::App* diffCmd =
+        app.add_subcommand("diff", "Print what differs between two overlay or two pilot files");
+    diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
     diffCmd->add_flag("--patch", asPatch, "print the patch that turns A into B instead");
     diffCmd->add_flag("--json", json, "the patch as JSON");
 
-    CLI::App* applyCmd = app.add_subcommand(
-        "apply", "Write a patch (TOML, or JSON when its name ends in .json) into a file in place");
+    CLI::App* applyCmd = app.add_subcommand("apply", "Write a patch into a file in place");
+    applyCmd->footer(
+        "PATCH is TOML, or JSON when its name ends in .json. Only fields whose value differs\n"
+        "are written; bytes the program does not own are never touched.");
     applyCmd->add_option("FILE", file, "the overlay or pilot file to change")->required();
     applyCmd->add_option("PATCH", patchPath, "the patch; - reads standard input")->required();
     applyCmd->add_option("--output", output, "write a new file NEW instead; never replaces a file")
