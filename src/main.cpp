@@ -2,22 +2,45 @@
 // pilot files. Without arguments the full-screen editor; with them the
 // command line (dump, diff, apply, --help, --version).
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
-#include <iostream>
 #include <string>
 
-#include "cli/commands.hpp"
 #include "mainwin/app.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
 #include "ui/term/terminal_backend.hpp"
 
+namespace {
+
+// Runs the command line from its module, found beside the program (a build
+// tree) or where it is installed.
+int runCommandLine(int argc, char** argv) {
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+    self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string dir = self.substr(0, self.rfind('/') + 1);
+    void* module = nullptr;
+    for (const char* at : {"libvelkaro-commands.so", VELKARO_COMMANDS_INSTALLED})
+        if (!module) module = ::dlopen((dir + at).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    using Entry = int (*)(int, const char* const*, const char*);
+    auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "velkaro_command_line")) : nullptr;
+    if (!entry) {
+        const char* why = ::dlerror();
+        std::fprintf(stderr, "velkaro: the command line cannot be loaded: %s\n",
+                     why ? why : "libvelkaro-commands.so not found");
+        return 2;
+    }
+    return entry(argc, argv, VELKARO_VERSION);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc > 1)
-        return velkaro::cli::runCommandLine(argc, argv, VELKARO_VERSION,
-                                            velkaro::platform::realFileSystem(),
-                                            {std::cout, std::cerr, std::cin});
+    if (argc > 1) return runCommandLine(argc, argv);
 
     std::string why;
     if (!velkaro::ui::TerminalBackend::terminalIsUsable(why)) {

@@ -93,10 +93,12 @@ Document slots(const std::array<std::uint8_t, N>& type, const std::array<std::ui
                const std::array<std::uint8_t, N>& end,
                const std::array<ovl::WeaponTypeName, M>& names) {
     Document list = Document::array();
-    for (std::size_t i = 0; i < N; ++i)
-        list.push_back({{"type", weaponType(type[i], names)},
-                        {"start_rack", start[i]},
-                        {"end_rack", end[i]}});
+    for (std::size_t i = 0; i < N; ++i) {
+        Document& slot = list.emplace_back(Document::object());
+        slot["type"] = weaponType(type[i], names);
+        slot["start_rack"] = start[i];
+        slot["end_rack"] = end[i];
+    }
     return list;
 }
 
@@ -112,30 +114,33 @@ void readSlots(const Document& list, std::array<std::uint8_t, N>& type,
 }
 
 Document craftDocument(const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
-    Document craft = {
-        {"short_name", shownText(r.shortName)},
-        {"long_name", shownText(r.longName)},
-        {"cockpit_file", shownText(r.cockpitFileName)},
-        {"engine_power", r.enginePower},
-        {"forward_shield", r.forwardShield},
-        {"rear_shield", r.rearShield},
-        {"hull", r.hull},
-        {"speed", r.speed},
-        {"acceleration", r.acceleration},
-        {"roll", r.roll},
-        {"pitch", r.pitch},
-        {"laser_link_mode", r.laserLinkMode},
-        {"laser_link_mode_byte2", r.laserLinkModeByte2},
-    };
+    // Built key by key: an initializer list would copy every value once more.
+    Document craft = Document::object();
+    craft["short_name"] = shownText(r.shortName);
+    craft["long_name"] = shownText(r.longName);
+    craft["cockpit_file"] = shownText(r.cockpitFileName);
+    craft["engine_power"] = r.enginePower;
+    craft["forward_shield"] = r.forwardShield;
+    craft["rear_shield"] = r.rearShield;
+    craft["hull"] = r.hull;
+    craft["speed"] = r.speed;
+    craft["acceleration"] = r.acceleration;
+    craft["roll"] = r.roll;
+    craft["pitch"] = r.pitch;
+    craft["laser_link_mode"] = r.laserLinkMode;
+    craft["laser_link_mode_byte2"] = r.laserLinkModeByte2;
     craft["energy_weapons"] = slots(r.energyWeaponType, r.energyWeaponStartRack,
                                     r.energyWeaponEndRack, ovl::kWeaponTypeNames);
     craft["projectile_weapons"] = slots(r.projectileWeaponType, r.projectileWeaponStartRack,
                                         r.projectileWeaponEndRack, ovl::kProjectileSlotNames);
-    Document rackList = Document::array();
-    for (const ovl::RackEntry& rack : racks)
-        rackList.push_back(
-            {{"x", rack.x}, {"y", rack.y}, {"z", rack.z}, {"projectiles", rack.projectileCount}});
-    craft["racks"] = std::move(rackList);
+    Document& rackList = craft["racks"] = Document::array();
+    for (const ovl::RackEntry& rack : racks) {
+        Document& entry = rackList.emplace_back(Document::object());
+        entry["x"] = rack.x;
+        entry["y"] = rack.y;
+        entry["z"] = rack.z;
+        entry["projectiles"] = rack.projectileCount;
+    }
     return craft;
 }
 
@@ -231,10 +236,12 @@ Checked checkText(const FieldSpec& spec, std::string_view utf8) {
     const auto bytes = utf8ToGameText(utf8, &why);
     if (!bytes) return {{}, why};
     std::string stored = *bytes;
-    if (stored.size() > spec.width)
-        return {{},
-                "\"" + std::string(utf8) + "\" is " + std::to_string(stored.size()) +
-                    " characters, the field holds " + std::to_string(spec.width)};
+    if (stored.size() > spec.width) {
+        std::string why = "\"";
+        why.append(utf8).append("\" is ").append(std::to_string(stored.size()));
+        why.append(" characters, the field holds ").append(std::to_string(spec.width));
+        return {{}, why};
+    }
     const char fill = fillOf(spec.width);
     while (!stored.empty() && stored.back() == fill) stored.pop_back();
     return {gameTextToUtf8(stored), {}};
@@ -263,7 +270,9 @@ Checked checkName(const FieldSpec& spec, std::string_view name) {
             if (textOf(entry) == name) return {std::string(name), {}};
             known += (known.empty() ? "\"" : ", \"") + std::string(textOf(entry)) + "\"";
         }
-        return {{}, "unknown name \"" + std::string(name) + "\" (known: " + known + ", or a number)"};
+        std::string why = "unknown name \"";
+        why.append(name).append("\" (known: ").append(known).append(", or a number)");
+        return {{}, why};
     };
     auto weaponText = [](const ovl::WeaponTypeName& e) { return e.text; };
     switch (spec.kind) {

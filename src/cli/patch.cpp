@@ -86,7 +86,11 @@ private:
 
     bool entries(const toml::node& node, const ListSpec& list, Document& target,
                  const std::string& label) {
-        auto entryLabel = [&label](std::size_t i) { return label + "[" + std::to_string(i) + "]"; };
+        auto entryLabel = [&label](std::size_t i) {
+            std::string entry = label;
+            entry.append("[").append(std::to_string(i)).append("]");
+            return entry;
+        };
         if (const auto* array = node.as_array()) {
             if (array->size() != list.count)
                 return fail(node, label + ": a list needs " + std::to_string(list.count) +

@@ -16,8 +16,8 @@ bool isBareKey(std::string_view key) {
     return true;
 }
 
-std::string tomlString(std::string_view text) {
-    std::string out = "\"";
+void appendTomlString(std::string& out, std::string_view text) {
+    out += '"';
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '"' || c == '\\') {
@@ -31,33 +31,59 @@ std::string tomlString(std::string_view text) {
             out += ch;
         }
     }
-    return out + '"';
+    out += '"';
 }
 
-std::string keyText(std::string_view key) { return isBareKey(key) ? std::string(key) : tomlString(key); }
+void appendKey(std::string& out, std::string_view key) {
+    if (isBareKey(key)) {
+        out += key;
+    } else {
+        appendTomlString(out, key);
+    }
+}
 
-std::string inlineValue(const Document& v);
+std::string keyText(std::string_view key) {
+    std::string out;
+    appendKey(out, key);
+    return out;
+}
 
-std::string inlineTable(const Document& obj) {
-    if (obj.empty()) return "{}";
-    std::string out = "{ ";
+void appendValue(std::string& out, const Document& v);
+
+void appendInlineTable(std::string& out, const Document& obj) {
+    if (obj.empty()) {
+        out += "{}";
+        return;
+    }
+    out += "{ ";
     bool first = true;
     for (const auto& [k, v] : obj.items()) {
         if (!first) out += ", ";
         first = false;
-        out += keyText(k) + " = " + inlineValue(v);
+        appendKey(out, k);
+        out += " = ";
+        appendValue(out, v);
     }
-    return out + " }";
+    out += " }";
 }
 
-std::string inlineValue(const Document& v) {
-    if (v.is_object()) return inlineTable(v);
-    if (v.is_array()) {
-        std::string out = "[";
-        for (std::size_t i = 0; i < v.size(); ++i) out += (i ? ", " : "") + inlineValue(v[i]);
-        return out + "]";
+void appendValue(std::string& out, const Document& v) {
+    switch (v.type()) {
+    case Document::value_t::object: appendInlineTable(out, v); return;
+    case Document::value_t::array:
+        out += '[';
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            if (i) out += ", ";
+            appendValue(out, v[i]);
+        }
+        out += ']';
+        return;
+    case Document::value_t::string: appendTomlString(out, v.get_ref<const std::string&>()); return;
+    case Document::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
+    case Document::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
+    case Document::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
+    default: out += v.dump(); return;
     }
-    return tomlValue(v);
 }
 
 bool isTableList(const Document& v) {
@@ -79,13 +105,19 @@ bool isSection(const Document& v, int depth) {
 void writeTable(std::string& out, const Document& table, const std::string& path, int depth) {
     for (const auto& [k, v] : table.items()) {
         if (isSection(v, depth)) continue;
-        out += keyText(k) + " = ";
+        appendKey(out, k);
+        out += " = ";
         if (isTableList(v)) {
             out += "[\n";
-            for (const auto& entry : v) out += "    " + inlineTable(entry) + ",\n";
+            for (const auto& entry : v) {
+                out += "    ";
+                appendInlineTable(out, entry);
+                out += ",\n";
+            }
             out += "]\n";
         } else {
-            out += inlineValue(v) + "\n";
+            appendValue(out, v);
+            out += '\n';
         }
     }
     for (const auto& [k, v] : table.items()) {
@@ -161,10 +193,9 @@ std::string toToml(const Document& doc) {
 }
 
 std::string tomlValue(const Document& v) {
-    if (v.is_string()) return tomlString(v.get<std::string>());
-    if (v.is_boolean()) return v.get<bool>() ? "true" : "false";
-    if (v.is_object() || v.is_array()) return inlineValue(v);
-    return v.dump();
+    std::string out;
+    appendValue(out, v);
+    return out;
 }
 
 ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName) {
