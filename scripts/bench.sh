@@ -133,6 +133,45 @@ for who in v r; do
     if [[ -n "$varied" ]]; then echo "  note: varied between rounds ($who): ${varied//$'\n'/ }"; fi
 done
 
+# --- Command line -------------------------------------------------------------
+# Whole processes, beside `velkaro --version`, which starts and ends the same
+# program doing nothing. apply writes a patch of every craft each run: the
+# runs alternate between a patch and its reverse.
+cli=$scratch/cli
+mkdir "$cli"
+"$dir/velkaro-gen" overlay 1.2 "$cli/A.OVL" --seed 1 >/dev/null
+"$dir/velkaro-gen" overlay 1.2 "$cli/B.OVL" --seed 2 >/dev/null
+cp "$cli/A.OVL" "$cli/W.OVL"
+"$dir/velkaro" diff --patch "$cli/A.OVL" "$cli/B.OVL" >"$cli/forth.toml" || true
+"$dir/velkaro" diff --patch "$cli/B.OVL" "$cli/A.OVL" >"$cli/back.toml" || true
+# per_run N COMMAND...: microseconds a run, over N runs.
+per_run() {
+    local n=$1 start end i
+    shift
+    start=$(date +%s%N)
+    for ((i = 0; i < n; i++)); do "$@" >/dev/null || true; done
+    end=$(date +%s%N)
+    echo $(((end - start) / n / 1000))
+}
+apply_both() {
+    "$dir/velkaro" apply "$cli/W.OVL" "$cli/forth.toml" && "$dir/velkaro" apply "$cli/W.OVL" "$cli/back.toml"
+}
+for ((r = 0; r < rounds; r++)); do
+    {
+        echo "version $(per_run 50 "$dir/velkaro" --version)"
+        echo "dump $(per_run 50 "$dir/velkaro" dump "$cli/A.OVL")"
+        echo "diff $(per_run 50 "$dir/velkaro" diff "$cli/A.OVL" "$cli/B.OVL")"
+        echo "apply $(($(per_run 25 apply_both) / 2))"
+    } >"$scratch/c.$r"
+done
+echo
+echo "Command line, whole processes (medians of $rounds rounds of 50 runs)"
+header
+row "velkaro --version" "$(ms "$(get c version)")" "" ms
+row "dump of a 1.2 file" "$(ms "$(get c dump)")" "$(ms "$(get c version)")" ms 1.5
+row "diff of two 1.2 files" "$(ms "$(get c diff)")" "$(ms "$(get c version)")" ms 1.5
+row "apply of a patch of every craft" "$(ms "$(get c apply)")" "$(ms "$(get c version)")" ms 1.5
+
 # --- Instructions -------------------------------------------------------------
 if ! command -v valgrind >/dev/null 2>&1; then
     echo

@@ -1,8 +1,11 @@
 // Velkaro: editor for the ship data in X-Wing's overlay files and for its
-// pilot files. Takes no options besides --help and --version.
+// pilot files. Without arguments the full-screen editor; with them the
+// command line (dump, diff, apply, --help, --version).
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
@@ -13,37 +16,31 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: velkaro [--help | --version]\n";
-
-void printHelp() {
-    std::fputs(
-        "usage: velkaro [--help | --version]\n"
-        "\n"
-        "Full-screen editor for the ship data in X-Wing's overlay files (*.OVL)\n"
-        "and for its pilot files (*.PLT). Start it in the game's folder; it needs\n"
-        "a terminal of at least 80x25.\n"
-        "\n"
-        "Keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit.\n",
-        stdout);
+// Runs the command line from its module, found beside the program (a build
+// tree) or where it is installed.
+int runCommandLine(int argc, char** argv) {
+    std::string self(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
+    self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+    const std::string dir = self.substr(0, self.rfind('/') + 1);
+    void* module = nullptr;
+    for (const char* at : {"libvelkaro-commands.so", VELKARO_COMMANDS_INSTALLED})
+        if (!module) module = ::dlopen((dir + at).c_str(), RTLD_LAZY | RTLD_LOCAL);
+    using Entry = int (*)(int, const char* const*, const char*);
+    auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "velkaro_command_line")) : nullptr;
+    if (!entry) {
+        const char* why = ::dlerror();
+        std::fprintf(stderr, "velkaro: the command line cannot be loaded: %s\n",
+                     why ? why : "libvelkaro-commands.so not found");
+        return 2;
+    }
+    return entry(argc, argv, VELKARO_VERSION);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string arg = argv[1];
-        if (argc == 2 && (arg == "--help" || arg == "-h")) {
-            printHelp();
-            return 0;
-        }
-        if (argc == 2 && arg == "--version") {
-            std::printf("velkaro %s\n", VELKARO_VERSION);
-            return 0;
-        }
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
+    if (argc > 1) return runCommandLine(argc, argv);
 
     std::string why;
     if (!velkaro::ui::TerminalBackend::terminalIsUsable(why)) {

@@ -28,6 +28,21 @@ inline constexpr std::array<WeaponTypeName, 5> kWeaponTypeNames = {{
 
 inline constexpr std::string_view kUnknownWeaponText = "Unknown";
 
+// The names offered for each kind of slot. A projectile slot shows the laser
+// and cannon codes as tracers.
+inline constexpr std::array<WeaponTypeName, 3> kEnergySlotNames = {{
+    {kRedLasers, "R Lasers"},
+    {kIonLasers, "I Lasers"},
+    {kIonCannons, "Ion Cannons"},
+}};
+inline constexpr std::array<WeaponTypeName, 5> kProjectileSlotNames = {{
+    {kTorpedoes, "Torpedos"},
+    {kMissiles, "Missiles"},
+    {kRedLasers, "R Tracers"},
+    {kIonLasers, "I Tracers"},
+    {kIonCannons, "Ion Tracers"},
+}};
+
 // The text for a code; "Unknown" for any code not in the table.
 constexpr std::string_view weaponTypeName(std::uint8_t code) {
     for (const WeaponTypeName& entry : kWeaponTypeNames) {

@@ -89,7 +89,7 @@ PilotBytes encodePilot(const PilotRecord& r) {
     return b;
 }
 
-std::optional<PilotRecord> readPilot(platform::ByteFile& file, Status* why) {
+std::optional<PilotBytes> readPilotBytes(platform::ByteFile& file, Status* why) {
     Status status = checkSize(file);
     PilotBytes bytes{};
     if (status) status = file.read(pilot_layout::kOwned.offset, bytes);
@@ -97,14 +97,23 @@ std::optional<PilotRecord> readPilot(platform::ByteFile& file, Status* why) {
         if (why) *why = std::move(status);
         return std::nullopt;
     }
-    return decodePilot(bytes);
+    return bytes;
+}
+
+std::optional<PilotRecord> readPilot(platform::ByteFile& file, Status* why) {
+    auto bytes = readPilotBytes(file, why);
+    if (!bytes) return std::nullopt;
+    return decodePilot(*bytes);
+}
+
+Status writePilotBytes(platform::ByteFile& file, const PilotBytes& bytes) {
+    if (Status size = checkSize(file); !size) return size;
+    if (Status written = file.write(pilot_layout::kOwned.offset, bytes); !written) return written;
+    return file.flush();
 }
 
 Status writePilot(platform::ByteFile& file, const PilotRecord& record) {
-    if (Status size = checkSize(file); !size) return size;
-    const PilotBytes bytes = encodePilot(record);
-    if (Status written = file.write(pilot_layout::kOwned.offset, bytes); !written) return written;
-    return file.flush();
+    return writePilotBytes(file, encodePilot(record));
 }
 
 std::optional<std::string_view> rankName(std::uint8_t code) {

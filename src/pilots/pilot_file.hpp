@@ -70,6 +70,11 @@ PilotBytes encodePilot(const PilotRecord& record);
 // shorter than 10 bytes or the read fails.
 std::optional<PilotRecord> readPilot(platform::ByteFile& file, platform::Status* why = nullptr);
 
+// Bytes 1 to 9 as stored, for callers that must keep bytes no field change
+// touches (a killed flag of 7 reads as false and stays 7).
+std::optional<PilotBytes> readPilotBytes(platform::ByteFile& file, platform::Status* why = nullptr);
+platform::Status writePilotBytes(platform::ByteFile& file, const PilotBytes& bytes);
+
 // Writes bytes 1 to 9 in one write and flushes. A file shorter than 10 bytes
 // is refused before anything is written; the file never changes its size.
 platform::Status writePilot(platform::ByteFile& file, const PilotRecord& record);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/code_page.hpp"
 #include "ui/colour.hpp"
 #include "ui/geometry.hpp"
 
@@ -78,6 +79,6 @@ private:
 char32_t glyphForByte(unsigned char byte);
 inline constexpr char32_t kControlPlaceholder = U'\u00B7';
 
-void appendUtf8(std::string& out, char32_t ch);
+using text::appendUtf8;
 
 }  // namespace velkaro::ui

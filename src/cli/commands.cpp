@@ -1,0 +1,263 @@
+#include "cli/commands.hpp"
+
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "cli/diff.hpp"
+#include "cli/document.hpp"
+#include "cli/patch.hpp"
+#include "cli/toml_text.hpp"
+
+namespace velkaro::cli {
+
+namespace {
+
+constexpr int kFailed = 2;
+
+// A message for stderr; every failure ends the command with status 2.
+struct Failure {
+    std::string message;
+};
+
+struct LoadedFile {
+    const ovl::GameVersion* version = nullptr;  // null for a pilot file
+    ovl::OverlayContents overlay;
+    pilots::PilotBytes pilotBytes{};
+    Document doc;
+};
+
+bool endsWithIgnoringCase(std::string_view s, std::string_view tail) {
+    if (s.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        char c = s[s.size() - tail.size() + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != tail[i]) return false;
+    }
+    return true;
+}
+
+LoadedFile load(platform::FileSystem& fs, const std::string& path) {
+    ovl::ReadOutcome read = ovl::readOverlayFile(fs, path);
+    LoadedFile file;
+    if (read.problem == ovl::ReadProblem::None) {
+        file.version = read.contents.version;
+        file.overlay = std::move(read.contents);
+        file.doc = overlayDocument(file.overlay);
+        return file;
+    }
+    if (read.problem != ovl::ReadProblem::NotRecognised) throw Failure{path + ": " + read.reason};
+    if (!endsWithIgnoringCase(path, ".plt"))
+        throw Failure{path + ": not an overlay file of a known release, nor a pilot file (*.PLT)"};
+    platform::Status why;
+    auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
+    if (!handle) throw Failure{path + ": " + why.message};
+    auto bytes = pilots::readPilotBytes(*handle, &why);
+    if (!bytes) throw Failure{path + ": " + why.message};
+    file.pilotBytes = *bytes;
+    file.doc = pilotDocument(pilots::decodePilot(*bytes));
+    return file;
+}
+
+std::string readPatchText(platform::FileSystem& fs, const std::string& path, std::istream& in) {
+    if (path == "-") return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    platform::Status why;
+    auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
+    if (!handle) throw Failure{path + ": " + why.message};
+    std::string text(static_cast<std::size_t>(handle->size()), '\0');
+    if (why = handle->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}); !why)
+        throw Failure{path + ": " + why.message};
+    return text;
+}
+
+void print(std::ostream& out, const Document& doc, bool json) {
+    if (json) {
+        out << doc.dump(2) << '\n';
+    } else {
+        out << toToml(doc);
+    }
+}
+
+// The stored bytes of a pilot with only the fields that differ from `old`
+// replaced, so that a flag stored as 7 (read as not killed) stays 7.
+pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old, const pilots::PilotRecord& now) {
+    using namespace pilots::pilot_layout;
+    const pilots::PilotRecord before = pilots::decodePilot(old);
+    const pilots::PilotBytes encoded = pilots::encodePilot(now);
+    pilots::PilotBytes out = old;
+    auto take = [&](Field f, bool differs) {
+        if (!differs) return;
+        for (std::uint32_t i = f.offset; i < f.end(); ++i)
+            out[i - kOwned.offset] = encoded[i - kOwned.offset];
+    };
+    take(kKilled, before.killed != now.killed);
+    take(kCaptured, before.captured != now.captured);
+    take(kRankCode, before.rankCode != now.rankCode);
+    take(kScore, before.score != now.score);
+    take(kRatingPoints, before.ratingPoints != now.ratingPoints);
+    return out;
+}
+
+// Writes the new owned bytes into `path`; false when the file may be left
+// partly written.
+void writeInto(platform::FileSystem& fs, const std::string& path, const LoadedFile& file,
+               const Document& doc) {
+    if (file.version) {
+        bool unchanged = true;
+        const platform::Status st =
+            ovl::writeOverlayFile(fs, path, overlayFromDocument(doc, *file.version), &unchanged);
+        if (!st)
+            throw Failure{path + ": " + st.message +
+                          (unchanged ? "; nothing was changed" : "; the file may be partly written")};
+        return;
+    }
+    platform::Status why;
+    auto handle = fs.open(path, platform::OpenMode::ReadWrite, &why);
+    if (!handle) throw Failure{path + ": " + why.message};
+    if (why = pilots::writePilotBytes(*handle, changedPilotBytes(file.pilotBytes, pilotFromDocument(doc)));
+        !why)
+        throw Failure{path + ": " + why.message};
+}
+
+std::pair<std::string, std::string> splitPath(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+// A new file `output` holding `source` with the new owned bytes; an
+// existing file is never replaced.
+void writeNewFile(platform::FileSystem& fs, const std::string& source, const std::string& output,
+                  const LoadedFile& file, const Document& doc) {
+    const auto [directory, name] = splitPath(output);
+    if (name.empty() || fs.findFile(directory, name)) throw Failure{output + ": File exists"};
+    platform::Status why;
+    const auto temporary = fs.copyToTemporary(source, directory, &why);
+    if (!temporary) throw Failure{output + ": " + why.message};
+    try {
+        writeInto(fs, *temporary, file, doc);
+    } catch (const Failure&) {
+        fs.remove(*temporary);
+        throw;
+    }
+    if (platform::Status st = fs.renameNoReplace(*temporary, output); !st) {
+        fs.remove(*temporary);
+        throw Failure{output + ": " + st.message};
+    }
+}
+
+int dump(platform::FileSystem& fs, const std::string& path, bool json, Streams io) {
+    print(io.out, load(fs, path).doc, json);
+    return 0;
+}
+
+int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, bool asPatch,
+         bool json, Streams io) {
+    const LoadedFile first = load(fs, a);
+    const LoadedFile second = load(fs, b);
+    if ((first.version == nullptr) != (second.version == nullptr))
+        throw Failure{a + " and " + b + " are not the same kind of file (an overlay and a pilot file)"};
+    const Difference d = compareDocuments(first.doc, second.doc);
+    if (asPatch) {
+        print(io.out, d.patch, json);
+    } else {
+        for (const std::string& line : d.lines) io.out << line << '\n';
+    }
+    return d.lines.empty() ? 0 : 1;
+}
+
+int apply(platform::FileSystem& fs, const std::string& path, const std::string& patchPath,
+          const std::string& output, bool dryRun, Streams io) {
+    const LoadedFile file = load(fs, path);
+    const std::string text = readPatchText(fs, patchPath, io.in);
+    const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
+    const ParsedPatch patch =
+        endsWithIgnoringCase(patchPath, ".json") ? parseJsonPatch(text) : parseTomlPatch(text, shownName);
+    if (!patch.error.empty()) throw Failure{shownName + ":" + patch.error};
+    Document doc = file.doc;
+    if (const auto failure = mergePatch(patch.table, doc))
+        throw Failure{shownName + ":" + (failure->line ? std::to_string(failure->line) + ":" : "") +
+                      " " + failure->message};
+    const Difference d = compareDocuments(file.doc, doc);
+    if (dryRun) {
+        for (const std::string& line : d.lines) io.out << line << '\n';
+        return 0;
+    }
+    if (!output.empty()) {
+        writeNewFile(fs, path, output, file, doc);
+    } else if (!d.lines.empty()) {
+        writeInto(fs, path, file, doc);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv, std::string_view version,
+                   platform::FileSystem& fs, Streams io) {
+    CLI::App app{
+        "Editor for the ship data in X-Wing's overlay files (*.OVL) and for its pilot files\n"
+        "(*.PLT). Without arguments: the full-screen editor, on the files of the current\n"
+        "directory (it needs a terminal of at least 80x25).",
+        "velkaro"};
+    app.set_version_flag("--version", "velkaro " + std::string(version));
+    app.footer(
+        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
+        "window, Enter OK, Esc Cancel, Ctrl+Q exit.");
+    // Checked after parsing, so that an unknown option is named first.
+    app.require_subcommand(0, 1);
+
+    std::string file, other, patchPath, output;
+    bool json = false, asPatch = false, dryRun = false;
+
+    CLI::App* dumpCmd = app.add_subcommand("dump", "Print an overlay or pilot file as TOML");
+    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file")->required();
+    dumpCmd->add_flag("--json", json, "print JSON instead");
+
+    CLI::App* diffCmd =
+        app.add_subcommand("diff", "Print what differs between two overlay or two pilot files");
+    diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
+    diffCmd->add_option("A", file, "the first file")->required();
+    diffCmd->add_option("B", other, "the second file")->required();
+    diffCmd->add_flag("--patch", asPatch, "print the patch that turns A into B instead");
+    diffCmd->add_flag("--json", json, "the patch as JSON");
+
+    CLI::App* applyCmd = app.add_subcommand("apply", "Write a patch into a file in place");
+    applyCmd->footer(
+        "PATCH is TOML, or JSON when its name ends in .json. Only fields whose value differs\n"
+        "are written; bytes the program does not own are never touched.");
+    applyCmd->add_option("FILE", file, "the overlay or pilot file to change")->required();
+    applyCmd->add_option("PATCH", patchPath, "the patch; - reads standard input")->required();
+    applyCmd->add_option("--output", output, "write a new file NEW instead; never replaces a file")
+        ->type_name("NEW");
+    applyCmd->add_flag("--dry-run", dryRun, "print the changes and write nothing");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) return app.exit(e, io.out, io.err);
+        io.err << "velkaro: " << e.what() << "\nRun 'velkaro --help' for more information.\n";
+        return kFailed;
+    }
+
+    if (app.get_subcommands().empty()) {
+        io.err << "velkaro: a command is needed: dump, diff or apply (none starts the editor)\n"
+                  "Run 'velkaro --help' for more information.\n";
+        return kFailed;
+    }
+    try {
+        if (*dumpCmd) return dump(fs, file, json, io);
+        if (*diffCmd) return diff(fs, file, other, asPatch, json, io);
+        return apply(fs, file, patchPath, output, dryRun, io);
+    } catch (const Failure& f) {
+        io.err << "velkaro: " << f.message << '\n';
+        return kFailed;
+    }
+}
+
+}  // namespace velkaro::cli

@@ -1,0 +1,22 @@
+#pragma once
+// Putting a patch into a file's document, checking every value against the
+// field it names before anything is changed.
+
+#include <optional>
+#include <string>
+
+#include <toml++/toml.h>
+
+#include "cli/document.hpp"
+
+namespace velkaro::cli {
+
+struct PatchFailure {
+    int line = 0;  // in the patch, 0 when unknown
+    std::string message;
+};
+
+// On failure `doc` may hold part of the patch; callers use a copy.
+std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc);
+
+}  // namespace velkaro::cli
