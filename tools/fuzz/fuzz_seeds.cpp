@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/diff.hpp"
+#include "cli/fuzz/patch_fuzz_input.hpp"
+#include "cli/toml_text.hpp"
 #include "craft_samples.hpp"
 #include "file_bytes.hpp"
 #include "mainwin/fuzz/numeric_text_fuzz_input.hpp"
@@ -176,6 +179,28 @@ void pictureSeeds(const std::string& root) {
 
 }  // namespace
 
+// Whole dumps, the patches between generated files, and hand-written ones
+// in both forms.
+void patchSeeds(const std::string& root) {
+    Corpus c(root, "patch_fuzz");
+    const ovl::OverlayContents target = cli::fuzz::patchTarget();
+    const cli::Document doc = cli::overlayDocument(target);
+    c.add("dump.toml", cli::toToml(doc));
+    c.add("dump.json", doc.dump(1));
+    ovl::OverlayContents other = target;
+    other.ships[3].hull = -5;
+    other.racks[20][11] = {1, -2, 3, 400};
+    other.settings.unlimitedLaserPower = true;
+    const cli::Document changed = cli::overlayDocument(other);
+    const cli::Difference d = cli::compareDocuments(doc, changed);
+    c.add("diff.toml", cli::toToml(d.patch));
+    c.add("diff.json", d.patch.dump());
+    c.add("keyed.toml",
+          "[craft.\"X-Wing\"]\nlong_name = \"Red\\u0000Five\"\nenergy_weapons.0 = { type = 22 }\n"
+          "[craft.\"X-Wing\".racks]\n3 = { x = 10, projectiles = 2 }\n");
+    c.add("release.toml", "release = \"1.2\"\n[settings]\nmission_timer_disabled = true\n");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: velkaro-fuzz-seeds <dir>\n");
@@ -189,5 +214,6 @@ int main(int argc, char** argv) {
     decoderSeeds(root);
     numericSeeds(root);
     pictureSeeds(root);
+    patchSeeds(root);
     return 0;
 }
