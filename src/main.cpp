@@ -41,6 +41,12 @@ int main(int argc, char** argv) {
             std::printf("velkaro %s\n", VELKARO_VERSION);
             return 0;
         }
+        // The first argument that is not allowed where it stands.
+        const bool known = arg == "--help" || arg == "-h" || arg == "--version";
+        const std::string what = argv[known ? 2 : 1];
+        if (what.size() > 1 && what[0] == '-')
+            std::fprintf(stderr, "velkaro: unknown option '%s'\n", what.c_str());
+        else std::fprintf(stderr, "velkaro: unexpected argument '%s'\n", what.c_str());
         std::fputs(kUsage, stderr);
         return 2;
     }
