@@ -74,10 +74,8 @@ void writeAll(std::string_view s) {
     }
 }
 
-// A terminfo string without its padding ($<5>); empty if the terminal lacks it.
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    if (!isTerminfoString(s)) return {};
+// A terminfo string without its padding ($<5>).
+std::string withoutPadding(const char* s) {
     std::string out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -90,6 +88,12 @@ std::string capability(const char* name) {
         out += *p;
     }
     return out;
+}
+
+// A terminfo string as sent; empty if the terminal lacks it.
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    return isTerminfoString(s) ? withoutPadding(s) : std::string();
 }
 
 bool localeIsUtf8() {
@@ -136,7 +140,18 @@ wchar_t printable(char32_t ch) {
     return wcwidth(w) == 1 ? w : L'?';
 }
 
-std::string leaveSequence() {
+// Without an alternate screen the program's last screen would stay under the
+// shell's prompt, still looking like it asked something: it goes, and the
+// prompt comes at the bottom as after any other full-screen program.
+std::string blankScreenBottomLeft(int rows) {
+    std::string s = capability("clear");
+    const char* cup = tigetstr("cup");
+    if (isTerminfoString(cup)) s += withoutPadding(tiparm(cup, std::max(rows - 1, 0), 0));
+    else s += "\r\n";
+    return s;
+}
+
+std::string leaveSequence(int rows) {
     std::string s(kMouseOff);
     s += kMetaEscapeRestore;
     s += capability("sgr0");
@@ -144,8 +159,16 @@ std::string leaveSequence() {
     s += capability("cnorm");
     s += capability("rmkx");
     const std::string rmcup = capability("rmcup");
-    s += rmcup.empty() ? std::string("\r\n") : rmcup;
+    s += rmcup.empty() ? blankScreenBottomLeft(rows) : rmcup;
     return s;
+}
+
+int terminalRows() {
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    (void)cols;
+    return rows;
 }
 
 }  // namespace
@@ -276,6 +299,11 @@ void TerminalBackend::Impl::drawSizeRequest() {
 
 void TerminalBackend::Impl::repaint() {
     layout();
+    if (enter.empty()) {
+        // The way out names the bottom row, which moves with the size.
+        leave = leaveSequence(terminalRows());
+        armEmergencyRestore(leave);
+    }
     whole = true;
     if (latest) {
         draw(*latest);
@@ -425,7 +453,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     wnoutrefresh(stdscr);
     doupdate();
     writeAll(kMetaEscapeOn);
-    impl_->leave = leaveSequence();
+    impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
     static const bool registered = std::atexit([] { TerminalBackend::restoreTerminal(); }) == 0;
@@ -441,6 +469,7 @@ TerminalBackend::~TerminalBackend() {
         disarmEmergencyRestore();
         endwin();
         writeAll(kMetaEscapeRestore);
+        if (impl_->enter.empty()) writeAll(blankScreenBottomLeft(terminalRows()));
     }
     delscreen(impl_->screen);
     removeSignalHandlers();
