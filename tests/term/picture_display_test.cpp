@@ -274,5 +274,51 @@ TEST(CellPicture, CentredWithTheAspectKept) {
     EXPECT_EQ(g.at(24, 73).bg, vga::Black);
 }
 
+TEST(PictureCell, BrightColoursStayTextWhereBackgroundsCannotBeBright) {
+    const CellStyle eight{true, false};
+    const CellStyle sixteen{true, true};
+    struct Case {
+        const char* name;
+        Colour top;
+        Colour bottom;
+        CellStyle style;
+        Cell expected;
+    };
+    const Case cases[] = {
+        {"16: upper half", vga::Yellow, vga::DarkGrey, sixteen, {U'\u2580', vga::Yellow, vga::DarkGrey}},
+        {"16: one colour", vga::DarkGrey, vga::DarkGrey, sixteen, {U' ', vga::DarkGrey, vga::DarkGrey}},
+        {"8: dark pair as on 16", vga::Red, vga::Green, eight, {U'\u2580', vga::Red, vga::Green}},
+        {"8: dark one colour", vga::Green, vga::Green, eight, {U' ', vga::Green, vga::Green}},
+        {"8: bright one colour", vga::DarkGrey, vga::DarkGrey, eight, {U'\u2588', vga::DarkGrey, vga::Black}},
+        {"8: bright top", vga::Yellow, vga::Red, eight, {U'\u2580', vga::Yellow, vga::Red}},
+        {"8: bright bottom", vga::Black, vga::Yellow, eight, {U'\u2584', vga::Yellow, vga::Black}},
+        {"8: both bright", vga::White, vga::Yellow, eight, {U'\u2580', vga::White, vga::Brown}},
+        {"8: both bright, dark grey kept", vga::Yellow, vga::DarkGrey, eight, {U'\u2584', vga::DarkGrey, vga::Brown}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureCell(c.top, c.bottom, c.style), c.expected) << c.name;
+}
+
+TEST(CellPicture, WithoutHalfBlocksOnePixelACellAndNoHalfBlocks) {
+    Surface s;
+    s.clear(vga::Blue);
+    s.line(0, 240, 639, 240, vga::Yellow);
+    // 80 x 25 cells of one pixel each: 66 x 25 pixels from column 7.
+    const CellGrid g = cellPicture(s, 25, 80, {false, true});
+    EXPECT_EQ(g.at(0, 6).bg, vga::Black);
+    EXPECT_EQ(g.at(0, 7), (Cell{U' ', vga::Blue, vga::Blue}));
+    EXPECT_EQ(g.at(24, 72).bg, vga::Blue);
+    EXPECT_EQ(g.at(24, 73).bg, vga::Black);
+    EXPECT_EQ(g.at(12, 40), (Cell{U' ', vga::Yellow, vga::Yellow}));
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) {
+            EXPECT_NE(g.at(r, c).ch, U'\u2580') << r << "," << c;
+            EXPECT_NE(g.at(r, c).ch, U'\u2584') << r << "," << c;
+        }
+    // With 8 colours the yellow line is text.
+    EXPECT_EQ(cellPicture(s, 25, 80, {false, false}).at(12, 40),
+              (Cell{U'\u2588', vga::Yellow, vga::Black}));
+}
+
 }  // namespace
 }  // namespace velkaro::ui::term

@@ -56,15 +56,31 @@ struct SixelPlacement {
 };
 std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell);
 
-// The picture in rows x cols cells of upper half blocks (top pixel as text
-// colour, bottom pixel as background), aspect kept and centred on black. On
-// cells too coarse for the glyphs, each label's glyphs give way to its text,
-// which starts in the first cell right of where the glyphs start.
-CellGrid cellPicture(const Surface& s, int rows, int cols);
+// What a terminal can show of the cells of a picture: half blocks (not
+// outside a UTF-8 locale) and bright backgrounds (not with 8 colours, which
+// show bright colours only as bold text).
+struct CellStyle {
+    bool halfBlocks = true;
+    bool brightBackgrounds = true;
+};
+
+// The picture in rows x cols cells, aspect kept and centred on black: two
+// pixels a cell as upper half blocks (top pixel as text colour, bottom pixel
+// as background), or one pixel a cell without half blocks. Without bright
+// backgrounds a bright colour is always text: a lower half block or a full
+// block where that keeps it so. On cells too coarse for the glyphs, each
+// label's glyphs give way to its text, which starts in the first cell right
+// of where the glyphs start.
+CellGrid cellPicture(const Surface& s, int rows, int cols, CellStyle style = {});
+
+// The cell of one column of a cell row: the top and bottom pixel (equal
+// without half blocks).
+Cell pictureCell(Colour top, Colour bottom, CellStyle style);
 
 // Draws the picture over the whole curses screen through `put` (row, col,
 // cell), then adds the sixel image where the terminal can show one.
 using PutCell = std::function<void(int row, int col, const Cell& cell)>;
-void drawPicture(const Surface& s, const PictureSupport& support, const PutCell& put);
+void drawPicture(const Surface& s, const PictureSupport& support, CellStyle style,
+                 const PutCell& put);
 
 }  // namespace velkaro::ui::term

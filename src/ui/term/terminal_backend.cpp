@@ -27,6 +27,7 @@
 #include "ui/term/picture_display.hpp"
 #include "ui/term/curses_include.hpp"
 #include "ui/term/input_decoder.hpp"
+#include "ui/term/narrow_glyphs.hpp"
 #include "ui/term/terminal_keys.hpp"
 #include "ui/term/terminal_signals.hpp"
 
@@ -101,13 +102,11 @@ bool localeIsUtf8() {
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Only the character type is set: number formats stay those of the C locale.
-void chooseUtf8Locale() {
+// The user's character type, which is what the terminal shows; number
+// formats stay those of the C locale.
+bool takeUsersLocale() {
     std::setlocale(LC_CTYPE, "");
-    if (localeIsUtf8()) return;
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        if (std::setlocale(LC_CTYPE, name) && localeIsUtf8()) return;
-    }
+    return localeIsUtf8();
 }
 
 std::int64_t steadyMs() {
@@ -149,6 +148,26 @@ std::string blankScreenBottomLeft(int rows) {
     if (isTerminfoString(cup)) s += withoutPadding(tiparm(cup, std::max(rows - 1, 0), 0));
     else s += "\r\n";
     return s;
+}
+
+// The line-drawing forms are curses' own (WACS_HLINE is NCURSES_WACS('q')):
+// the terminal's alternate character set, or ASCII where it has none.
+void narrowCell(char32_t ch, attr_t attrs, short pair, cchar_t& out) {
+    const NarrowGlyph g = narrowGlyph(ch);
+    if (g.kind == NarrowGlyph::Kind::LineDrawing) {
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t acsAttrs = A_NORMAL;
+        short acsPair = 0;
+        if (getcchar(NCURSES_WACS(g.ch), text, &acsAttrs, &acsPair, nullptr) == OK) {
+            setcchar(&out, text, attrs | acsAttrs, pair, nullptr);
+            return;
+        }
+    }
+    const wchar_t text[2] = {static_cast<wchar_t>(g.kind == NarrowGlyph::Kind::Ascii
+                                                      ? g.ch
+                                                      : kNarrowPlaceholder),
+                             L'\0'};
+    setcchar(&out, text, attrs, pair, nullptr);
 }
 
 std::string leaveSequence(int rows) {
@@ -199,6 +218,7 @@ struct TerminalBackend::Impl {
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
     bool lostInput = false;
+    bool utf8 = true;  // else single bytes only: see narrowGlyph
     PictureSupport pictures;
 
     void layout();
@@ -241,9 +261,13 @@ void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
         look.pair = static_cast<short>(pairs.pairFor(tc));
         look.known = true;
     }
-    const wchar_t text[2] = {printable(cell.ch), L'\0'};
     cchar_t cc;
-    setcchar(&cc, text, look.attrs, look.pair, nullptr);
+    if (utf8) {
+        const wchar_t text[2] = {printable(cell.ch), L'\0'};
+        setcchar(&cc, text, look.attrs, look.pair, nullptr);
+    } else {
+        narrowCell(cell.ch, look.attrs, look.pair, cc);
+    }
     // The bottom-right cell reports ERR (the cursor cannot advance) but is drawn.
     mvwadd_wch(stdscr, row, col, &cc);
 }
@@ -426,7 +450,7 @@ std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t c
 
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     if (gActive) throw std::logic_error("a terminal backend is running already");
-    chooseUtf8Locale();
+    impl_->utf8 = takeUsersLocale();
     saveShellMode(STDOUT_FILENO);
     installSignalHandlers();
     impl_->pictures = probePictureSupport(STDIN_FILENO, STDOUT_FILENO, kPictureProbeMs);
@@ -549,11 +573,14 @@ void TerminalBackend::bell() {
 void TerminalBackend::showPicture(const Surface& picture) {
     Impl& d = *impl_;
     const PutCell put = [&d](int row, int col, const Cell& cell) { d.putCell(row, col, cell); };
+    // Without colour, light backgrounds are reverse video, as they always were.
+    const int colours = d.pairs.colours();
+    const CellStyle style{d.utf8, colours == 0 || colours >= 16};
     for (bool draw = true;;) {
         if (emergencyRestoreDone()) return;
         if (draw) {
             d.showCursor(false);
-            drawPicture(picture, d.pictures, put);
+            drawPicture(picture, d.pictures, style, put);
         }
         const EventType got = nextEvent(-1).type;
         if (got == EventType::Key || got == EventType::Quit) break;
