@@ -1,15 +1,12 @@
 #include "ui/term/picture_display.hpp"
 
-#include <poll.h>
 #include <sixel.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 
 #include "ui/term/curses_include.hpp"
 
@@ -20,10 +17,6 @@ namespace {
 constexpr char32_t kUpperHalfBlock = U'\u2580';
 constexpr char32_t kLowerHalfBlock = U'\u2584';
 constexpr char32_t kFullBlock = U'\u2588';
-
-// Asked in this order: a terminal that ignores the first still answers DA1,
-// so its answer ends the wait.
-constexpr std::string_view kQueries = "\033[16t\033[c";
 
 void writeAll(int fd, std::string_view s) {
     while (!s.empty()) {
@@ -115,38 +108,17 @@ std::optional<CellPixels> cellSizeFromReply(std::string_view reply) {
     return cell;
 }
 
-PictureSupport probePictureSupport(int in, int out, int timeoutMs) {
-    PictureSupport support;
-    termios saved{};
-    if (!isatty(in) || !isatty(out) || tcgetattr(in, &saved) != 0) return support;
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(in, TCSANOW, &raw) != 0) return support;
-
-    writeAll(out, kQueries);
-    std::string reply;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!csiParameters(reply, "?", 'c')) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{in, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || !(p.revents & POLLIN)) break;
-        char buf[256];
-        const ssize_t n = read(in, buf, sizeof buf);
-        if (n <= 0) break;
-        reply.append(buf, static_cast<std::size_t>(n));
+bool takePictureAnswer(std::string_view sequence, PictureSupport& support) {
+    if (sequence.substr(0, 3) == "\033[?" && csiParameters(sequence, "?", 'c')) {
+        support.sixel = da1ListsSixel(sequence);
+        support.answered = true;
+        return true;
     }
-    tcsetattr(in, TCSANOW, &saved);
-
-    support.sixel = da1ListsSixel(reply);
-    support.cell = cellSizeFromReply(reply);
-    return support;
+    if (const auto cell = cellSizeFromReply(sequence)) {
+        support.cell = cell;
+        return true;
+    }
+    return false;
 }
 
 std::vector<Colour> resample(const Surface& s, int width, int height) {

@@ -22,13 +22,17 @@ struct CellPixels {
 struct PictureSupport {
     bool sixel = false;
     std::optional<CellPixels> cell;  // as the terminal reported it, if it did
+    bool answered = false;           // the device attributes came
 };
 
-// Asks the terminal on `in` and `out` for its cell size (XTWINOPS 16) and
-// its device attributes (DA1, last: every terminal answers that one) and
-// waits up to `timeoutMs` for the answers. Must run before curses starts;
-// the terminal modes are as before afterwards.
-PictureSupport probePictureSupport(int in, int out, int timeoutMs);
+// The questions to the terminal: its cell size (XTWINOPS 16), then its
+// device attributes (DA1), which every terminal answers, so that its
+// answer ends the wait for both.
+inline constexpr std::string_view kPictureQueries = "\033[16t\033[c";
+
+// Takes one control sequence read from the terminal ("\033[?62;4c") into
+// `support` if it answers kPictureQueries; false if it does not.
+bool takePictureAnswer(std::string_view sequence, PictureSupport& support);
 
 // Whether a DA1 answer ("\033[?64;1;2;4;6c") lists sixel graphics, the
 // parameter 4 on its own.

@@ -42,8 +42,12 @@ constexpr int kSliceMs = 100;
 // Long enough for an escape sequence to arrive whole, short enough that a
 // bare Esc does not feel slow.
 constexpr int kEscDelayMs = 25;
-// How long to wait for the terminal to say whether it shows sixel images.
-constexpr int kPictureProbeMs = 300;
+// How long after the start the first picture waits for the terminal to say
+// whether it shows sixel images; the start itself never waits for that.
+constexpr int kPictureAnswerMs = 300;
+// While that answer is due, how long each of its bytes may take: a slow link
+// may split it.
+constexpr int kAnswerByteMs = 100;
 
 // xterm's metaSendsEscape (mode 1036), saved and set, then restored: Alt+key
 // must arrive as ESC and the key, not as an 8-bit character.
@@ -220,6 +224,7 @@ struct TerminalBackend::Impl {
     bool lostInput = false;
     bool utf8 = true;  // else single bytes only: see narrowGlyph
     PictureSupport pictures;
+    std::int64_t picturesAskedMs = 0;
 
     void layout();
     void draw(const CellGrid& grid);
@@ -233,6 +238,7 @@ struct TerminalBackend::Impl {
     std::optional<InputEvent> handleRead(int result, wint_t ch);
     int readNow(wint_t& ch);
     InputEvent afterEscape();
+    void awaitPictureAnswer();
     void readMouse();
 };
 
@@ -388,14 +394,28 @@ InputEvent TerminalBackend::Impl::afterEscape() {
     if (r == ERR) return InputEvent::ofKey(Key::Escape);
     if (r == OK && (next == U'[' || next == U'O')) {
         // More at once after ESC [ or ESC O is a sequence curses did not
-        // know (a key this terminal's description lacks): skip it whole
-        // rather than type its bytes. Nothing more is Alt+[ or Alt+O.
+        // know (a key this terminal's description lacks, the terminal's
+        // answer to the picture questions): never typed as keys. Nothing
+        // more is Alt+[ or Alt+O.
+        const int waitMs = next == U'[' && !pictures.answered ? kAnswerByteMs : 0;
+        auto read = [&](wint_t& c) {
+            wtimeout(stdscr, waitMs);
+            return wget_wch(stdscr, &c);
+        };
         wint_t more = 0;
-        int r2 = readNow(more);
+        int r2 = read(more);
         if (r2 != ERR) {
-            if (next == U'[')
-                while (r2 == OK && !isFinalByteOfSequence(static_cast<char32_t>(more)))
-                    r2 = readNow(more);
+            std::string sequence = "\033[";
+            if (next == U'[') {
+                while (r2 == OK && !isFinalByteOfSequence(static_cast<char32_t>(more))) {
+                    sequence += static_cast<char>(more & 0x7F);
+                    r2 = read(more);
+                }
+                if (r2 == OK) {
+                    sequence += static_cast<char>(more);
+                    takePictureAnswer(sequence, pictures);
+                }
+            }
             if (r2 == KEY_CODE_YES) ungetch(static_cast<int>(more));
             return {};
         }
@@ -410,6 +430,22 @@ InputEvent TerminalBackend::Impl::afterEscape() {
         return InputEvent::ofKey(Key::Escape);
     }
     return e;
+}
+
+// Input that comes meanwhile is kept for nextEvent.
+void TerminalBackend::Impl::awaitPictureAnswer() {
+    while (!pictures.answered && !term::quitSignal() && !lostInput && !emergencyRestoreDone()) {
+        const std::int64_t left = picturesAskedMs + kPictureAnswerMs - steadyMs();
+        if (left <= 0) return;
+        wtimeout(stdscr, static_cast<int>(std::min<std::int64_t>(left, kSliceMs)));
+        wint_t ch = 0;
+        const int r = wget_wch(stdscr, &ch);
+        if (r == ERR) {
+            if (inputGone()) lostInput = true;
+            continue;
+        }
+        if (std::optional<InputEvent> e = handleRead(r, ch)) pending.push_back(*e);
+    }
 }
 
 void TerminalBackend::Impl::readMouse() {
@@ -453,7 +489,6 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     impl_->utf8 = takeUsersLocale();
     saveShellMode(STDOUT_FILENO);
     installSignalHandlers();
-    impl_->pictures = probePictureSupport(STDIN_FILENO, STDOUT_FILENO, kPictureProbeMs);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         removeSignalHandlers();
@@ -477,6 +512,9 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     wnoutrefresh(stdscr);
     doupdate();
     writeAll(kMetaEscapeOn);
+    // Asked now, answered through the input: see afterEscape.
+    writeAll(kPictureQueries);
+    impl_->picturesAskedMs = steadyMs();
     impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
@@ -576,6 +614,7 @@ void TerminalBackend::showPicture(const Surface& picture) {
     // Without colour, light backgrounds are reverse video, as they always were.
     const int colours = d.pairs.colours();
     const CellStyle style{d.utf8, colours == 0 || colours >= 16};
+    d.awaitPictureAnswer();
     for (bool draw = true;;) {
         if (emergencyRestoreDone()) return;
         if (draw) {
