@@ -102,8 +102,8 @@ drive() {
 # falls on both alike.
 for ((r = 0; r < rounds; r++)); do
     drive velkaro "$scratch/v.$r" --rounds 1 -- "${velkaro_cmd[@]}"
-    drive reference "$scratch/r.$r" --rounds 1 -- "${ref_cmd[@]}"
     drive velkaro "$scratch/s.$r" --rounds 1 --phases "" --silent yes -- "${velkaro_cmd[@]}"
+    drive reference "$scratch/r.$r" --rounds 1 -- "${ref_cmd[@]}"
 done
 # get v|r KEY: the median over the rounds.
 get() {
