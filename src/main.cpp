@@ -24,7 +24,8 @@ void printHelp() {
         "a terminal of at least 80x25.\n"
         "\n"
         "Keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit.\n",
+        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
+        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.\n",
         stdout);
 }
 

@@ -398,18 +398,18 @@ InputEvent TerminalBackend::Impl::afterEscape() {
         // answer to the picture questions): never typed as keys. Nothing
         // more is Alt+[ or Alt+O.
         const int waitMs = next == U'[' && !pictures.answered ? kAnswerByteMs : 0;
-        auto read = [&](wint_t& c) {
+        auto readMore = [&](wint_t& c) {
             wtimeout(stdscr, waitMs);
             return wget_wch(stdscr, &c);
         };
         wint_t more = 0;
-        int r2 = read(more);
+        int r2 = readMore(more);
         if (r2 != ERR) {
             std::string sequence = "\033[";
             if (next == U'[') {
                 while (r2 == OK && !isFinalByteOfSequence(static_cast<char32_t>(more))) {
                     sequence += static_cast<char>(more & 0x7F);
-                    r2 = read(more);
+                    r2 = readMore(more);
                 }
                 if (r2 == OK) {
                     sequence += static_cast<char>(more);
