@@ -28,8 +28,10 @@ expect_blank_above() {
     [[ "${rows[24]}" =~ ^e2e\$[[:space:]]*$ ]] || e2e_fail "the prompt is not on the last row"
 }
 
+# No gpm for the Linux console's mouse: tmux is no console, and the library
+# keeps memory to the end that a leak checker would report.
 start_program() {
-    e2e_run env TERM="$1" "$velkaro"
+    e2e_run env TERM="$1" NCURSES_GPM_TERMS= "$velkaro"
     e2e_wait_for "Velkaro 3.0"
     e2e_wait_for "Ctrl+Q Exit"
 }
@@ -40,7 +42,7 @@ cases=(
     "linux exit"
     "vt100 TERM"
     "linux HUP"
-    "vt100 SEGV"
+    "vt100 ABRT"
     "linux stop"
 )
 for row in "${cases[@]}"; do
@@ -70,11 +72,12 @@ for row in "${cases[@]}"; do
             e2e_wait_exit
             expect_blank_above 2
             ;;
-        SEGV)
-            # The shell adds its own line about the signal.
-            e2e_signal SEGV
+        ABRT)
+            # A fatal signal (one the sanitizers leave alone); the shell adds
+            # its own line about it.
+            e2e_signal ABRT
             e2e_wait_exit
-            e2e_expect_status 139
+            e2e_expect_status 134
             expect_blank_above 3
             ;;
         stop)
