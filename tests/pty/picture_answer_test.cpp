@@ -78,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Answer{"LateWithSixel", "\033[6;16;8t\033[?62;4c", "", true},
                       Answer{"LateWithoutSixel", "\033[?1;2c", "", false},
                       Answer{"InPieces", "\033[6;16;8t\033[?6", "2;4;22c", true},
+                      Answer{"SplitAfterAnEsc", "\033[6;16;8t\033", "[?62;4c", true},
                       Answer{"Never", "", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 

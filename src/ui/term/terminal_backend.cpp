@@ -46,8 +46,9 @@ constexpr int kEscDelayMs = 25;
 // whether it shows sixel images; the start itself never waits for that.
 constexpr int kPictureAnswerMs = 300;
 // While that answer is due, how long each of its bytes may take: a slow link
-// may split it.
+// may split it. It is due until it came, or for this long after the start.
 constexpr int kAnswerByteMs = 100;
+constexpr int kAnswerDueMs = 3000;
 
 // xterm's metaSendsEscape (mode 1036), saved and set, then restored: Alt+key
 // must arrive as ESC and the key, not as an 8-bit character.
@@ -238,6 +239,9 @@ struct TerminalBackend::Impl {
     std::optional<InputEvent> handleRead(int result, wint_t ch);
     int readNow(wint_t& ch);
     InputEvent afterEscape();
+    bool answerDue() const {
+        return !pictures.answered && steadyMs() - picturesAskedMs < kAnswerDueMs;
+    }
     void awaitPictureAnswer();
     void readMouse();
 };
@@ -389,15 +393,22 @@ int TerminalBackend::Impl::readNow(wint_t& ch) {
 }
 
 InputEvent TerminalBackend::Impl::afterEscape() {
+    // While the answer is due, a link that splits it right after its ESC
+    // must not make an Escape of it.
+    const bool due = answerDue();
     wint_t next = 0;
-    const int r = readNow(next);
+    int r = readNow(next);
+    if (r == ERR && due) {
+        wtimeout(stdscr, kAnswerByteMs);
+        r = wget_wch(stdscr, &next);
+    }
     if (r == ERR) return InputEvent::ofKey(Key::Escape);
     if (r == OK && (next == U'[' || next == U'O')) {
         // More at once after ESC [ or ESC O is a sequence curses did not
         // know (a key this terminal's description lacks, the terminal's
         // answer to the picture questions): never typed as keys. Nothing
         // more is Alt+[ or Alt+O.
-        const int waitMs = next == U'[' && !pictures.answered ? kAnswerByteMs : 0;
+        const int waitMs = next == U'[' && due ? kAnswerByteMs : 0;
         auto readMore = [&](wint_t& c) {
             wtimeout(stdscr, waitMs);
             return wget_wch(stdscr, &c);
