@@ -149,13 +149,14 @@ TEST(EightColours, TheRackPictureKeepsAxesDiscsAndBorder) {
             }
         }
         for (const auto& [shown, vgas] : vgaOf)
-            EXPECT_EQ(vgas.size(), 1u) << "half blocks " << halfBlocks << ": colour " << shown.colour
-                                       << (shown.bold ? " bold" : "") << " shows "
-                                       << vgas.size() << " colours";
+            EXPECT_EQ(vgas.size(), 1u)
+                << "half blocks " << halfBlocks << ": colour " << shown.colour
+                << (shown.bold ? " bold" : "") << " shows " << vgas.size() << " colours";
         // The axes, the discs, their rings, the top view's border and the
         // view names all show.
         for (const Colour c : {vga::DarkGrey, vga::Yellow, vga::Red, vga::Green, vga::White})
-            EXPECT_TRUE(colours.count(c)) << "half blocks " << halfBlocks << ": no colour " << int(c);
+            EXPECT_TRUE(colours.count(c))
+                << "half blocks " << halfBlocks << ": no colour " << int(c);
     }
 }
 

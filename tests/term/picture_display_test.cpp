@@ -243,15 +243,31 @@ TEST(PictureCell, BrightColoursStayTextWhereBackgroundsCannotBeBright) {
         Cell expected;
     };
     const Case cases[] = {
-        {"16: upper half", vga::Yellow, vga::DarkGrey, sixteen, {U'\u2580', vga::Yellow, vga::DarkGrey}},
-        {"16: one colour", vga::DarkGrey, vga::DarkGrey, sixteen, {U' ', vga::DarkGrey, vga::DarkGrey}},
+        {"16: upper half",
+         vga::Yellow,
+         vga::DarkGrey,
+         sixteen,
+         {U'\u2580', vga::Yellow, vga::DarkGrey}},
+        {"16: one colour",
+         vga::DarkGrey,
+         vga::DarkGrey,
+         sixteen,
+         {U' ', vga::DarkGrey, vga::DarkGrey}},
         {"8: dark pair as on 16", vga::Red, vga::Green, eight, {U'\u2580', vga::Red, vga::Green}},
         {"8: dark one colour", vga::Green, vga::Green, eight, {U' ', vga::Green, vga::Green}},
-        {"8: bright one colour", vga::DarkGrey, vga::DarkGrey, eight, {U'\u2588', vga::DarkGrey, vga::Black}},
+        {"8: bright one colour",
+         vga::DarkGrey,
+         vga::DarkGrey,
+         eight,
+         {U'\u2588', vga::DarkGrey, vga::Black}},
         {"8: bright top", vga::Yellow, vga::Red, eight, {U'\u2580', vga::Yellow, vga::Red}},
         {"8: bright bottom", vga::Black, vga::Yellow, eight, {U'\u2584', vga::Yellow, vga::Black}},
         {"8: both bright", vga::White, vga::Yellow, eight, {U'\u2580', vga::White, vga::Brown}},
-        {"8: both bright, dark grey kept", vga::Yellow, vga::DarkGrey, eight, {U'\u2584', vga::DarkGrey, vga::Brown}},
+        {"8: both bright, dark grey kept",
+         vga::Yellow,
+         vga::DarkGrey,
+         eight,
+         {U'\u2584', vga::DarkGrey, vga::Brown}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pictureCell(c.top, c.bottom, c.style), c.expected) << c.name;

@@ -14,8 +14,7 @@ constexpr std::array<int, 8> kAnsiOfVga = {0, 4, 2, 6, 1, 5, 3, 7};
 // the two the screen uses beside their dark halves get colours of their own:
 // light blue (the menu bar, beside the blue title bar) is cyan, dark grey
 // (inactive title bars and selections, beside the black desktop) magenta.
-constexpr std::array<int, 16> kAnsiBackground8 = {0, 4, 2, 6, 1, 5, 3, 7,
-                                                  5, 6, 2, 6, 1, 5, 3, 7};
+constexpr std::array<int, 16> kAnsiBackground8 = {0, 4, 2, 6, 1, 5, 3, 7, 5, 6, 2, 6, 1, 5, 3, 7};
 }  // namespace
 
 int ansiOfVga(Colour c) { return kAnsiOfVga[c & 7] | (c & 8); }

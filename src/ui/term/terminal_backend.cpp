@@ -168,10 +168,8 @@ void narrowCell(char32_t ch, attr_t attrs, short pair, cchar_t& out) {
             return;
         }
     }
-    const wchar_t text[2] = {static_cast<wchar_t>(g.kind == NarrowGlyph::Kind::Ascii
-                                                      ? g.ch
-                                                      : kNarrowPlaceholder),
-                             L'\0'};
+    const char ascii = g.kind == NarrowGlyph::Kind::Ascii ? g.ch : kNarrowPlaceholder;
+    const wchar_t text[2] = {static_cast<wchar_t>(ascii), L'\0'};
     setcchar(&out, text, attrs, pair, nullptr);
 }
 
