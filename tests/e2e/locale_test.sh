@@ -3,7 +3,8 @@
 # program's output is 0x80 or above (so none is part of a UTF-8 sequence),
 # frames, scroll bars and the marks of control bytes are the terminal's
 # line-drawing characters, and the bytes 0x80 to 0xFF of a file name show as
-# a placeholder. The rack picture in cells keeps to that too.
+# a placeholder. Typed characters still reach names as the game's bytes. The
+# rack picture in cells keeps to that too.
 set -euo pipefail
 velkaro="$1"
 gen="$2"
@@ -65,6 +66,22 @@ expect_acs_in_row 5 "$SO-$SI"
 expect_acs_in_row 6 "$SO""0$SI"
 expect_acs_in_row 19 "$SO.$SI"
 expect_acs_in_row 6 "Starfighter$SO~~~~~~$SI"
+
+# Typed characters go into names by the game's character table: é from a
+# UTF-8 terminal and from an 8-bit one (0xE9) are both its byte 0x82, shown
+# as the placeholder; the keys after them are not lost.
+record=181077 # the X-Wing, shown after loading
+cp -- $'CAF\x82\xff\x01.OVL' expected.ovl
+e2e_keys Tab Tab
+for _ in $(seq 30); do e2e_keys BSpace; done
+e2e_type "Z"
+e2e_type "é"
+e2e_tmux send-keys -t "$E2E_TARGET" -H e9
+e2e_type "R"
+e2e_wait_for "Z??R"
+e2e_save_yes
+put_hex expected.ovl $((record + 10)) "5a 82 82 52 $(printf '00 %.0s' {1..20})"
+expect_same_bytes $'CAF\x82\xff\x01.OVL' expected.ovl
 
 # The rack picture, in cells of one pixel each.
 e2e_keys M-w

@@ -236,6 +236,8 @@ struct TerminalBackend::Impl {
     void repaintAfterStop();
     std::optional<InputEvent> handleRead(int result, wint_t ch);
     int readNow(wint_t& ch);
+    // One key or character within timeoutMs, as wget_wch reports it.
+    int readInput(int timeoutMs, wint_t& ch);
     InputEvent afterEscape();
     bool answerDue() const {
         return !pictures.answered && steadyMs() - picturesAskedMs < kAnswerDueMs;
@@ -385,9 +387,38 @@ void TerminalBackend::Impl::repaintAfterStop() {
     doupdate();
 }
 
-int TerminalBackend::Impl::readNow(wint_t& ch) {
-    wtimeout(stdscr, 0);
-    return wget_wch(stdscr, &ch);
+int TerminalBackend::Impl::readNow(wint_t& ch) { return readInput(0, ch); }
+
+// Outside a UTF-8 locale curses' own decoding would swallow the keys after a
+// byte it cannot convert. There the bytes are read one by one and taken as
+// UTF-8 where they form it (a UTF-8 terminal in the C locale), as Latin-1
+// where they do not (an 8-bit terminal).
+int TerminalBackend::Impl::readInput(int timeoutMs, wint_t& ch) {
+    wtimeout(stdscr, timeoutMs);
+    if (utf8) return wget_wch(stdscr, &ch);
+    const int lead = wgetch(stdscr);
+    if (lead == ERR) return ERR;
+    ch = static_cast<wint_t>(lead);
+    if (lead >= KEY_MIN) return KEY_CODE_YES;
+    if (lead < 0xC2 || lead > 0xF4) return OK;
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t code = static_cast<char32_t>(lead) & (0x3Fu >> more);
+    std::array<int, 3> got{};
+    int n = 0;
+    wtimeout(stdscr, 0);  // a character's bytes come together
+    for (; n < more; ++n) {
+        got[n] = wgetch(stdscr);
+        if (got[n] < 0x80 || got[n] > 0xBF) break;
+        code = code << 6 | (static_cast<char32_t>(got[n]) & 0x3F);
+    }
+    if (n == more) {
+        ch = static_cast<wint_t>(code);
+        return OK;
+    }
+    // The lead byte alone; what followed is read again.
+    if (got[n] != ERR) ungetch(got[n]);
+    for (int i = n - 1; i >= 0; --i) ungetch(got[i]);
+    return OK;
 }
 
 InputEvent TerminalBackend::Impl::afterEscape() {
@@ -396,10 +427,7 @@ InputEvent TerminalBackend::Impl::afterEscape() {
     const bool due = answerDue();
     wint_t next = 0;
     int r = readNow(next);
-    if (r == ERR && due) {
-        wtimeout(stdscr, kAnswerByteMs);
-        r = wget_wch(stdscr, &next);
-    }
+    if (r == ERR && due) r = readInput(kAnswerByteMs, next);
     if (r == ERR) return InputEvent::ofKey(Key::Escape);
     if (r == OK && (next == U'[' || next == U'O')) {
         // More at once after ESC [ or ESC O is a sequence curses did not
@@ -407,10 +435,7 @@ InputEvent TerminalBackend::Impl::afterEscape() {
         // answer to the picture questions): never typed as keys. Nothing
         // more is Alt+[ or Alt+O.
         const int waitMs = next == U'[' && due ? kAnswerByteMs : 0;
-        auto readMore = [&](wint_t& c) {
-            wtimeout(stdscr, waitMs);
-            return wget_wch(stdscr, &c);
-        };
+        auto readMore = [&](wint_t& c) { return readInput(waitMs, c); };
         wint_t more = 0;
         int r2 = readMore(more);
         if (r2 != ERR) {
@@ -446,9 +471,8 @@ void TerminalBackend::Impl::awaitPictureAnswer() {
     while (!pictures.answered && !term::quitSignal() && !lostInput && !emergencyRestoreDone()) {
         const std::int64_t left = picturesAskedMs + kPictureAnswerMs - steadyMs();
         if (left <= 0) return;
-        wtimeout(stdscr, static_cast<int>(std::min<std::int64_t>(left, kSliceMs)));
         wint_t ch = 0;
-        const int r = wget_wch(stdscr, &ch);
+        const int r = readInput(static_cast<int>(std::min<std::int64_t>(left, kSliceMs)), ch);
         if (r == ERR) {
             if (inputGone()) lostInput = true;
             continue;
@@ -583,10 +607,9 @@ InputEvent TerminalBackend::nextEvent(int timeoutMs) {
             const std::int64_t left = timeoutMs - (steadyMs() - start);
             wait = static_cast<int>(std::clamp<std::int64_t>(left, 0, kSliceMs));
         }
-        wtimeout(stdscr, wait);
         wint_t ch = 0;
         setReaderIdle(true);
-        const int r = wget_wch(stdscr, &ch);
+        const int r = d.readInput(wait, ch);
         setReaderIdle(false);
         if (r == ERR) {
             if (inputGone()) d.lostInput = true;
