@@ -4,7 +4,10 @@
 // at a time and times what comes back.
 //
 //   velkaro-ptydrive --keys velkaro|reference [--rounds N] [--quiet-ms MS]
-//                    [--phases load,down,...] -- PROGRAM [ARG...]
+//                    [--phases load,down,...] [--silent yes] -- PROGRAM [ARG...]
+//
+// With --silent yes it plays a terminal that never answers (a slow link, a
+// terminal that ignores the query).
 //
 // An answer to a step is everything the program writes until it is quiet for
 // MS milliseconds; its latency runs from the write of the keys to the last
@@ -41,6 +44,7 @@ struct Options {
     bool referenceKeys = false;
     int rounds = 5;
     int quietMs = 100;
+    bool silent = false;
     std::vector<std::string> phases = velkaro::bench::allPhases();
     std::vector<char*> command;
 };
@@ -56,7 +60,7 @@ constexpr std::string_view kDa1Answer = "\033[?64;1;2;6;9;15;18;21;22c";
 
 class Session {
 public:
-    explicit Session(const Options& o) : quietMs_(o.quietMs) {
+    explicit Session(const Options& o) : quietMs_(o.quietMs), silent_(o.silent) {
         winsize ws{};
         ws.ws_row = 25;
         ws.ws_col = 80;
@@ -131,7 +135,7 @@ private:
             // Queries may be split over reads: keep the tail.
             seen_.append(buf, static_cast<std::size_t>(n));
             for (std::size_t at; (at = seen_.find(kDa1Query)) != std::string::npos;) {
-                writeAll(kDa1Answer);
+                if (!silent_) writeAll(kDa1Answer);
                 seen_.erase(0, at + kDa1Query.size());
             }
             if (seen_.size() > kDa1Query.size()) seen_.erase(0, seen_.size() - kDa1Query.size());
@@ -141,6 +145,7 @@ private:
     }
 
     int quietMs_;
+    bool silent_;
     int master_ = -1;
     pid_t pid_ = -1;
     Clock::time_point start_;
@@ -167,7 +172,8 @@ std::vector<std::string> splitPhases(const std::string& list) {
 [[noreturn]] void usage() {
     std::fputs(
         "usage: velkaro-ptydrive --keys velkaro|reference [--rounds N] [--quiet-ms MS]\n"
-        "                        [--phases load,down,focus,dialog,char] -- PROGRAM [ARG...]\n",
+        "                        [--phases load,down,focus,dialog,char] [--silent yes|no]\n"
+        "                        -- PROGRAM [ARG...]\n",
         stderr);
     std::exit(2);
 }
@@ -190,6 +196,8 @@ Options parse(int argc, char** argv) {
             o.quietMs = std::max(1, std::atoi(v.c_str()));
         } else if (a == "--phases") {
             o.phases = splitPhases(v);
+        } else if (a == "--silent" && (v == "yes" || v == "no")) {
+            o.silent = v == "yes";
         } else {
             usage();
         }

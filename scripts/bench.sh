@@ -9,6 +9,8 @@
 #   default 7), beside a minimal ncursesw program that shows the same screens:
 #   time to the first complete frame, its bytes, bytes and latency of a Down in
 #   the ship list, a Tab and a typed character, peak memory with a file loaded;
+#   and the first frame on a terminal that never answers the program's
+#   question about pictures, beside the same on one that answers;
 # - instruction counts of both under valgrind's callgrind, where installed.
 # Nothing here is a test: the figures vary with the machine (byte and
 # instruction counts do not).
@@ -100,6 +102,7 @@ drive() {
 # falls on both alike.
 for ((r = 0; r < rounds; r++)); do
     drive velkaro "$scratch/v.$r" --rounds 1 -- "${velkaro_cmd[@]}"
+    drive velkaro "$scratch/s.$r" --rounds 1 --phases "" --silent yes -- "${velkaro_cmd[@]}"
     drive reference "$scratch/r.$r" --rounds 1 -- "${ref_cmd[@]}"
 done
 # get v|r KEY: the median over the rounds.
@@ -115,6 +118,9 @@ row "time to the first complete frame" "$(ms "$(get v first_frame_us)")" \
     "$(ms "$(get r first_frame_us)")" ms 1.2
 row "bytes of the first frame" "$(get v first_frame_bytes)" \
     "$(get r first_frame_bytes)" B 1.3
+# Its floor: the first frame on a terminal that answers.
+row "first frame, terminal that never answers" "$(ms "$(get s first_frame_us)")" \
+    "$(ms "$(get v first_frame_us)")" ms 1.2
 for phase in down focus char; do
     case $phase in
         down) what="Down in the ship list" target=1.5 ;;

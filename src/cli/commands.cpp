@@ -208,7 +208,8 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     app.set_version_flag("--version", "velkaro " + std::string(version));
     app.footer(
         "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit.");
+        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
+        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
     // Checked after parsing, so that an unknown option is named first.
     app.require_subcommand(0, 1);
 

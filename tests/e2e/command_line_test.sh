@@ -18,10 +18,13 @@ done
 for args in "--bogus" "file.ovl" "-x" "dump --bogus x.ovl"; do
     set +e
     # shellcheck disable=SC2086
+    out="$("$velkaro" $args 2>/dev/null)"
+    # shellcheck disable=SC2086
     err="$("$velkaro" $args 2>&1 >/dev/null)"
     status=$?
     set -e
     [[ $status -eq 2 ]] || fail "'$args' exited $status, expected 2"
+    [[ -z "$out" ]] || fail "'$args' printed '$out' on stdout"
     bad="${args% x.ovl}"
     bad="${bad##* }"
     [[ "$(head -1 <<<"$err")" == "velkaro: "*"$bad" ]] || fail "'$args' printed '$err'"

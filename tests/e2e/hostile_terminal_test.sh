@@ -6,8 +6,9 @@
 # - a window smaller than 80x25, at start and when resized while a dialog is
 #   up: a request for more room, keys ignored meanwhile, and everything back
 #   once the window is large enough again;
-# - a locale that is not UTF-8 (LANG=C, LC_ALL=POSIX): drawn as usual and
-#   still usable, a file opened and loaded.
+# - a locale that is not UTF-8 (LANG=C, LC_ALL=POSIX): drawn with the
+#   terminal's line-drawing characters and still usable, a file opened and
+#   loaded.
 set -euo pipefail
 velkaro="$1"
 gen="$2"
@@ -113,12 +114,13 @@ e2e_keys Enter
 e2e_wait_for "V1.2 (B-Wing)"
 exit_program
 
-# No UTF-8 in the environment's locale: the program draws the same screen.
+# No UTF-8 in the environment's locale: the same screen with the terminal's
+# line-drawing characters, which tmux shows by their VT100 letters.
 for env_locale in "LANG=C" "LC_ALL=POSIX"; do
     start_program env -u LC_ALL -u LC_CTYPE -u LANG "$env_locale" "$velkaro"
-    e2e_wait_for "╚══════════════════════════════════════════════════════════════╝"
+    e2e_wait_for "mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj"
     e2e_keys M-f
-    e2e_wait_for "│ Open...                 │"
+    e2e_wait_for "x Open...                 x"
     e2e_type "o"
     e2e_wait_for "Open File..."
     e2e_type "xw12.ovl"

@@ -2,7 +2,7 @@
 #
 # The program under test runs in an interactive job-control shell inside a
 # detached tmux server of its own (socket velkaro-e2e-<pid>), in a window of
-# 80x25 with TERM=screen-256color. The shell notes the terminal modes before
+# 80x25 with TERM=screen-256color and LANG=C.UTF-8. The shell notes the terminal modes before
 # and after the program, its pid and its exit status, so a test can check
 # that the terminal was handed back in its normal state, also while it is
 # stopped with Ctrl+Z.
@@ -157,6 +157,9 @@ e2e_start() {
         printf 'e2e_dir=%q\n' "$E2E_DIR"
         cat <<'EOF'
 PS1='e2e$ '
+# The programs run in a UTF-8 locale unless a test says otherwise.
+unset LC_ALL LC_CTYPE
+export LANG=C.UTF-8
 PS2='> '
 HISTFILE=/dev/null
 set +o history

@@ -30,10 +30,13 @@ TEST(TerminalColours, PerTerminalKind) {
         {"16 red", vga::Red, vga::Black, 16, {1, 0, false, false}},
         {"16 brown", vga::Brown, vga::Cyan, 16, {3, 6, false, false}},
         {"16 light red on white", vga::LightRed, vga::White, 16, {9, 15, false, false}},
-        // 8 colours: bright text bold, bright backgrounds to the dark half.
+        // 8 colours: bright text bold, bright backgrounds dark: light blue as
+        // cyan and dark grey as magenta, the others on their dark half.
         {"8 yellow", vga::Yellow, vga::Blue, 8, {3, 4, true, false}},
         {"8 dark grey", vga::DarkGrey, vga::LightGrey, 8, {0, 7, true, false}},
-        {"8 grey on light blue", vga::LightGrey, vga::LightBlue, 8, {7, 4, false, false}},
+        {"8 grey on light blue", vga::LightGrey, vga::LightBlue, 8, {7, 6, false, false}},
+        {"8 grey on dark grey", vga::LightGrey, vga::DarkGrey, 8, {7, 5, false, false}},
+        {"8 black on yellow", vga::Black, vga::Yellow, 8, {0, 3, false, false}},
         {"8 white on white", vga::White, vga::White, 8, {7, 7, true, false}},
         // No colour: a light background reverses.
         {"mono grey on black", vga::LightGrey, vga::Black, 2, {-1, -1, false, false}},

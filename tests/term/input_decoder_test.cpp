@@ -150,7 +150,7 @@ TEST(KeyTable, FirstMeaningOfACodeStays) {
     EXPECT_EQ(t.find(kUp), nullptr);
 }
 
-TEST(DecodeAfterEscape, WhatFollowsEscGetsAlt) {
+TEST(DecodeAfterEscape, WhatFollowsEscGetsAltDigitsAreFunctionKeys) {
     const KeyTable t = sampleTable();
     struct Case {
         RawInput next;
@@ -159,7 +159,11 @@ TEST(DecodeAfterEscape, WhatFollowsEscGetsAlt) {
     const Case cases[] = {
         {RawInput::character('f'), chr(U'f', shift::Alt)},
         {RawInput::character('F'), chr(U'F', shift::Alt)},
-        {RawInput::character('1'), chr(U'1', shift::Alt)},
+        // A digit is a function key, for terminals that cannot send them.
+        {RawInput::character('1'), key(Key::F1)},
+        {RawInput::character('6'), key(Key::F6)},
+        {RawInput::character('9'), key(Key::F9)},
+        {RawInput::character('0'), key(Key::F10)},
         {RawInput::character(13), key(Key::Enter, shift::Alt)},
         {RawInput::character(17), chr(U'q', shift::Ctrl | shift::Alt)},
         {RawInput::keyCode(kUp), key(Key::Up, shift::Alt)},

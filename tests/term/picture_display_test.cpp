@@ -2,16 +2,13 @@
 // it can show sixel images, the sixel image itself, and the half-block cells.
 #include "ui/term/picture_display.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sixel.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace velkaro::ui::term {
@@ -41,77 +38,38 @@ TEST(PictureSupport, CellSizeFromTheWindowOpsAnswer) {
     EXPECT_EQ(cellSizeFromReply("\033[?64;4c"), std::nullopt);
 }
 
-TEST(PictureSupport, NoTerminalNoQuestions) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const PictureSupport s = probePictureSupport(fds[0], fds[1], 50);
-    EXPECT_FALSE(s.sixel);
-    EXPECT_FALSE(s.cell);
-    close(fds[0]);
-    close(fds[1]);
-}
-
-// A pseudo-terminal whose far end answers the queries it sees, or not.
-struct FakeTerminal {
-    int master = -1;
-    int slave = -1;
-    FakeTerminal() {
-        master = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
-        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
-    }
-    ~FakeTerminal() {
-        if (slave >= 0) close(slave);
-        if (master >= 0) close(master);
-    }
-    // Reads until the DA1 query has come, then sends `answer`.
-    std::thread answering(std::string answer) {
-        return std::thread([this, answer] {
-            std::string seen;
-            char buf[64];
-            while (seen.find("\033[c") == std::string::npos) {
-                const ssize_t n = read(master, buf, sizeof buf);
-                if (n <= 0) return;
-                seen.append(buf, static_cast<std::size_t>(n));
-            }
-            EXPECT_EQ(seen, "\033[16t\033[c");
-            if (write(master, answer.data(), answer.size()) < 0) ADD_FAILURE();
-        });
-    }
-};
-
-bool sameModes(const termios& a, const termios& b) {
-    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
-           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-TEST(PictureSupport, AsksTheTerminalAndPutsItsModesBack) {
-    const std::pair<const char*, PictureSupport> cases[] = {
-        {"\033[6;16;8t\033[?62;4c", {true, CellPixels{8, 16}}},
-        {"\033[?1;2c", {false, std::nullopt}},  // tmux: no sixel, no cell size
+TEST(PictureSupport, AnswersAreTakenOneSequenceAtATime) {
+    struct Case {
+        const char* sequence;
+        bool taken;
+        PictureSupport after;
     };
-    for (const auto& [answer, expected] : cases) {
-        FakeTerminal t;
-        ASSERT_GE(t.slave, 0);
-        termios before{};
-        ASSERT_EQ(tcgetattr(t.slave, &before), 0);
-        std::thread far = t.answering(answer);
-        const PictureSupport got = probePictureSupport(t.slave, t.slave, 5000);
-        far.join();
-        EXPECT_EQ(got.sixel, expected.sixel) << answer + 1;
-        EXPECT_EQ(got.cell, expected.cell) << answer + 1;
-        termios after{};
-        ASSERT_EQ(tcgetattr(t.slave, &after), 0);
-        EXPECT_TRUE(sameModes(before, after));
+    const CellPixels cell{8, 16};
+    const Case cases[] = {
+        {"\033[?62;4c", true, {true, std::nullopt, true}},
+        {"\033[?1;2c", true, {false, std::nullopt, true}},  // tmux: no sixel
+        {"\033[6;16;8t", true, {false, cell, false}},
+        // Keys and other answers leave it as it was.
+        {"\033[4;480;640t", false, {}},
+        {"\033[62;4c", false, {}},
+        {"\033[1;5A", false, {}},
+        {"\033[24~", false, {}},
+        {"\033[>41;380;0c", false, {}},
+    };
+    for (const Case& c : cases) {
+        PictureSupport s;
+        EXPECT_EQ(takePictureAnswer(c.sequence, s), c.taken) << c.sequence + 1;
+        EXPECT_EQ(s.sixel, c.after.sixel) << c.sequence + 1;
+        EXPECT_EQ(s.cell, c.after.cell) << c.sequence + 1;
+        EXPECT_EQ(s.answered, c.after.answered) << c.sequence + 1;
     }
-}
-
-TEST(PictureSupport, ASilentTerminalMeansNoSixel) {
-    FakeTerminal t;
-    ASSERT_GE(t.slave, 0);
-    const PictureSupport got = probePictureSupport(t.slave, t.slave, 50);
-    EXPECT_FALSE(got.sixel);
-    EXPECT_FALSE(got.cell);
+    // The cell size first, as asked, then the attributes: both kept.
+    PictureSupport s;
+    EXPECT_TRUE(takePictureAnswer("\033[6;16;8t", s));
+    EXPECT_TRUE(takePictureAnswer("\033[?64;1;2;4;6c", s));
+    EXPECT_TRUE(s.sixel);
+    EXPECT_EQ(s.cell, cell);
+    EXPECT_TRUE(s.answered);
 }
 
 TEST(SixelPlacement, AsLargeAsFitsAboveTheLastRowCentred) {
@@ -272,6 +230,68 @@ TEST(CellPicture, CentredWithTheAspectKept) {
     EXPECT_EQ(g.at(0, 7).bg, vga::Blue);
     EXPECT_EQ(g.at(24, 72).bg, vga::Blue);
     EXPECT_EQ(g.at(24, 73).bg, vga::Black);
+}
+
+TEST(PictureCell, BrightColoursStayTextWhereBackgroundsCannotBeBright) {
+    const CellStyle eight{true, false};
+    const CellStyle sixteen{true, true};
+    struct Case {
+        const char* name;
+        Colour top;
+        Colour bottom;
+        CellStyle style;
+        Cell expected;
+    };
+    const Case cases[] = {
+        {"16: upper half",
+         vga::Yellow,
+         vga::DarkGrey,
+         sixteen,
+         {U'\u2580', vga::Yellow, vga::DarkGrey}},
+        {"16: one colour",
+         vga::DarkGrey,
+         vga::DarkGrey,
+         sixteen,
+         {U' ', vga::DarkGrey, vga::DarkGrey}},
+        {"8: dark pair as on 16", vga::Red, vga::Green, eight, {U'\u2580', vga::Red, vga::Green}},
+        {"8: dark one colour", vga::Green, vga::Green, eight, {U' ', vga::Green, vga::Green}},
+        {"8: bright one colour",
+         vga::DarkGrey,
+         vga::DarkGrey,
+         eight,
+         {U'\u2588', vga::DarkGrey, vga::Black}},
+        {"8: bright top", vga::Yellow, vga::Red, eight, {U'\u2580', vga::Yellow, vga::Red}},
+        {"8: bright bottom", vga::Black, vga::Yellow, eight, {U'\u2584', vga::Yellow, vga::Black}},
+        {"8: both bright", vga::White, vga::Yellow, eight, {U'\u2580', vga::White, vga::Brown}},
+        {"8: both bright, dark grey kept",
+         vga::Yellow,
+         vga::DarkGrey,
+         eight,
+         {U'\u2584', vga::DarkGrey, vga::Brown}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pictureCell(c.top, c.bottom, c.style), c.expected) << c.name;
+}
+
+TEST(CellPicture, WithoutHalfBlocksOnePixelACellAndNoHalfBlocks) {
+    Surface s;
+    s.clear(vga::Blue);
+    s.line(0, 240, 639, 240, vga::Yellow);
+    // 80 x 25 cells of one pixel each: 66 x 25 pixels from column 7.
+    const CellGrid g = cellPicture(s, 25, 80, {false, true});
+    EXPECT_EQ(g.at(0, 6).bg, vga::Black);
+    EXPECT_EQ(g.at(0, 7), (Cell{U' ', vga::Blue, vga::Blue}));
+    EXPECT_EQ(g.at(24, 72).bg, vga::Blue);
+    EXPECT_EQ(g.at(24, 73).bg, vga::Black);
+    EXPECT_EQ(g.at(12, 40), (Cell{U' ', vga::Yellow, vga::Yellow}));
+    for (int r = 0; r < 25; ++r)
+        for (int c = 0; c < 80; ++c) {
+            EXPECT_NE(g.at(r, c).ch, U'\u2580') << r << "," << c;
+            EXPECT_NE(g.at(r, c).ch, U'\u2584') << r << "," << c;
+        }
+    // With 8 colours the yellow line is text.
+    EXPECT_EQ(cellPicture(s, 25, 80, {false, false}).at(12, 40),
+              (Cell{U'\u2588', vga::Yellow, vga::Black}));
 }
 
 }  // namespace

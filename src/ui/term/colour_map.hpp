@@ -18,7 +18,9 @@ struct TerminalColours {
 // `colours` is what the terminal offers (curses' COLORS): 256 and more use the
 // palette entries nearest the VGA colours; 16 the ANSI colours with 8 to 15
 // bright; 8 the ANSI colours with bright text as bold and bright backgrounds
-// folded onto the dark half; fewer, no colour at all.
+// as dark ones, chosen so that no two colour pairs of the screen's roles
+// (title and menu bar, highlight, disabled items, labels, inactive title bar
+// and desktop) meet; fewer, no colour at all.
 TerminalColours terminalColours(Colour fg, Colour bg, int colours);
 
 // The VGA colour's number in ANSI order (VGA 1 blue is ANSI 4, 4 red is 1),

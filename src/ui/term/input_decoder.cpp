@@ -98,6 +98,12 @@ InputEvent decodeInput(RawInput in, const KeyTable& keys) {
 
 InputEvent decodeAfterEscape(RawInput next, const KeyTable& keys) {
     if (next.kind == RawInput::Kind::Char && next.value == kEsc) return {};
+    // The file managers' stand-in for function keys a terminal cannot send:
+    // Esc 1 to Esc 9 are F1 to F9, Esc 0 is F10.
+    if (next.kind == RawInput::Kind::Char && next.value >= '0' && next.value <= '9') {
+        const int n = next.value == '0' ? 10 : next.value - '0';
+        return InputEvent::ofKey(static_cast<Key>(static_cast<int>(Key::F1) + n - 1));
+    }
     InputEvent e = decodeInput(next, keys);
     if (e.type == EventType::Key) e.key.shift |= shift::Alt;
     return e;

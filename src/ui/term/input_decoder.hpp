@@ -56,7 +56,8 @@ std::vector<ModifiedKey> modifiedKeys();
 // with decodeAfterEscape for what followed at once.
 InputEvent decodeInput(RawInput in, const KeyTable& keys);
 
-// The key an ESC and the read right after it make: that key with Alt added.
+// The key an ESC and the read right after it make: that key with Alt added,
+// except that a digit makes a function key (1 to 9 F1 to F9, 0 F10).
 // EventType::None if `next` is no key of its own or another ESC; the reader
 // then keeps `next` for its next read and reports a bare Escape.
 InputEvent decodeAfterEscape(RawInput next, const KeyTable& keys);

@@ -1,15 +1,12 @@
 #include "ui/term/picture_display.hpp"
 
-#include <poll.h>
 #include <sixel.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 
 #include "ui/term/curses_include.hpp"
 
@@ -18,10 +15,8 @@ namespace velkaro::ui::term {
 namespace {
 
 constexpr char32_t kUpperHalfBlock = U'\u2580';
-
-// Asked in this order: a terminal that ignores the first still answers DA1,
-// so its answer ends the wait.
-constexpr std::string_view kQueries = "\033[16t\033[c";
+constexpr char32_t kLowerHalfBlock = U'\u2584';
+constexpr char32_t kFullBlock = U'\u2588';
 
 void writeAll(int fd, std::string_view s) {
     while (!s.empty()) {
@@ -65,25 +60,30 @@ int numberOf(std::string_view digits) {
 }
 
 struct PictureArea {
-    int col = 0;     // cells
-    int row = 0;     // cells
-    int width = 0;   // half-block pixels = cells
-    int height = 0;  // half-block pixels = 2 per cell
+    int col = 0;      // cells
+    int row = 0;      // cells
+    int width = 0;    // pixels = cells
+    int height = 0;   // pixels
+    int perCell = 2;  // pixels a cell high
 };
 
-// The largest 4:3 area of half-block pixels (square on a cell twice as high
-// as wide) in rows x cols cells, centred.
-PictureArea cellArea(int rows, int cols) {
+// The largest 4:3 area in rows x cols cells, centred, of half-block pixels
+// (square on a cell twice as high as wide) or of pixels a cell high.
+PictureArea cellArea(int rows, int cols, int perCell) {
     PictureArea a;
+    a.perCell = perCell;
     a.width = cols;
-    a.height = 2 * rows;
-    if (a.width * Surface::kHeight > a.height * Surface::kWidth)
-        a.width = a.height * Surface::kWidth / Surface::kHeight;
-    else a.height = a.width * Surface::kHeight / Surface::kWidth;
+    int squares = 2 * rows;  // the height in half cells
+    if (a.width * Surface::kHeight > squares * Surface::kWidth)
+        a.width = squares * Surface::kWidth / Surface::kHeight;
+    else squares = a.width * Surface::kHeight / Surface::kWidth;
+    a.height = squares * perCell / 2;
     a.col = (cols - a.width) / 2;
-    a.row = (rows - (a.height + 1) / 2) / 2;
+    a.row = (rows - (a.height + perCell - 1) / perCell) / 2;
     return a;
 }
+
+bool isBright(Colour c) { return c >= 8; }
 
 std::optional<CellPixels> cellPixelsNow(const PictureSupport& support, int rows, int cols) {
     winsize ws{};
@@ -108,38 +108,17 @@ std::optional<CellPixels> cellSizeFromReply(std::string_view reply) {
     return cell;
 }
 
-PictureSupport probePictureSupport(int in, int out, int timeoutMs) {
-    PictureSupport support;
-    termios saved{};
-    if (!isatty(in) || !isatty(out) || tcgetattr(in, &saved) != 0) return support;
-    termios raw = saved;
-    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-    raw.c_cc[VMIN] = 0;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(in, TCSANOW, &raw) != 0) return support;
-
-    writeAll(out, kQueries);
-    std::string reply;
-    using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!csiParameters(reply, "?", 'c')) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0) break;
-        pollfd p{in, POLLIN, 0};
-        const int ready = poll(&p, 1, static_cast<int>(left));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0 || !(p.revents & POLLIN)) break;
-        char buf[256];
-        const ssize_t n = read(in, buf, sizeof buf);
-        if (n <= 0) break;
-        reply.append(buf, static_cast<std::size_t>(n));
+bool takePictureAnswer(std::string_view sequence, PictureSupport& support) {
+    if (sequence.substr(0, 3) == "\033[?" && csiParameters(sequence, "?", 'c')) {
+        support.sixel = da1ListsSixel(sequence);
+        support.answered = true;
+        return true;
     }
-    tcsetattr(in, TCSANOW, &saved);
-
-    support.sixel = da1ListsSixel(reply);
-    support.cell = cellSizeFromReply(reply);
-    return support;
+    if (const auto cell = cellSizeFromReply(sequence)) {
+        support.cell = cell;
+        return true;
+    }
+    return false;
 }
 
 std::vector<Colour> resample(const Surface& s, int width, int height) {
@@ -233,11 +212,25 @@ std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell) {
     return p;
 }
 
-CellGrid cellPicture(const Surface& s, int rows, int cols) {
+Cell pictureCell(Colour top, Colour bottom, CellStyle style) {
+    top &= 15;
+    bottom &= 15;
+    if (style.brightBackgrounds || (!isBright(top) && !isBright(bottom)))
+        return top == bottom ? Cell{U' ', top, top} : Cell{kUpperHalfBlock, top, bottom};
+    if (top == bottom) return Cell{kFullBlock, top, vga::Black};
+    if (!isBright(top)) return Cell{kLowerHalfBlock, bottom, top};
+    if (!isBright(bottom)) return Cell{kUpperHalfBlock, top, bottom};
+    // Both bright: one goes to the dark half as background. Not dark grey,
+    // whose dark half is the black of the picture's ground.
+    if (bottom == vga::DarkGrey) return Cell{kLowerHalfBlock, bottom, static_cast<Colour>(top & 7)};
+    return Cell{kUpperHalfBlock, top, static_cast<Colour>(bottom & 7)};
+}
+
+CellGrid cellPicture(const Surface& s, int rows, int cols, CellStyle style) {
     const Cell black{U' ', vga::LightGrey, vga::Black};
     CellGrid grid(std::max(rows, 0), std::max(cols, 0));
     grid.clear(black);
-    const PictureArea a = cellArea(grid.rows(), grid.cols());
+    const PictureArea a = cellArea(grid.rows(), grid.cols(), style.halfBlocks ? 2 : 1);
     if (a.width <= 0 || a.height <= 0) return grid;
 
     // Where the glyphs would be bars, their text stands in for them.
@@ -255,12 +248,12 @@ CellGrid cellPicture(const Surface& s, int rows, int cols) {
                                  static_cast<std::size_t>(x)]
                             : vga::Black;
     };
-    for (int r = 0; r < (a.height + 1) / 2; ++r) {
+    const int p = a.perCell;
+    for (int r = 0; r < (a.height + p - 1) / p; ++r) {
         for (int c = 0; c < a.width; ++c) {
-            const Colour top = at(c, 2 * r);
-            const Colour bottom = at(c, 2 * r + 1);
-            grid.set(a.row + r, a.col + c,
-                     top == bottom ? Cell{U' ', top, top} : Cell{kUpperHalfBlock, top, bottom});
+            const Colour top = at(c, p * r);
+            const Colour bottom = p == 2 ? at(c, p * r + 1) : top;
+            grid.set(a.row + r, a.col + c, pictureCell(top, bottom, style));
         }
     }
     if (!coarse) return grid;
@@ -268,7 +261,7 @@ CellGrid cellPicture(const Surface& s, int rows, int cols) {
     for (const PictureLabel& l : s.labels) {
         if (l.at.x < 0 || l.at.y < 0 || l.at.x >= Surface::kWidth || l.at.y >= Surface::kHeight)
             continue;
-        const int row = a.row + l.at.y * a.height / Surface::kHeight / 2;
+        const int row = a.row + l.at.y * a.height / Surface::kHeight / p;
         // The first cell whose left edge is at or right of the glyphs' start.
         int col = a.col + (l.at.x * a.width + Surface::kWidth - 1) / Surface::kWidth;
         for (char ch : l.text) {
@@ -281,7 +274,8 @@ CellGrid cellPicture(const Surface& s, int rows, int cols) {
     return grid;
 }
 
-void drawPicture(const Surface& s, const PictureSupport& support, const PutCell& put) {
+void drawPicture(const Surface& s, const PictureSupport& support, CellStyle style,
+                 const PutCell& put) {
     int rows = 0;
     int cols = 0;
     getmaxyx(stdscr, rows, cols);
@@ -293,7 +287,7 @@ void drawPicture(const Surface& s, const PictureSupport& support, const PutCell&
 
     CellGrid cells(rows, cols);
     if (place) cells.clear(Cell{U' ', vga::LightGrey, vga::Black});
-    else cells = cellPicture(s, rows, cols);
+    else cells = cellPicture(s, rows, cols, style);
     werase(stdscr);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) put(r, c, cells.at(r, c));

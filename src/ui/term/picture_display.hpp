@@ -22,13 +22,17 @@ struct CellPixels {
 struct PictureSupport {
     bool sixel = false;
     std::optional<CellPixels> cell;  // as the terminal reported it, if it did
+    bool answered = false;           // the device attributes came
 };
 
-// Asks the terminal on `in` and `out` for its cell size (XTWINOPS 16) and
-// its device attributes (DA1, last: every terminal answers that one) and
-// waits up to `timeoutMs` for the answers. Must run before curses starts;
-// the terminal modes are as before afterwards.
-PictureSupport probePictureSupport(int in, int out, int timeoutMs);
+// The questions to the terminal: its cell size (XTWINOPS 16), then its
+// device attributes (DA1), which every terminal answers, so that its
+// answer ends the wait for both.
+inline constexpr std::string_view kPictureQueries = "\033[16t\033[c";
+
+// Takes one control sequence read from the terminal ("\033[?62;4c") into
+// `support` if it answers kPictureQueries; false if it does not.
+bool takePictureAnswer(std::string_view sequence, PictureSupport& support);
 
 // Whether a DA1 answer ("\033[?64;1;2;4;6c") lists sixel graphics, the
 // parameter 4 on its own.
@@ -56,15 +60,31 @@ struct SixelPlacement {
 };
 std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell);
 
-// The picture in rows x cols cells of upper half blocks (top pixel as text
-// colour, bottom pixel as background), aspect kept and centred on black. On
-// cells too coarse for the glyphs, each label's glyphs give way to its text,
-// which starts in the first cell right of where the glyphs start.
-CellGrid cellPicture(const Surface& s, int rows, int cols);
+// What a terminal can show of the cells of a picture: half blocks (not
+// outside a UTF-8 locale) and bright backgrounds (not with 8 colours, which
+// show bright colours only as bold text).
+struct CellStyle {
+    bool halfBlocks = true;
+    bool brightBackgrounds = true;
+};
+
+// The picture in rows x cols cells, aspect kept and centred on black: two
+// pixels a cell as upper half blocks (top pixel as text colour, bottom pixel
+// as background), or one pixel a cell without half blocks. Without bright
+// backgrounds a bright colour is always text: a lower half block or a full
+// block where that keeps it so. On cells too coarse for the glyphs, each
+// label's glyphs give way to its text, which starts in the first cell right
+// of where the glyphs start.
+CellGrid cellPicture(const Surface& s, int rows, int cols, CellStyle style = {});
+
+// The cell of one column of a cell row: the top and bottom pixel (equal
+// without half blocks).
+Cell pictureCell(Colour top, Colour bottom, CellStyle style);
 
 // Draws the picture over the whole curses screen through `put` (row, col,
 // cell), then adds the sixel image where the terminal can show one.
 using PutCell = std::function<void(int row, int col, const Cell& cell)>;
-void drawPicture(const Surface& s, const PictureSupport& support, const PutCell& put);
+void drawPicture(const Surface& s, const PictureSupport& support, CellStyle style,
+                 const PutCell& put);
 
 }  // namespace velkaro::ui::term

@@ -27,6 +27,7 @@
 #include "ui/term/picture_display.hpp"
 #include "ui/term/curses_include.hpp"
 #include "ui/term/input_decoder.hpp"
+#include "ui/term/narrow_glyphs.hpp"
 #include "ui/term/terminal_keys.hpp"
 #include "ui/term/terminal_signals.hpp"
 
@@ -41,8 +42,13 @@ constexpr int kSliceMs = 100;
 // Long enough for an escape sequence to arrive whole, short enough that a
 // bare Esc does not feel slow.
 constexpr int kEscDelayMs = 25;
-// How long to wait for the terminal to say whether it shows sixel images.
-constexpr int kPictureProbeMs = 300;
+// How long after the start the first picture waits for the terminal to say
+// whether it shows sixel images; the start itself never waits for that.
+constexpr int kPictureAnswerMs = 300;
+// While that answer is due, how long each of its bytes may take: a slow link
+// may split it. It is due until it came, or for this long after the start.
+constexpr int kAnswerByteMs = 100;
+constexpr int kAnswerDueMs = 3000;
 
 // xterm's metaSendsEscape (mode 1036), saved and set, then restored: Alt+key
 // must arrive as ESC and the key, not as an 8-bit character.
@@ -74,10 +80,8 @@ void writeAll(std::string_view s) {
     }
 }
 
-// A terminfo string without its padding ($<5>); empty if the terminal lacks it.
-std::string capability(const char* name) {
-    const char* s = tigetstr(name);
-    if (!isTerminfoString(s)) return {};
+// A terminfo string without its padding ($<5>).
+std::string withoutPadding(const char* s) {
     std::string out;
     for (const char* p = s; *p; ++p) {
         if (p[0] == '$' && p[1] == '<') {
@@ -92,18 +96,22 @@ std::string capability(const char* name) {
     return out;
 }
 
+// A terminfo string as sent; empty if the terminal lacks it.
+std::string capability(const char* name) {
+    const char* s = tigetstr(name);
+    return isTerminfoString(s) ? withoutPadding(s) : std::string();
+}
+
 bool localeIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-// Only the character type is set: number formats stay those of the C locale.
-void chooseUtf8Locale() {
+// The user's character type, which is what the terminal shows; number
+// formats stay those of the C locale.
+bool takeUsersLocale() {
     std::setlocale(LC_CTYPE, "");
-    if (localeIsUtf8()) return;
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8"}) {
-        if (std::setlocale(LC_CTYPE, name) && localeIsUtf8()) return;
-    }
+    return localeIsUtf8();
 }
 
 std::int64_t steadyMs() {
@@ -136,7 +144,36 @@ wchar_t printable(char32_t ch) {
     return wcwidth(w) == 1 ? w : L'?';
 }
 
-std::string leaveSequence() {
+// Without an alternate screen the program's last screen would stay under the
+// shell's prompt, still looking like it asked something: it goes, and the
+// prompt comes at the bottom as after any other full-screen program.
+std::string blankScreenBottomLeft(int rows) {
+    std::string s = capability("clear");
+    const char* cup = tigetstr("cup");
+    if (isTerminfoString(cup)) s += withoutPadding(tiparm(cup, std::max(rows - 1, 0), 0));
+    else s += "\r\n";
+    return s;
+}
+
+// The line-drawing forms are curses' own (WACS_HLINE is NCURSES_WACS('q')):
+// the terminal's alternate character set, or ASCII where it has none.
+void narrowCell(char32_t ch, attr_t attrs, short pair, cchar_t& out) {
+    const NarrowGlyph g = narrowGlyph(ch);
+    if (g.kind == NarrowGlyph::Kind::LineDrawing) {
+        wchar_t text[CCHARW_MAX + 1] = {};
+        attr_t acsAttrs = A_NORMAL;
+        short acsPair = 0;
+        if (getcchar(NCURSES_WACS(g.ch), text, &acsAttrs, &acsPair, nullptr) == OK) {
+            setcchar(&out, text, attrs | acsAttrs, pair, nullptr);
+            return;
+        }
+    }
+    const char ascii = g.kind == NarrowGlyph::Kind::Ascii ? g.ch : kNarrowPlaceholder;
+    const wchar_t text[2] = {static_cast<wchar_t>(ascii), L'\0'};
+    setcchar(&out, text, attrs, pair, nullptr);
+}
+
+std::string leaveSequence(int rows) {
     std::string s(kMouseOff);
     s += kMetaEscapeRestore;
     s += capability("sgr0");
@@ -144,8 +181,16 @@ std::string leaveSequence() {
     s += capability("cnorm");
     s += capability("rmkx");
     const std::string rmcup = capability("rmcup");
-    s += rmcup.empty() ? std::string("\r\n") : rmcup;
+    s += rmcup.empty() ? blankScreenBottomLeft(rows) : rmcup;
     return s;
+}
+
+int terminalRows() {
+    int rows = 0;
+    int cols = 0;
+    getmaxyx(stdscr, rows, cols);
+    (void)cols;
+    return rows;
 }
 
 }  // namespace
@@ -177,7 +222,9 @@ struct TerminalBackend::Impl {
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
     bool lostInput = false;
+    bool utf8 = true;  // else single bytes only: see narrowGlyph
     PictureSupport pictures;
+    std::int64_t picturesAskedMs = 0;
 
     void layout();
     void draw(const CellGrid& grid);
@@ -190,7 +237,13 @@ struct TerminalBackend::Impl {
     void repaintAfterStop();
     std::optional<InputEvent> handleRead(int result, wint_t ch);
     int readNow(wint_t& ch);
+    // One key or character within timeoutMs, as wget_wch reports it.
+    int readInput(int timeoutMs, wint_t& ch);
     InputEvent afterEscape();
+    bool answerDue() const {
+        return !pictures.answered && steadyMs() - picturesAskedMs < kAnswerDueMs;
+    }
+    void awaitPictureAnswer();
     void readMouse();
 };
 
@@ -219,9 +272,13 @@ void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
         look.pair = static_cast<short>(pairs.pairFor(tc));
         look.known = true;
     }
-    const wchar_t text[2] = {printable(cell.ch), L'\0'};
     cchar_t cc;
-    setcchar(&cc, text, look.attrs, look.pair, nullptr);
+    if (utf8) {
+        const wchar_t text[2] = {printable(cell.ch), L'\0'};
+        setcchar(&cc, text, look.attrs, look.pair, nullptr);
+    } else {
+        narrowCell(cell.ch, look.attrs, look.pair, cc);
+    }
     // The bottom-right cell reports ERR (the cursor cannot advance) but is drawn.
     mvwadd_wch(stdscr, row, col, &cc);
 }
@@ -277,6 +334,11 @@ void TerminalBackend::Impl::drawSizeRequest() {
 
 void TerminalBackend::Impl::repaint() {
     layout();
+    if (enter.empty()) {
+        // The way out names the bottom row, which moves with the size.
+        leave = leaveSequence(terminalRows());
+        armEmergencyRestore(leave);
+    }
     whole = true;
     if (latest) {
         draw(*latest);
@@ -326,25 +388,69 @@ void TerminalBackend::Impl::repaintAfterStop() {
     doupdate();
 }
 
-int TerminalBackend::Impl::readNow(wint_t& ch) {
-    wtimeout(stdscr, 0);
-    return wget_wch(stdscr, &ch);
+int TerminalBackend::Impl::readNow(wint_t& ch) { return readInput(0, ch); }
+
+// Outside a UTF-8 locale curses' own decoding would swallow the keys after a
+// byte it cannot convert. There the bytes are read one by one and taken as
+// UTF-8 where they form it (a UTF-8 terminal in the C locale), as Latin-1
+// where they do not (an 8-bit terminal).
+int TerminalBackend::Impl::readInput(int timeoutMs, wint_t& ch) {
+    wtimeout(stdscr, timeoutMs);
+    if (utf8) return wget_wch(stdscr, &ch);
+    const int lead = wgetch(stdscr);
+    if (lead == ERR) return ERR;
+    ch = static_cast<wint_t>(lead);
+    if (lead >= KEY_MIN) return KEY_CODE_YES;
+    if (lead < 0xC2 || lead > 0xF4) return OK;
+    const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t code = static_cast<char32_t>(lead) & (0x3Fu >> more);
+    std::array<int, 3> got{};
+    int n = 0;
+    wtimeout(stdscr, 0);  // a character's bytes come together
+    for (; n < more; ++n) {
+        got[n] = wgetch(stdscr);
+        if (got[n] < 0x80 || got[n] > 0xBF) break;
+        code = code << 6 | (static_cast<char32_t>(got[n]) & 0x3F);
+    }
+    if (n == more) {
+        ch = static_cast<wint_t>(code);
+        return OK;
+    }
+    // The lead byte alone; what followed is read again.
+    if (got[n] != ERR) ungetch(got[n]);
+    for (int i = n - 1; i >= 0; --i) ungetch(got[i]);
+    return OK;
 }
 
 InputEvent TerminalBackend::Impl::afterEscape() {
+    // While the answer is due, a link that splits it right after its ESC
+    // must not make an Escape of it.
+    const bool due = answerDue();
     wint_t next = 0;
-    const int r = readNow(next);
+    int r = readNow(next);
+    if (r == ERR && due) r = readInput(kAnswerByteMs, next);
     if (r == ERR) return InputEvent::ofKey(Key::Escape);
     if (r == OK && (next == U'[' || next == U'O')) {
         // More at once after ESC [ or ESC O is a sequence curses did not
-        // know (a key this terminal's description lacks): skip it whole
-        // rather than type its bytes. Nothing more is Alt+[ or Alt+O.
+        // know (a key this terminal's description lacks, the terminal's
+        // answer to the picture questions): never typed as keys. Nothing
+        // more is Alt+[ or Alt+O.
+        const int waitMs = next == U'[' && due ? kAnswerByteMs : 0;
+        auto readMore = [&](wint_t& c) { return readInput(waitMs, c); };
         wint_t more = 0;
-        int r2 = readNow(more);
+        int r2 = readMore(more);
         if (r2 != ERR) {
-            if (next == U'[')
-                while (r2 == OK && !isFinalByteOfSequence(static_cast<char32_t>(more)))
-                    r2 = readNow(more);
+            std::string sequence = "\033[";
+            if (next == U'[') {
+                while (r2 == OK && !isFinalByteOfSequence(static_cast<char32_t>(more))) {
+                    sequence += static_cast<char>(more & 0x7F);
+                    r2 = readMore(more);
+                }
+                if (r2 == OK) {
+                    sequence += static_cast<char>(more);
+                    takePictureAnswer(sequence, pictures);
+                }
+            }
             if (r2 == KEY_CODE_YES) ungetch(static_cast<int>(more));
             return {};
         }
@@ -359,6 +465,21 @@ InputEvent TerminalBackend::Impl::afterEscape() {
         return InputEvent::ofKey(Key::Escape);
     }
     return e;
+}
+
+// Input that comes meanwhile is kept for nextEvent.
+void TerminalBackend::Impl::awaitPictureAnswer() {
+    while (!pictures.answered && !term::quitSignal() && !lostInput && !emergencyRestoreDone()) {
+        const std::int64_t left = picturesAskedMs + kPictureAnswerMs - steadyMs();
+        if (left <= 0) return;
+        wint_t ch = 0;
+        const int r = readInput(static_cast<int>(std::min<std::int64_t>(left, kSliceMs)), ch);
+        if (r == ERR) {
+            if (inputGone()) lostInput = true;
+            continue;
+        }
+        if (std::optional<InputEvent> e = handleRead(r, ch)) pending.push_back(*e);
+    }
 }
 
 void TerminalBackend::Impl::readMouse() {
@@ -399,10 +520,9 @@ std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t c
 
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     if (gActive) throw std::logic_error("a terminal backend is running already");
-    chooseUtf8Locale();
+    impl_->utf8 = takeUsersLocale();
     saveShellMode(STDOUT_FILENO);
     installSignalHandlers();
-    impl_->pictures = probePictureSupport(STDIN_FILENO, STDOUT_FILENO, kPictureProbeMs);
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         removeSignalHandlers();
@@ -426,7 +546,10 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     wnoutrefresh(stdscr);
     doupdate();
     writeAll(kMetaEscapeOn);
-    impl_->leave = leaveSequence();
+    // Asked now, answered through the input: see afterEscape.
+    writeAll(kPictureQueries);
+    impl_->picturesAskedMs = steadyMs();
+    impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
     static const bool registered = std::atexit([] { TerminalBackend::restoreTerminal(); }) == 0;
@@ -442,6 +565,7 @@ TerminalBackend::~TerminalBackend() {
         disarmEmergencyRestore();
         endwin();
         writeAll(kMetaEscapeRestore);
+        if (impl_->enter.empty()) writeAll(blankScreenBottomLeft(terminalRows()));
     }
     delscreen(impl_->screen);
     removeSignalHandlers();
@@ -484,10 +608,9 @@ InputEvent TerminalBackend::nextEvent(int timeoutMs) {
             const std::int64_t left = timeoutMs - (steadyMs() - start);
             wait = static_cast<int>(std::clamp<std::int64_t>(left, 0, kSliceMs));
         }
-        wtimeout(stdscr, wait);
         wint_t ch = 0;
         setReaderIdle(true);
-        const int r = wget_wch(stdscr, &ch);
+        const int r = d.readInput(wait, ch);
         setReaderIdle(false);
         if (r == ERR) {
             if (inputGone()) d.lostInput = true;
@@ -521,11 +644,15 @@ void TerminalBackend::bell() {
 void TerminalBackend::showPicture(const Surface& picture) {
     Impl& d = *impl_;
     const PutCell put = [&d](int row, int col, const Cell& cell) { d.putCell(row, col, cell); };
+    // Without colour, light backgrounds are reverse video, as they always were.
+    const int colours = d.pairs.colours();
+    const CellStyle style{d.utf8, colours == 0 || colours >= 16};
+    d.awaitPictureAnswer();
     for (bool draw = true;;) {
         if (emergencyRestoreDone()) return;
         if (draw) {
             d.showCursor(false);
-            drawPicture(picture, d.pictures, put);
+            drawPicture(picture, d.pictures, style, put);
         }
         const EventType got = nextEvent(-1).type;
         if (got == EventType::Key || got == EventType::Quit) break;

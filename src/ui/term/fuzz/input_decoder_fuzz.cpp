@@ -2,9 +2,10 @@
 // codes, ESC pairs, mouse reports), each key then typed into a line editor
 // as a text box would. Besides not crashing: a character event never carries
 // a control code, a function-key code means exactly what the table says, a
-// key after ESC has Alt, mouse events land on desktop cells, every release
-// the mouse decoder hands on follows a press of its own, and the editor's
-// caret and selection stay inside its text.
+// key after ESC has Alt but a digit after ESC is the function key F1 to F10,
+// mouse events land on desktop cells, every release the mouse decoder hands
+// on follows a press of its own, and the editor's caret and selection stay
+// inside its text.
 
 #include <cstddef>
 #include <cstdint>
@@ -97,7 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case fuzz::ReadKind::EscChar:
                 e = decodeAfterEscape({RawInput::Kind::Char, r.value}, table());
                 if (r.value == 27) require(e.type == EventType::None);
-                if (e.type == EventType::Key) require((e.key.shift & shift::Alt) != 0);
+                if (r.value >= '0' && r.value <= '9') {
+                    const int n = r.value == '0' ? 10 : r.value - '0';
+                    require(e.type == EventType::Key && e.key.shift == shift::None &&
+                            e.key.key == static_cast<Key>(static_cast<int>(Key::F1) + n - 1));
+                } else if (e.type == EventType::Key) {
+                    require((e.key.shift & shift::Alt) != 0);
+                }
                 break;
             case fuzz::ReadKind::EscKeyCode:
                 e = decodeAfterEscape({RawInput::Kind::KeyCode, r.value}, table());
