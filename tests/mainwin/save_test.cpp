@@ -255,9 +255,11 @@ TEST_F(Saving, SaveAsFailuresLeaveEverythingAsItWas) {
     const std::vector<SaveAsFailure> cases = {
         {"existing name", "other.ovl", Op::List, "already in"},
         {"directory part", "../x.ovl", Op::List, "drive, a directory"},
-        {"copy fails", "new.ovl", Op::CopyToTemporary, "No space left on device"},
-        {"write fails", "new.ovl", Op::Write, "No space left on device"},
-        {"rename fails", "new.ovl", Op::RenameNoReplace, "No space left on device"},
+        {"new file fails", "new.ovl", Op::Create, "No space left on device"},
+        {"write fails", "new.ovl", Op::Append, "No space left on device"},
+        {"flush fails", "new.ovl", Op::Flush, "No space left on device"},
+        {"naming fails", "new.ovl", Op::Link, "No space left on device"},
+        {"directory flush fails", "new.ovl", Op::SyncDirectory, "No space left on device"},
     };
     load("1.2");
     w().tbHull->setText("4321");  // something to write: unchanged records are not rewritten

@@ -65,6 +65,34 @@ private:
     std::shared_ptr<FaultFileSystem::Faults> faults_;
 };
 
+class FaultNewFile final : public platform::NewFile {
+public:
+    FaultNewFile(std::unique_ptr<platform::NewFile> inner,
+                 std::shared_ptr<FaultFileSystem::Faults> faults)
+        : inner_(std::move(inner)), faults_(std::move(faults)) {}
+
+    Status write(std::span<const std::uint8_t> data) override {
+        if (auto fault = faults_->take(Op::Append)) return *fault;
+        return inner_->write(data);
+    }
+    Status setAttributes(const platform::FileIdentity& like, bool keepOwner) override {
+        if (auto fault = faults_->take(Op::SetAttributes)) return *fault;
+        return inner_->setAttributes(like, keepOwner);
+    }
+    Status flush() override {
+        if (auto fault = faults_->take(Op::Flush)) return *fault;
+        return inner_->flush();
+    }
+    Status link(const std::string& name) override {
+        if (auto fault = faults_->take(Op::Link)) return *fault;
+        return inner_->link(name);
+    }
+
+private:
+    std::unique_ptr<platform::NewFile> inner_;
+    std::shared_ptr<FaultFileSystem::Faults> faults_;
+};
+
 }  // namespace
 
 FaultFileSystem::FaultFileSystem(platform::FileSystem& inner)
@@ -136,19 +164,34 @@ std::unique_ptr<platform::ByteFile> FaultFileSystem::open(const std::string& pat
     return std::make_unique<FaultByteFile>(std::move(file), faults_);
 }
 
-std::optional<std::string> FaultFileSystem::copyToTemporary(const std::string& source,
-                                                            const std::string& directory,
-                                                            Status* why) {
-    if (auto fault = faults_->take(Op::CopyToTemporary)) {
+std::optional<platform::FileIdentity> FaultFileSystem::identify(const std::string& path,
+                                                                Status* why) const {
+    if (auto fault = faults_->take(Op::Identify)) {
         if (why) *why = *fault;
         return std::nullopt;
     }
-    return inner_.copyToTemporary(source, directory, why);
+    return inner_.identify(path, why);
 }
 
-Status FaultFileSystem::renameNoReplace(const std::string& from, const std::string& to) {
-    if (auto fault = faults_->take(Op::RenameNoReplace)) return *fault;
-    return inner_.renameNoReplace(from, to);
+std::unique_ptr<platform::NewFile> FaultFileSystem::create(const std::string& directory,
+                                                           Status* why) {
+    if (auto fault = faults_->take(Op::Create)) {
+        if (why) *why = *fault;
+        return nullptr;
+    }
+    std::unique_ptr<platform::NewFile> file = inner_.create(directory, why);
+    if (!file) return nullptr;
+    return std::make_unique<FaultNewFile>(std::move(file), faults_);
+}
+
+Status FaultFileSystem::replace(const std::string& from, const std::string& to) {
+    if (auto fault = faults_->take(Op::Replace)) return *fault;
+    return inner_.replace(from, to);
+}
+
+Status FaultFileSystem::syncDirectory(const std::string& directory) {
+    if (auto fault = faults_->take(Op::SyncDirectory)) return *fault;
+    return inner_.syncDirectory(directory);
 }
 
 Status FaultFileSystem::remove(const std::string& path) {

@@ -441,13 +441,18 @@ public:
                                              platform::Status* why) override {
         return real_.open(p, m, why);
     }
-    std::optional<std::string> copyToTemporary(const std::string& s, const std::string& d,
-                                               platform::Status* why) override {
-        return real_.copyToTemporary(s, d, why);
+    std::optional<platform::FileIdentity> identify(const std::string& p,
+                                                   platform::Status* why) const override {
+        return real_.identify(p, why);
     }
-    platform::Status renameNoReplace(const std::string& f, const std::string& t) override {
-        return real_.renameNoReplace(f, t);
+    std::unique_ptr<platform::NewFile> create(const std::string& d,
+                                              platform::Status* why) override {
+        return real_.create(d, why);
     }
+    platform::Status replace(const std::string& f, const std::string& t) override {
+        return real_.replace(f, t);
+    }
+    platform::Status syncDirectory(const std::string& d) override { return real_.syncDirectory(d); }
     platform::Status remove(const std::string& p) override { return real_.remove(p); }
 
 private:
