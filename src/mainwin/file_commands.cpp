@@ -171,8 +171,13 @@ void saveAs(App& app) {
     takeOverShownFields(app);
     ProgramState& s = app.state;
     std::vector<std::uint8_t> bytes = ovl::overlayBytesWith(s.fileBytes, contentsOf(s));
+    // The permissions of the open file as they are now, if it is still there.
     platform::FileIdentity like;
     like.mode = s.openFileIdentity ? s.openFileIdentity->mode : 0644;
+    if (const auto now = app.fs.identify(openFilePath(app));
+        now && s.openFileIdentity && now->inode == s.openFileIdentity->inode &&
+        now->device == s.openFileIdentity->device)
+        like.mode = now->mode;
     const platform::WriteOutcome out =
         platform::createWithContents(app.fs, directory, name, bytes, like);
     if (!out.ok()) {

@@ -22,8 +22,8 @@ std::string afterFailedWrite(const platform::WriteOutcome& out, const std::strin
     const std::string left = platform::nameOf(out.leftOver);
     switch (out.state) {
         case platform::DiskState::Unknown:
-            return "\rThe state of the file on disk is unknown; " + left +
-                   " puts its old contents back when it is next loaded.";
+            return "\rThe state of the file on disk is unknown. When it is next loaded, " + left +
+                   " sets it right.";
         case platform::DiskState::OldOrNew:
             return "\rThe file holds the new contents; whether the disk has them is unknown." +
                    (left.empty() ? std::string{} : "\r" + left + " is left beside it.");

@@ -123,9 +123,9 @@ void failEachCallInTurn(const Command& c, const FaultCase* lasting) {
                 expectEachFileWholeOrUntouched(now, before, full, box);
                 c.expectNotDone(h);
                 // The program goes on: the same command now works, once the
-                // copy the user was told about is removed.
+                // files the user was told are left are removed.
                 for (const auto& [name, bytes] : now)
-                    if (!before.count(name) && !full.count(name))
+                    if (!before.count(name) && (!full.count(name) || box.mentions(name)))
                         std::filesystem::remove(h.path(name));
                 const Files beforeRetry = filesIn(h);
                 const BoxSeen retry = c.run(h);

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,20 +168,43 @@ TEST_F(Saving, SavingTwiceWithoutEditsGivesTheSameFile) {
 }
 
 TEST_F(Saving, AFailedWriteIsReportedAndPutsTheFileBack) {
-    load("1.2");
-    w().tbHull->setText("4321");
-    h.backend.alt('o').type("p").type("n");
-    // The fifth write fails: some craft are already written by then.
-    h.fs.failAfter(Op::Write, 4, "No space left on device");
-    h.queueSave(true);
-    h.backend.then([](const ui::CellGrid& g) {
-        EXPECT_TRUE(g.contains("Could not save XW.OVL"));
-        EXPECT_TRUE(g.contains("No space left on device"));
-    });
-    h.backend.key(Key::Enter);
-    h.run();
-    EXPECT_EQ(h.bytesOf("XW.OVL"), original);
-    EXPECT_EQ(w().laUPStatus->foreColour, ui::vga::Yellow);  // not in the file
+    struct Case {
+        const char* what;
+        bool hardLinked;  // written in place behind a journal
+        Op failing;
+        int successes;
+    };
+    const Case cases[] = {
+        {"the new file's write", false, Op::Append, 0},
+        {"the rename over the file", false, Op::Replace, 0},
+        // The fifth write in place fails: some craft are already written by then.
+        {"a write in place", true, Op::Write, 4},
+        {"the flush in place", true, Op::Flush, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load("1.2");
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(h.path("XW.OVL").c_str(), h.path("SAME.OVL").c_str()), 0);
+        }
+        for (int i = 0; i < 23; i += 3) h.a().state.ships[static_cast<std::size_t>(i)].hull = 99;
+        w().tbHull->setText("4321");
+        h.backend.alt('o').type("p").type("n");
+        h.fs.failAfter(c.failing, c.successes, "No space left on device");
+        h.queueSave(true);
+        h.backend.then([](const ui::CellGrid& g) {
+            EXPECT_TRUE(g.contains("Could not save XW.OVL"));
+            EXPECT_TRUE(g.contains("No space left on device"));
+            EXPECT_TRUE(g.contains("Nothing was changed in the file."));
+        });
+        h.backend.key(Key::Enter);
+        h.run();
+        h.fs.clear();
+        EXPECT_EQ(h.bytesOf("XW.OVL"), original);
+        EXPECT_EQ(w().laUPStatus->foreColour, ui::vga::Yellow);  // not in the file
+        EXPECT_EQ(fileCount(h), c.hardLinked ? 2 : 1) << "no copy or journal left";
+        std::filesystem::remove(h.path("SAME.OVL"));
+    }
 }
 
 TEST_F(Saving, AFileThatCanNoLongerBeOpenedIsReported) {

@@ -181,7 +181,7 @@ TEST_F(PosixFileSystemTest, ANewFileGetsItsBytesAndPermissionsAndThenItsName) {
         EXPECT_EQ(filePermissions(path), 0444);
         auto entries = fs.list(dir.file("out"));
         ASSERT_TRUE(entries);
-        EXPECT_EQ(entries->size(), kind.fs == &realFileSystem ? 1u : 2u) << "no other name";
+        EXPECT_EQ(entries->size(), 1u) << "no other name";
         std::filesystem::remove(path);
     }
 }

@@ -10,6 +10,7 @@ struct FaultFileSystem::Faults {
     struct Plan {
         int passesLeft = -1;  // -1: no fault planned
         bool always = false;
+        bool staysFailing = false;  // the planned failure turns into `always`
         std::string message;
         int calls = 0;
         int failures = 0;
@@ -32,6 +33,7 @@ struct FaultFileSystem::Faults {
             return std::nullopt;
         }
         plan.passesLeft = -1;
+        plan.always = plan.staysFailing;
         ++plan.failures;
         return Status::failure(plan.message);
     }
@@ -101,8 +103,14 @@ FaultFileSystem::FaultFileSystem(platform::FileSystem& inner)
 void FaultFileSystem::failAfter(Op op, int successes, std::string message) {
     Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
     plan.always = false;
+    plan.staysFailing = false;
     plan.passesLeft = successes < 0 ? 0 : successes;
     plan.message = std::move(message);
+}
+
+void FaultFileSystem::failFrom(Op op, int successes, std::string message) {
+    failAfter(op, successes, std::move(message));
+    faults_->plans[static_cast<std::size_t>(op)].staysFailing = true;
 }
 
 void FaultFileSystem::failAlways(Op op, std::string message) {
@@ -114,6 +122,7 @@ void FaultFileSystem::failAlways(Op op, std::string message) {
 void FaultFileSystem::clear() {
     for (Faults::Plan& plan : faults_->plans) {
         plan.always = false;
+        plan.staysFailing = false;
         plan.passesLeft = -1;
     }
 }

@@ -38,6 +38,8 @@ public:
     void failNext(Op op, std::string message) { failAfter(op, 0, std::move(message)); }
     // `successes` calls of `op` from now on pass, the one after fails; once.
     void failAfter(Op op, int successes, std::string message);
+    // `successes` calls of `op` from now on pass, every one after them fails.
+    void failFrom(Op op, int successes, std::string message);
     // Every call of `op` from now on fails.
     void failAlways(Op op, std::string message);
     // No more faults; counts are kept.

@@ -205,7 +205,7 @@ const std::vector<Failure> kFailures = {
      {"Cannot import into B.OVL:", "Permission denied", "Nothing was changed in the file."},
      "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
     {"a write into the destination fails", "A.OVL", "B.OVL",
-     [](AppHarness& h) { h.fs.failAfter(Op::Write, 30, "No space left on device"); }, true,
+     [](AppHarness& h) { h.fs.failNext(Op::Append, "No space left on device"); }, true,
      {"Cannot import into B.OVL:", "No space left on device",
       "Nothing was changed in the file."},
      "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
