@@ -7,7 +7,7 @@ set -euo pipefail
 # A compiler and make come with build-essential; a machine that has g++ and make
 # without it is just as good. clang and its fuzzer runtime are for scripts/fuzz.sh,
 # Google Benchmark for scripts/bench.sh.
-required=(cmake pkg-config libncurses-dev libgtest-dev tmux libsixel-dev clang libclang-rt-14-dev
+required=(cmake pkg-config libncurses-dev libgtest-dev tmux strace libsixel-dev clang libclang-rt-14-dev
     libbenchmark-dev)
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
