@@ -138,7 +138,8 @@ void saveInPlace(App& app) {
     // Whatever the file holds now, other than a state unknown, is this program's doing.
     if (out.ok() || out.state != platform::DiskState::Unknown)
         noteOpenFileWritten(app, path,
-                            out.ok() || out.state == platform::DiskState::OldOrNew
+                            out.ok() || out.state == platform::DiskState::OldOrNew ||
+                                    out.state == platform::DiskState::New
                                 ? std::move(written)
                                 : std::vector<std::uint8_t>{});
     if (!out.ok()) {

@@ -24,6 +24,8 @@ std::string afterFailedWrite(const platform::WriteOutcome& out, const std::strin
         case platform::DiskState::Unknown:
             return "\rThe state of the file on disk is unknown. When it is next loaded, " + left +
                    " sets it right.";
+        case platform::DiskState::New:
+            return "\rThe file holds the new contents.\r" + left + " is left beside it.";
         case platform::DiskState::OldOrNew:
             return "\rThe file holds the new contents; whether the disk has them is unknown." +
                    (left.empty() ? std::string{} : "\r" + left + " is left beside it.");

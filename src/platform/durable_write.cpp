@@ -109,7 +109,7 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     // A journal left now is harmless (a load finds the new bytes and drops
     // it), but it is a file the user did not ask for.
     if (Status removed = fs.remove(journalPath); !removed)
-        return failed(removed, DiskState::OldOrNew, journalPath);
+        return failed(removed, DiskState::New, journalPath);
     fs.syncDirectory(directory);
     return {};
 }

@@ -20,6 +20,7 @@ namespace velkaro::platform {
 // What a file holds after a write that failed.
 enum class DiskState {
     Old,       // its old bytes, on the disk as before
+    New,       // its new bytes, on the disk; only something beside it is left
     OldOrNew,  // the new bytes now; after a power cut either
     Unknown,   // neither could be made sure of; a load puts the old bytes back
 };

@@ -137,7 +137,8 @@ void cbImportOK_Click(mainwin::App& app) {
     const ImportResult result = writeImportSlots(fs, destinationPath, slots);
     // The program's own import: a later Save writes over it without asking.
     if (intoOpenFile && (result.problem == ImportProblem::None ||
-                         result.write.state == platform::DiskState::OldOrNew))
+                         result.write.state == platform::DiskState::OldOrNew ||
+                         result.write.state == platform::DiskState::New))
         mainwin::noteOpenFileWritten(app, destinationPath, {});
     if (result.problem != ImportProblem::None) {
         const std::string outcome =
