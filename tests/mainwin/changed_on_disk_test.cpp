@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "overlay_gen.hpp"
+#include "platform/write_journal.hpp"
 #include "support/app_harness.hpp"
 
 namespace velkaro::mainwin {
@@ -156,6 +157,32 @@ TEST_F(Changed, SaveAsOfAReadOnlyOriginalMakesAReadOnlyCopy) {
     Bytes saved = h.bytesOf("COPY.OVL");
     EXPECT_EQ(saved.size(), original.size());
     EXPECT_NE(saved, original);
+}
+
+// A write in place was stopped part way: the load puts the old bytes back
+// from the journal beside the file, says so, and shows the old values.
+TEST(ChangedOnDisk, ALoadPutsBackAFileAStoppedWriteLeftTornAndSaysSo) {
+    AppHarness h;
+    const Bytes old = h.makeOverlay("XW.OVL", "1.2", 63);
+    const ovl::GameVersion& v = *ovl::findGameVersion("1.2");
+    Bytes now = old;
+    for (std::size_t i = 0; i < 5; ++i) now[v.shipTableOffset + 46 + 224 * i] ^= 0x33;
+    Bytes torn = old;
+    torn[v.shipTableOffset + 46] = now[v.shipTableOffset + 46];
+    testsupport::writeTestFile(h.path("XW.OVL"), torn);
+    testsupport::writeTestFile(h.path(".XW.OVL.velkaro-journal"),
+                               platform::encodeJournal(platform::journalOf(old, now)));
+    h.queueOpen("xw.ovl");
+    h.backend.then([](const ui::CellGrid& g) {
+        EXPECT_TRUE(g.contains("XW.OVL was being written when a program stopped.")) << g.text();
+        EXPECT_TRUE(g.contains("Its old contents have been put back."));
+    });
+    h.backend.key(Key::Enter);
+    h.run();
+    EXPECT_EQ(h.bytesOf("XW.OVL"), old);
+    EXPECT_FALSE(testsupport::fileExists(h.path(".XW.OVL.velkaro-journal")));
+    ASSERT_TRUE(h.a().state.fileLoaded());
+    EXPECT_EQ(h.a().state.ships, gen::defaultOverlaySpec(v, 63).ships);
 }
 
 }  // namespace
