@@ -19,19 +19,19 @@ void noteOpenFileWritten(App& app, const std::string& path, std::vector<std::uin
 }
 
 std::string afterFailedWrite(const platform::WriteOutcome& out, const std::string& unchanged) {
-    const std::string left = platform::nameOf(out.leftOver);
+    const std::string& left = out.leftOver;
     switch (out.state) {
         case platform::DiskState::Unknown:
             return "\rThe state of the file on disk is unknown. When it is next loaded, " + left +
                    " sets it right.";
         case platform::DiskState::New:
-            return "\rThe file holds the new contents.\r" + left + " is left beside it.";
+            return "\rThe file holds the new contents.\r" + left + " is left behind.";
         case platform::DiskState::OldOrNew:
             return "\rThe file holds the new contents; whether the disk has them is unknown." +
-                   (left.empty() ? std::string{} : "\r" + left + " is left beside it.");
+                   (left.empty() ? std::string{} : "\r" + left + " is left behind.");
         case platform::DiskState::Old: break;
     }
-    return left.empty() ? unchanged : unchanged + "\r" + left + " is left beside it.";
+    return left.empty() ? unchanged : unchanged + "\r" + left + " is left behind.";
 }
 
 std::string recoverFile(App& app, const std::string& path, platform::Status& failed) {

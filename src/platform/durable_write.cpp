@@ -1,10 +1,12 @@
 #include "platform/durable_write.hpp"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/write_journal.hpp"
@@ -22,6 +24,48 @@ std::string copyPrefixFor(const std::string& name) { return "." + name + ".velka
 // program that was stopped from one that is still at work.
 std::string replacementNameFor(const std::string& name) {
     return copyPrefixFor(name) + std::to_string(::getpid()) + std::string(kCopySuffix);
+}
+
+// Where the journal of a file goes when its own directory takes no new
+// file: the user's state directory, named for the file's device and inode.
+std::string spareJournalDirectory() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    std::string base;
+    if (state != nullptr && *state == '/') {
+        base = state;
+    } else if (home != nullptr && *home == '/') {
+        base = joinPath(home, ".local/state");
+    } else {
+        return {};
+    }
+    return joinPath(base, "velkaro/journals");
+}
+
+std::string spareJournalName(const FileIdentity& id) {
+    return std::to_string(id.device) + "-" + std::to_string(id.inode) + ".journal";
+}
+
+// Makes `directory` and the ones above it, for the user alone.
+bool makeDirectories(const std::string& directory) {
+    std::string at;
+    std::size_t from = 0;
+    while (from < directory.size()) {
+        const std::size_t slash = std::min(directory.find('/', from + 1), directory.size());
+        at = directory.substr(0, slash);
+        from = slash;
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+// The journals that may stand for `path`: beside it, and in the spare place.
+std::vector<std::string> journalPathsFor(FileSystem& fs, const std::string& path) {
+    std::vector<std::string> paths = {joinPath(directoryOf(path), journalNameFor(nameOf(path)))};
+    const std::string spare = spareJournalDirectory();
+    if (const auto id = fs.identify(path); id && !spare.empty())
+        paths.push_back(joinPath(spare, spareJournalName(*id)));
+    return paths;
 }
 
 WriteOutcome failed(Status st, DiskState state = DiskState::Old, std::string leftOver = {}) {
@@ -82,17 +126,28 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     const WriteJournal journal = journalOf(current, contents);
     if (journal.ranges.empty()) return {};
 
-    const std::string journalPath = joinPath(directory, journalNameFor(nameOf(path)));
+    std::string journalDirectory = directory;
+    std::string journalPath = joinPath(directory, journalNameFor(nameOf(path)));
     {
         Status why;
         std::unique_ptr<NewFile> made = fs.create(directory, &why);
+        if (!made && (why.error == EACCES || why.error == EPERM)) {
+            // A directory that takes no new file: the journal goes to the user's own.
+            const std::string spare = spareJournalDirectory();
+            const std::optional<FileIdentity> id = fs.identify(path);
+            if (!spare.empty() && id && makeDirectories(spare)) {
+                journalDirectory = spare;
+                journalPath = joinPath(spare, spareJournalName(*id));
+                made = fs.create(spare, &why);
+            }
+        }
         if (!made) return failed(why);
         const std::vector<std::uint8_t> bytes = encodeJournal(journal);
         if (Status st = made->write(bytes); !st) return failed(st);
         if (Status st = made->flush(); !st) return failed(st);
         if (Status st = made->link(nameOf(journalPath)); !st) return failed(st);
     }
-    if (Status st = fs.syncDirectory(directory); !st)
+    if (Status st = fs.syncDirectory(journalDirectory); !st)
         return failed(st, DiskState::Old, removeMade(fs, journalPath));
 
     Status st;
@@ -110,7 +165,7 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     // it), but it is a file the user did not ask for.
     if (Status removed = fs.remove(journalPath); !removed)
         return failed(removed, DiskState::New, journalPath);
-    fs.syncDirectory(directory);
+    fs.syncDirectory(journalDirectory);
     return {};
 }
 
@@ -162,10 +217,10 @@ WriteOutcome replaceContents(FileSystem& fs, const std::string& path,
     const std::optional<FileIdentity> id = fs.identify(path, &why);
     if (!id) return failed(why);
     // Its old bytes are to be put back first, by a load.
-    const std::string journal = journalNameFor(nameOf(path));
-    if (fs.identify(joinPath(directoryOf(path), journal)))
-        return failed(Status::failure("Cannot write " + path + ": the journal " + journal +
-                                      " of a save that did not finish is beside it"));
+    for (const std::string& journal : journalPathsFor(fs, path))
+        if (fs.identify(journal))
+            return failed(Status::failure("Cannot write " + path + ": the journal " + journal +
+                                          " of a save that did not finish is there"));
     if (id->links == 1 && !id->symlink) {
         bool inPlaceInstead = false;
         WriteOutcome renamed = replaceByRename(fs, path, *id, contents, inPlaceInstead);
@@ -194,9 +249,10 @@ WriteOutcome createWithContents(FileSystem& fs, const std::string& directory,
 
 Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
     removeStaleCopies(fs, path);
-    const std::string directory = directoryOf(path);
-    const std::string journalPath = joinPath(directory, journalNameFor(nameOf(path)));
-    if (!fs.identify(journalPath)) return {};
+    std::string journalPath;
+    for (const std::string& candidate : journalPathsFor(fs, path))
+        if (journalPath.empty() && fs.identify(candidate)) journalPath = candidate;
+    if (journalPath.empty()) return {};
     Recovery out;
     auto fail = [&](const std::string& why) {
         out.status = Status::failure("Cannot put back " + nameOf(path) +
@@ -222,7 +278,7 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
     if (!file) return fail(why.message);
     if (file->size() != journal->fileSize)
         return fail("it is " + std::to_string(file->size()) + " bytes, the journal " +
-                    journalNameFor(nameOf(path)) + " says " + std::to_string(journal->fileSize));
+                    journalPath + " says " + std::to_string(journal->fileSize));
     bool allNew = true, allOld = true;
     for (const JournalRange& r : journal->ranges) {
         std::vector<std::uint8_t> now(r.newBytes.size());
@@ -237,7 +293,7 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
         out.restored = true;
     }
     if (Status st = fs.remove(journalPath); !st) return fail(st.message);
-    fs.syncDirectory(directory);
+    fs.syncDirectory(directoryOf(journalPath));
     return out;
 }
 

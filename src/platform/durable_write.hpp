@@ -8,7 +8,9 @@
 // could not be the same file to its users (it has other hard links, it is
 // reached through a symbolic link, its owner cannot be kept, the directory
 // takes no new files) it is written in place instead, behind a journal of
-// its old bytes beside it.
+// its old bytes beside it; where the directory takes no journal either, in
+// the user's state directory ($XDG_STATE_HOME or ~/.local/state, under
+// velkaro/journals), named for the file's device and inode.
 
 #include <span>
 #include <string>

@@ -7,7 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,6 +176,94 @@ TEST_F(DurableWrite, AJournalForAFileOfAnotherSizeIsReportedAndKept) {
     EXPECT_NE(r.status.message.find("XW.OVL"), std::string::npos) << r.status.message;
     EXPECT_TRUE(fileExists(journal()));
     EXPECT_EQ(readFileBytes(path()), counting(99));
+}
+
+// The real file system, but one directory takes no new file, as one the
+// user may not write to.
+class NoNewFilesIn final : public FileSystem {
+public:
+    explicit NoNewFilesIn(std::string directory) : directory_(std::move(directory)) {}
+    std::string currentDirectory() const override { return real_.currentDirectory(); }
+    Status setCurrentDirectory(const std::string& p) override { return real_.setCurrentDirectory(p); }
+    std::vector<std::string> drives() const override { return real_.drives(); }
+    std::string driveOf(const std::string& p) const override { return real_.driveOf(p); }
+    std::optional<std::vector<DirEntry>> list(const std::string& d, Status* why) const override {
+        return real_.list(d, why);
+    }
+    std::optional<std::string> findFile(const std::string& d, const std::string& n) const override {
+        return real_.findFile(d, n);
+    }
+    std::unique_ptr<ByteFile> open(const std::string& p, OpenMode m, Status* why) override {
+        return real_.open(p, m, why);
+    }
+    std::optional<FileIdentity> identify(const std::string& p, Status* why) const override {
+        return real_.identify(p, why);
+    }
+    std::unique_ptr<NewFile> create(const std::string& d, Status* why) override {
+        if (d == directory_) {
+            if (why) *why = Status::failure("Cannot create a new file: Permission denied", EACCES);
+            return nullptr;
+        }
+        return real_.create(d, why);
+    }
+    Status replace(const std::string& f, const std::string& t) override { return real_.replace(f, t); }
+    Status syncDirectory(const std::string& d) override { return real_.syncDirectory(d); }
+    Status remove(const std::string& p) override { return real_.remove(p); }
+
+private:
+    FileSystem& real_ = realFileSystem();
+    std::string directory_;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(DurableWrite, InADirectoryThatTakesNoNewFileTheJournalGoesToTheUsersState) {
+    TempDir state;
+    ScopedEnv env("XDG_STATE_HOME", state.path());
+    NoNewFilesIn locked(dir.path());
+    const Bytes old = counting(5000);
+    writeTestFile(path(), old);
+    const auto id = fs.identify(path());
+    const Bytes now = edited(old);
+    ASSERT_TRUE(replaceContents(locked, path(), now).ok());
+    EXPECT_EQ(readFileBytes(path()), now);
+    EXPECT_EQ(fs.identify(path())->inode, id->inode) << "written in place";
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    const std::string journals = state.file("velkaro/journals");
+    EXPECT_EQ(entriesIn(journals), 0u) << "the journal is removed once the write is done";
+
+    // A write stopped part way there: a load finds the journal by the file.
+    Bytes torn = old;
+    torn[10] = now[10];
+    writeTestFile(path(), torn);
+    writeTestFile(journals + "/" + std::to_string(id->device) + "-" + std::to_string(id->inode) +
+                      ".journal",
+                  encodeJournal(journalOf(old, now)));
+    EXPECT_FALSE(replaceContents(locked, path(), now).ok()) << "not before the load";
+    const Recovery r = recoverInterruptedWrite(locked, path());
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(readFileBytes(path()), old);
+    EXPECT_EQ(entriesIn(journals), 0u);
 }
 
 TEST(WriteJournal, HoldsTheChangedRunsAndNothingButAWholeOneDecodes) {

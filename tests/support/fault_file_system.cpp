@@ -12,6 +12,7 @@ struct FaultFileSystem::Faults {
         bool always = false;
         bool staysFailing = false;  // the planned failure turns into `always`
         std::string message;
+        int error = 0;
         int calls = 0;
         int failures = 0;
     };
@@ -23,7 +24,7 @@ struct FaultFileSystem::Faults {
         ++plan.calls;
         if (plan.always) {
             ++plan.failures;
-            return Status::failure(plan.message);
+            return Status::failure(plan.message, plan.error);
         }
         if (plan.passesLeft < 0) {
             return std::nullopt;
@@ -35,7 +36,7 @@ struct FaultFileSystem::Faults {
         plan.passesLeft = -1;
         plan.always = plan.staysFailing;
         ++plan.failures;
-        return Status::failure(plan.message);
+        return Status::failure(plan.message, plan.error);
     }
 };
 
@@ -100,12 +101,13 @@ private:
 FaultFileSystem::FaultFileSystem(platform::FileSystem& inner)
     : inner_(inner), faults_(std::make_shared<Faults>()) {}
 
-void FaultFileSystem::failAfter(Op op, int successes, std::string message) {
+void FaultFileSystem::failAfter(Op op, int successes, std::string message, int error) {
     Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
     plan.always = false;
     plan.staysFailing = false;
     plan.passesLeft = successes < 0 ? 0 : successes;
     plan.message = std::move(message);
+    plan.error = error;
 }
 
 void FaultFileSystem::failFrom(Op op, int successes, std::string message) {
@@ -117,6 +119,7 @@ void FaultFileSystem::failAlways(Op op, std::string message) {
     Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
     plan.always = true;
     plan.message = std::move(message);
+    plan.error = 0;
 }
 
 void FaultFileSystem::clear() {

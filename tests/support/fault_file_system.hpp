@@ -37,7 +37,8 @@ public:
     // The next call of `op` fails with `message` ("No space left on device").
     void failNext(Op op, std::string message) { failAfter(op, 0, std::move(message)); }
     // `successes` calls of `op` from now on pass, the one after fails; once.
-    void failAfter(Op op, int successes, std::string message);
+    // `error` is the system's error number the failure carries.
+    void failAfter(Op op, int successes, std::string message, int error = 0);
     // `successes` calls of `op` from now on pass, every one after them fails.
     void failFrom(Op op, int successes, std::string message);
     // Every call of `op` from now on fails.
