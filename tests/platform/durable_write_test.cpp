@@ -34,7 +34,8 @@ Bytes counting(std::size_t n, std::uint8_t salt = 0) {
 
 // `b` with a few runs changed.
 Bytes edited(Bytes b) {
-    for (std::size_t at : {10u, 11u, 12u, 500u, 501u, 4000u}) b[at] ^= 0x5A;
+    for (std::size_t at : {10u, 11u, 12u, 500u, 501u, 4000u})
+        if (at < b.size()) b[at] ^= 0x5A;
     return b;
 }
 
