@@ -97,8 +97,8 @@ Status writeOverlayFile(platform::FileSystem& fs, const std::string& path, const
         const GameVersion* found = detectGameVersion(*file, &detectWhy);
         if (!detectWhy.ok) return fail(detectWhy);
         if (found != &v)
-            return fail(Status::failure("the file no longer carries the " + std::string(v.tag) +
-                                        " tag"));
+            return fail(
+                Status::failure("the file no longer carries the " + std::string(v.tag) + " tag"));
         if (Status size = checkOverlaySize(*file, v); !size) return fail(size);
         bytes.resize(static_cast<std::size_t>(file->size()));
         if (Status st = file->read(0, bytes); !st) return fail(st);

@@ -102,7 +102,8 @@ WriteOutcome replaceByRename(FileSystem& fs, const std::string& path, const File
     if (fs.identify(copy)) fs.remove(copy);
     if (Status st = made->link(nameOf(copy)); !st) return failed(st);
     made.reset();
-    if (Status st = fs.replace(copy, path); !st) return failed(st, DiskState::Old, removeMade(fs, copy));
+    if (Status st = fs.replace(copy, path); !st)
+        return failed(st, DiskState::Old, removeMade(fs, copy));
     if (Status st = fs.syncDirectory(directory); !st) return failed(st, DiskState::OldOrNew);
     return {};
 }
@@ -277,8 +278,8 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
     std::unique_ptr<ByteFile> file = fs.open(path, OpenMode::ReadWrite, &why);
     if (!file) return fail(why.message);
     if (file->size() != journal->fileSize)
-        return fail("it is " + std::to_string(file->size()) + " bytes, the journal " +
-                    journalPath + " says " + std::to_string(journal->fileSize));
+        return fail("it is " + std::to_string(file->size()) + " bytes, the journal " + journalPath +
+                    " says " + std::to_string(journal->fileSize));
     bool allNew = true, allOld = true;
     for (const JournalRange& r : journal->ranges) {
         std::vector<std::uint8_t> now(r.newBytes.size());

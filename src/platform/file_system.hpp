@@ -20,9 +20,7 @@ struct Status {
     int error = 0;  // the system's error number, where one caused the failure
 
     static Status success() { return {}; }
-    static Status failure(std::string why, int error = 0) {
-        return {false, std::move(why), error};
-    }
+    static Status failure(std::string why, int error = 0) { return {false, std::move(why), error}; }
     explicit operator bool() const { return ok; }
 };
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 
 #include "platform/file_system.hpp"
@@ -230,7 +229,8 @@ public:
 
     Status remove(const std::string& path) override {
         if (::unlink(path.c_str()) != 0) {
-            return Status::failure(failedBecause("Cannot delete " + path, errno));
+            const int error = errno;
+            return Status::failure(failedBecause("Cannot delete " + path, error), error);
         }
         return Status::success();
     }
@@ -240,7 +240,6 @@ private:
     mutable int mounts_ = -1;
     mutable bool drivesKnown_ = false;
     mutable std::vector<std::string> drives_;
-
 };
 
 }  // namespace

@@ -76,7 +76,8 @@ public:
 
     Status flush() override {
         while (::fsync(fd_) != 0)
-            if (errno != EINTR) return fail("Cannot save a new file in " + directory_ + " to disk", errno);
+            if (errno != EINTR)
+                return fail("Cannot save a new file in " + directory_ + " to disk", errno);
         return Status::success();
     }
 
@@ -94,7 +95,8 @@ public:
             r = ::linkat(fd_, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
         if (r != 0) {
             if (errno == EEXIST)
-                return Status::failure("Cannot name " + target + ": a file of that name already exists", EEXIST);
+                return Status::failure(
+                    "Cannot name " + target + ": a file of that name already exists", EEXIST);
             return fail("Cannot name " + target, errno);
         }
         linked_ = true;
@@ -139,14 +141,13 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory, bool a
         if (errno != EEXIST && errno != EINTR)
             return failed(fail("Cannot create a new file in " + directory, errno));
     }
-    return failed(Status::failure("Cannot create a new file in " + directory +
-                                  ": no free temporary name"));
+    return failed(
+        Status::failure("Cannot create a new file in " + directory + ": no free temporary name"));
 }
 
 Status renameNoReplace(const std::string& from, const std::string& to) {
     const std::string doing = "Cannot rename " + from + " to " + to;
-    const Status exists =
-        Status::failure(doing + ": a file of that name already exists", EEXIST);
+    const Status exists = Status::failure(doing + ": a file of that name already exists", EEXIST);
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return Status::success();
     if (errno == EEXIST) return exists;
@@ -182,7 +183,8 @@ std::optional<FileIdentity> posixIdentity(const std::string& path, Status* why) 
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.inode = static_cast<std::uint64_t>(info.st_ino);
     id.size = static_cast<std::uint64_t>(info.st_size);
-    id.modifiedNs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    id.modifiedNs =
+        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     id.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
     id.owner = info.st_uid;
     id.group = info.st_gid;

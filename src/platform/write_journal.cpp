@@ -30,7 +30,8 @@ public:
     bool u64(std::uint64_t& v) {
         if (b_.size() - at_ < 8) return false;
         v = 0;
-        for (int i = 0; i < 8; ++i) v |= std::uint64_t{b_[at_ + static_cast<std::size_t>(i)]} << (8 * i);
+        for (int i = 0; i < 8; ++i)
+            v |= std::uint64_t{b_[at_ + static_cast<std::size_t>(i)]} << (8 * i);
         at_ += 8;
         return true;
     }

@@ -110,12 +110,13 @@ void cbImportOK_Click(mainwin::App& app) {
     const std::string sourcePath = platform::joinPath(sourceDir, *sourceListed);
     const std::string destinationPath = platform::joinPath(destinationDir, *destinationListed);
     // What a stopped write left half done is put back before either is read.
-    for (const auto& [path, box] : {std::pair{sourcePath, d.tbSrcFileName},
-                                    std::pair{destinationPath, d.tbDestFileName}}) {
+    for (const auto& [path, box] :
+         {std::pair{sourcePath, d.tbSrcFileName}, std::pair{destinationPath, d.tbDestFileName}}) {
         platform::Status failed;
         const std::string note = mainwin::recoverFile(app, path, failed);
         if (!failed) {
-            report(app, "Cannot import:\r" + failed.message + "\rNothing was written.", kImportError);
+            report(app, "Cannot import:\r" + failed.message + "\rNothing was written.",
+                   kImportError);
             box->setText("");
             return;
         }
@@ -130,9 +131,9 @@ void cbImportOK_Click(mainwin::App& app) {
     // The source is closed; from here on the destination's directory is the working one.
     fs.setCurrentDirectory(destinationDir);
     const bool intoOpenFile = mainwin::isOpenFile(app, destinationPath);
-    if (intoOpenFile && !mainwin::confirmedIfChangedOnDisk(app, destinationPath, destination,
-                                                           "Import into it anyway?",
-                                                           "Import Confirmation"))
+    if (intoOpenFile &&
+        !mainwin::confirmedIfChangedOnDisk(app, destinationPath, destination,
+                                           "Import into it anyway?", "Import Confirmation"))
         return resetAndHide(app);
     const ImportResult result = writeImportSlots(fs, destinationPath, slots);
     // The program's own import: a later Save writes over it without asking.

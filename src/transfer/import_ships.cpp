@@ -89,10 +89,10 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
     for (int i = 0; i < v.shipCount && i < static_cast<int>(source.slots.size()); ++i) {
         const ovl::ShipData& ship = source.slots[static_cast<std::size_t>(i)];
         if (!slotIsImported(ship.record)) continue;
-        ovl::encodeShip(ship.record, ship.racks,
-                        std::span<std::uint8_t, ovl::layout::kShipRecordSize>(
-                            bytes.data() + ovl::shipRecordOffset(v, i),
-                            ovl::layout::kShipRecordSize));
+        ovl::encodeShip(
+            ship.record, ship.racks,
+            std::span<std::uint8_t, ovl::layout::kShipRecordSize>(
+                bytes.data() + ovl::shipRecordOffset(v, i), ovl::layout::kShipRecordSize));
         ++written;
     }
     out.write = platform::replaceContents(fs, path, bytes);

@@ -24,7 +24,8 @@ std::vector<std::string> fitWord(const std::string& word, std::size_t width) {
         return {word.substr(0, head) + "..." + word.substr(word.size() - tail)};
     }
     std::vector<std::string> pieces;
-    for (std::size_t at = 0; at < word.size(); at += width) pieces.push_back(word.substr(at, width));
+    for (std::size_t at = 0; at < word.size(); at += width)
+        pieces.push_back(word.substr(at, width));
     return pieces;
 }
 

@@ -2,7 +2,8 @@
 // A file system whose writes stop working for good after a number of them,
 // as on a disk that fills up or dies in the middle of a save: what was
 // written before stays written, and putting bytes back fails as well.
-// Directory flushes stop with them. Removing files can be made to fail too. Everything else passes through.
+// Directory flushes stop with them. Removing files can be made to fail too. Everything else passes
+// through.
 
 #include <memory>
 #include <string>

@@ -1,7 +1,6 @@
 // Load, Save and Save As with each file operation failing in turn at every
 // call they make.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <string>
@@ -98,7 +97,6 @@ TEST(OverlayFaults, SaveIsDoneWholeOrReportedWithTheFileUntouched) {
 TEST(OverlayFaults, SaveInPlaceBehindAJournalIsDoneWholeOrReported) {
     failEachCallInTurn(saveCommand(true));
 }
-
 
 Command saveAsCommand() {
     Command c;

@@ -1,6 +1,5 @@
 // Saving in place and under a new name.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ovl/expected_layout.hpp"
 #include "overlay_gen.hpp"
+#include "ovl/expected_layout.hpp"
 #include "support/app_harness.hpp"
 
 namespace velkaro::mainwin {

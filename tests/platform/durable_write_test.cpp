@@ -40,8 +40,8 @@ Bytes edited(Bytes b) {
 }
 
 std::size_t entriesIn(const std::string& dir) {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator{}));
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator{}));
 }
 
 struct DurableWrite : ::testing::Test {
@@ -155,8 +155,7 @@ TEST_F(DurableWrite, ALoadRemovesADamagedJournalAndCopiesOfProgramsThatAreGone) 
     writeTestFile(journal(), damaged);
     // Process ids: one that no process has, and this test's parent.
     const std::string gone = dir.file(".XW.OVL.velkaro-2147483646.new");
-    const std::string running =
-        dir.file(".XW.OVL.velkaro-" + std::to_string(::getppid()) + ".new");
+    const std::string running = dir.file(".XW.OVL.velkaro-" + std::to_string(::getppid()) + ".new");
     const std::string other = dir.file(".OTHER.OVL.velkaro-2147483646.new");
     for (const std::string& p : {gone, running, other}) writeTestFile(p, {1});
     const Recovery r = recoverInterruptedWrite(fs, path());
@@ -185,7 +184,9 @@ class NoNewFilesIn final : public FileSystem {
 public:
     explicit NoNewFilesIn(std::string directory) : directory_(std::move(directory)) {}
     std::string currentDirectory() const override { return real_.currentDirectory(); }
-    Status setCurrentDirectory(const std::string& p) override { return real_.setCurrentDirectory(p); }
+    Status setCurrentDirectory(const std::string& p) override {
+        return real_.setCurrentDirectory(p);
+    }
     std::vector<std::string> drives() const override { return real_.drives(); }
     std::string driveOf(const std::string& p) const override { return real_.driveOf(p); }
     std::optional<std::vector<DirEntry>> list(const std::string& d, Status* why) const override {
@@ -207,7 +208,9 @@ public:
         }
         return real_.create(d, why);
     }
-    Status replace(const std::string& f, const std::string& t) override { return real_.replace(f, t); }
+    Status replace(const std::string& f, const std::string& t) override {
+        return real_.replace(f, t);
+    }
     Status syncDirectory(const std::string& d) override { return real_.syncDirectory(d); }
     Status remove(const std::string& p) override { return real_.remove(p); }
 
@@ -257,9 +260,9 @@ TEST_F(DurableWrite, InADirectoryThatTakesNoNewFileTheJournalGoesToTheUsersState
     Bytes torn = old;
     torn[10] = now[10];
     writeTestFile(path(), torn);
-    writeTestFile(journals + "/" + std::to_string(id->device) + "-" + std::to_string(id->inode) +
-                      ".journal",
-                  encodeJournal(journalOf(old, now)));
+    writeTestFile(
+        journals + "/" + std::to_string(id->device) + "-" + std::to_string(id->inode) + ".journal",
+        encodeJournal(journalOf(old, now)));
     EXPECT_FALSE(replaceContents(locked, path(), now).ok()) << "not before the load";
     const Recovery r = recoverInterruptedWrite(locked, path());
     EXPECT_TRUE(r.restored);
@@ -270,7 +273,8 @@ TEST_F(DurableWrite, InADirectoryThatTakesNoNewFileTheJournalGoesToTheUsersState
 TEST(WriteJournal, HoldsTheChangedRunsAndNothingButAWholeOneDecodes) {
     const Bytes old = counting(3000);
     Bytes now = old;
-    for (std::size_t at : {0u, 5u, 30u, 2999u}) now[at] ^= 0xFF;  // 0 and 5 join, 30 and 2999 do not
+    for (std::size_t at : {0u, 5u, 30u, 2999u})
+        now[at] ^= 0xFF;  // 0 and 5 join, 30 and 2999 do not
     const WriteJournal j = journalOf(old, now);
     ASSERT_EQ(j.ranges.size(), 3u);
     EXPECT_EQ(j.ranges[0].offset, 0u);

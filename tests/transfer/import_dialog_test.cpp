@@ -432,7 +432,8 @@ TEST(ImportDialog, ImportIntoTheOpenFileThatChangedOnDiskAsksFirst) {
         queueOpenImport(h);
         queueNames(h, "A.OVL", "B.OVL");
         h.backend.key(Key::Enter).type("y");
-        queueExpectBox(h, {"B.OVL has changed on disk since it was loaded.", "Import into it anyway?"},
+        queueExpectBox(h,
+                       {"B.OVL has changed on disk since it was loaded.", "Import into it anyway?"},
                        "Import Confirmation");
         if (*answer == '\r') {
             h.backend.key(Key::Enter);

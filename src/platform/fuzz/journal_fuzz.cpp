@@ -36,14 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::size_t half = size / 2;
     const WriteJournal made = journalOf(bytes.first(half), bytes.subspan(half, half));
-    std::vector<std::uint8_t> rebuilt(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(half));
+    std::vector<std::uint8_t> rebuilt(bytes.begin(),
+                                      bytes.begin() + static_cast<std::ptrdiff_t>(half));
     for (const JournalRange& r : made.ranges) {
         for (std::size_t i = 0; i < r.oldBytes.size(); ++i) {
             require(rebuilt[r.offset + i] == r.oldBytes[i]);
             rebuilt[r.offset + i] = r.newBytes[i];
         }
     }
-    require(std::equal(rebuilt.begin(), rebuilt.end(), bytes.begin() + static_cast<std::ptrdiff_t>(half)));
+    require(std::equal(rebuilt.begin(), rebuilt.end(),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(half)));
     require(decodeJournal(encodeJournal(made)) == made);
     return 0;
 }
