@@ -178,6 +178,33 @@ BENCHMARK_CAPTURE(BM_RawWrite, no_fsync, false)
     ->Name("floor_pwrite_23_records_without_fsync")
     ->Unit(benchmark::kMicrosecond);
 
+// The least a save that survives a crash does: the whole file written into
+// a new one beside it, flushed, renamed over the old one, the directory flushed.
+void BM_RawReplace(benchmark::State& state, bool sync) {
+    const std::string path = overlayPath();
+    const std::string fresh = scratch().path(".replacement.new");
+    const auto& bytes = scratch().overlayBytes();
+    for (auto _ : state) {
+        const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (::write(out, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+            state.SkipWithError("write");
+        if (sync && ::fsync(out) != 0) state.SkipWithError("fsync");
+        ::close(out);
+        if (::rename(fresh.c_str(), path.c_str()) != 0) state.SkipWithError("rename");
+        if (sync) {
+            const int dir = ::open(scratch().dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (::fsync(dir) != 0) state.SkipWithError("fsync of the directory");
+            ::close(dir);
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_RawReplace, fsync, true)
+    ->Name("floor_write_new_file_rename")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawReplace, no_fsync, false)
+    ->Name("floor_write_new_file_rename_without_fsync")
+    ->Unit(benchmark::kMicrosecond);
+
 // Save As through the application, as its dialog's OK runs it: copy to a
 // temporary file, write everything into it, rename it to the new name.
 void BM_SaveAs(benchmark::State& state) {
