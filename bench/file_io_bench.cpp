@@ -42,6 +42,20 @@ private:
     std::unique_ptr<platform::ByteFile> f_;
 };
 
+class NoSyncNewFile final : public platform::NewFile {
+public:
+    explicit NoSyncNewFile(std::unique_ptr<platform::NewFile> f) : f_(std::move(f)) {}
+    platform::Status write(std::span<const std::uint8_t> data) override { return f_->write(data); }
+    platform::Status setAttributes(const platform::FileIdentity& like, bool keepOwner) override {
+        return f_->setAttributes(like, keepOwner);
+    }
+    platform::Status flush() override { return platform::Status::success(); }
+    platform::Status link(const std::string& name) override { return f_->link(name); }
+
+private:
+    std::unique_ptr<platform::NewFile> f_;
+};
+
 class NoSyncFileSystem final : public platform::FileSystem {
 public:
     platform::FileSystem& real = platform::realFileSystem();
@@ -63,13 +77,19 @@ public:
         auto f = real.open(p, m, why);
         return f ? std::make_unique<NoSyncFile>(std::move(f)) : nullptr;
     }
-    std::optional<std::string> copyToTemporary(const std::string& s, const std::string& d,
-                                               platform::Status* why) override {
-        return real.copyToTemporary(s, d, why);
+    std::optional<platform::FileIdentity> identify(const std::string& p,
+                                                   platform::Status* why) const override {
+        return real.identify(p, why);
     }
-    platform::Status renameNoReplace(const std::string& f, const std::string& t) override {
-        return real.renameNoReplace(f, t);
+    std::unique_ptr<platform::NewFile> create(const std::string& d,
+                                              platform::Status* why) override {
+        auto f = real.create(d, why);
+        return f ? std::make_unique<NoSyncNewFile>(std::move(f)) : nullptr;
     }
+    platform::Status replace(const std::string& f, const std::string& t) override {
+        return real.replace(f, t);
+    }
+    platform::Status syncDirectory(const std::string&) override { return {}; }
     platform::Status remove(const std::string& p) override { return real.remove(p); }
 };
 
@@ -156,6 +176,33 @@ BENCHMARK_CAPTURE(BM_RawWrite, fsync, true)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_RawWrite, no_fsync, false)
     ->Name("floor_pwrite_23_records_without_fsync")
+    ->Unit(benchmark::kMicrosecond);
+
+// The least a save that survives a crash does: the whole file written into
+// a new one beside it, flushed, renamed over the old one, the directory flushed.
+void BM_RawReplace(benchmark::State& state, bool sync) {
+    const std::string path = overlayPath();
+    const std::string fresh = scratch().path(".replacement.new");
+    const auto& bytes = scratch().overlayBytes();
+    for (auto _ : state) {
+        const int out = ::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (::write(out, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+            state.SkipWithError("write");
+        if (sync && ::fsync(out) != 0) state.SkipWithError("fsync");
+        ::close(out);
+        if (::rename(fresh.c_str(), path.c_str()) != 0) state.SkipWithError("rename");
+        if (sync) {
+            const int dir = ::open(scratch().dir().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (::fsync(dir) != 0) state.SkipWithError("fsync of the directory");
+            ::close(dir);
+        }
+    }
+}
+BENCHMARK_CAPTURE(BM_RawReplace, fsync, true)
+    ->Name("floor_write_new_file_rename")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_RawReplace, no_fsync, false)
+    ->Name("floor_write_new_file_rename_without_fsync")
     ->Unit(benchmark::kMicrosecond);
 
 // Save As through the application, as its dialog's OK runs it: copy to a

@@ -104,7 +104,10 @@ public:
         int status = 0;
         rusage usage{};
         while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {}
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        // Told to end by SIGTERM, it ends by that signal once the terminal is back.
+        const bool clean = (WIFEXITED(status) && WEXITSTATUS(status) == 0) ||
+                           (WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+        if (!clean)
             std::fprintf(stderr, "velkaro-ptydrive: the program ended with status %d\n", status);
         return usage.ru_maxrss;
     }

@@ -69,13 +69,13 @@ echo "In-process (medians of 5 repetitions; times in microseconds or millisecond
 header
 row "load of a 1.2 file" "$(value load_1.2)" "$(value floor_pread_23_records)" us 2
 row "Save in place, one craft changed" "$(value save_in_place)" \
-    "$(value floor_pwrite_23_records)" us 2
+    "$(value floor_write_new_file_rename)" us 2
 row "  the same without fsync" "$(value save_in_place_without_fsync)" \
-    "$(value floor_pwrite_23_records_without_fsync)" us
+    "$(value floor_write_new_file_rename_without_fsync)" us
 row "Save in place, every craft changed" "$(value save_in_place_every_craft_changed)" \
-    "$(value floor_pwrite_23_records)" us
+    "$(value floor_write_new_file_rename)" us
 row "  the same without fsync" "$(value save_in_place_every_craft_changed_without_fsync)" \
-    "$(value floor_pwrite_23_records_without_fsync)" us
+    "$(value floor_write_new_file_rename_without_fsync)" us
 row "Save As" "$(value save_as)" "$(value floor_copy_pwrite_23_records_rename)" us
 row "one full frame drawn into cells" "$(value frame_into_cells)" "" us
 row "one keystroke on the terminal (Down/Up)" "$(value keystroke_frame_on_terminal)" "" us

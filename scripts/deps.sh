@@ -7,7 +7,7 @@ set -euo pipefail
 # A compiler and make come with build-essential; a machine that has g++ and make
 # without it is just as good. clang and its fuzzer runtime are for scripts/fuzz.sh,
 # Google Benchmark for scripts/bench.sh.
-required=(cmake pkg-config libncurses-dev libgtest-dev tmux libsixel-dev libcli11-dev
+required=(cmake pkg-config libncurses-dev libgtest-dev tmux strace libsixel-dev libcli11-dev
     libtomlplusplus-dev nlohmann-json3-dev clang libclang-rt-14-dev
     libbenchmark-dev)
 

@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -47,21 +48,31 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: %s\n", why.c_str());
         return 1;
     }
+    // A write past the file-size limit then fails with its reason, like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::set_terminate([] {
         velkaro::ui::TerminalBackend::restoreTerminal();
         std::fputs("velkaro: internal error\n", stderr);
         std::abort();
     });
 
+    int endedBy = 0;
     try {
         velkaro::ui::TerminalBackend terminal;
         velkaro::ui::Desktop desktop(terminal);
         auto app = velkaro::mainwin::startApp(desktop, velkaro::platform::realFileSystem());
         desktop.run();
+        endedBy = terminal.quitSignal();
     } catch (const std::exception& e) {
         velkaro::ui::TerminalBackend::restoreTerminal();
         std::fprintf(stderr, "velkaro: %s\n", e.what());
         return 1;
+    }
+    // The terminal is the shell's again: end as the signal would have.
+    if (endedBy == SIGTERM || endedBy == SIGHUP) {
+        std::signal(endedBy, SIG_DFL);
+        std::raise(endedBy);
+        return 128 + endedBy;
     }
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "cli/document.hpp"
 #include "cli/patch.hpp"
 #include "cli/toml_text.hpp"
+#include "platform/durable_write.hpp"
 
 namespace velkaro::cli {
 
@@ -28,7 +29,8 @@ struct Failure {
 struct LoadedFile {
     const ovl::GameVersion* version = nullptr;  // null for a pilot file
     ovl::OverlayContents overlay;
-    pilots::PilotBytes pilotBytes{};
+    std::vector<std::uint8_t> bytes;  // the whole file
+    platform::FileIdentity identity;
     Document doc;
 };
 
@@ -42,25 +44,52 @@ bool endsWithIgnoringCase(std::string_view s, std::string_view tail) {
     return true;
 }
 
-LoadedFile load(platform::FileSystem& fs, const std::string& path) {
+pilots::PilotBytes pilotBytesOf(const std::vector<std::uint8_t>& file) {
+    pilots::PilotBytes owned{};
+    std::copy_n(file.begin() + pilots::pilot_layout::kOwned.offset, owned.size(), owned.begin());
+    return owned;
+}
+
+std::vector<std::uint8_t> wholeFile(platform::FileSystem& fs, const std::string& path) {
+    platform::Status why;
+    auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
+    if (!handle) throw Failure{path + ": " + why.message};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(handle->size()));
+    if (why = handle->read(0, bytes); !why) throw Failure{path + ": " + why.message};
+    return bytes;
+}
+
+// A load as the editor's: a write that a kill or a crash cut short is put
+// right first, and the user told.
+LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err) {
+    const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
+    if (!recovery.status) throw Failure{path + ": " + recovery.status.message};
+    if (recovery.restored)
+        err << "velkaro: " << path
+            << " was being written when a program stopped; its old contents have been put back\n";
+    platform::Status why;
+    const auto identity = fs.identify(path, &why);
+    if (!identity) throw Failure{path + ": " + why.message};
+
     ovl::ReadOutcome read = ovl::readOverlayFile(fs, path);
     LoadedFile file;
+    file.identity = *identity;
     if (read.problem == ovl::ReadProblem::None) {
         file.version = read.contents.version;
         file.overlay = std::move(read.contents);
+        file.bytes = std::move(read.fileBytes);
         file.doc = overlayDocument(file.overlay);
         return file;
     }
     if (read.problem != ovl::ReadProblem::NotRecognised) throw Failure{path + ": " + read.reason};
     if (!endsWithIgnoringCase(path, ".plt"))
         throw Failure{path + ": not an overlay file of a known release, nor a pilot file (*.PLT)"};
-    platform::Status why;
-    auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
-    if (!handle) throw Failure{path + ": " + why.message};
-    auto bytes = pilots::readPilotBytes(*handle, &why);
-    if (!bytes) throw Failure{path + ": " + why.message};
-    file.pilotBytes = *bytes;
-    file.doc = pilotDocument(pilots::decodePilot(*bytes));
+    file.bytes = wholeFile(fs, path);
+    if (file.bytes.size() < pilots::pilot_layout::kMinimumFileSize)
+        throw Failure{path + ": the file is " + std::to_string(file.bytes.size()) +
+                      " bytes long; a pilot file has at least " +
+                      std::to_string(pilots::pilot_layout::kMinimumFileSize) + " bytes"};
+    file.doc = pilotDocument(pilots::decodePilot(pilotBytesOf(file.bytes)));
     return file;
 }
 
@@ -103,63 +132,76 @@ pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old, const pilots
     return out;
 }
 
-// Writes the new owned bytes into `path`; false when the file may be left
-// partly written.
+// The whole file with the new owned bytes: only fields whose value changed
+// are written, so a setting site the game left in another form, or a
+// pilot's killed flag of 7, keeps its bytes.
+std::vector<std::uint8_t> newContents(const LoadedFile& file, const Document& doc) {
+    if (!file.version) {
+        const pilots::PilotBytes owned = changedPilotBytes(
+            pilotBytesOf(file.bytes), pilotFromDocument(doc));
+        std::vector<std::uint8_t> out = file.bytes;
+        std::copy(owned.begin(), owned.end(), out.begin() + pilots::pilot_layout::kOwned.offset);
+        return out;
+    }
+    const ovl::OverlayContents now = overlayFromDocument(doc, *file.version);
+    std::vector<std::uint8_t> out = ovl::overlayBytesWith(file.bytes, now);
+    const ovl::GameVersion& v = *file.version;
+    const ovl::SettingFlags& before = file.overlay.settings;
+    auto keep = [&](std::uint32_t offset, std::size_t size, bool same) {
+        if (same) std::copy_n(file.bytes.begin() + offset, size, out.begin() + offset);
+    };
+    keep(v.laserPatchOffset, ovl::kLaserPatchSize,
+         before.unlimitedLaserPower == now.settings.unlimitedLaserPower);
+    keep(v.projectilePatchOffset, ovl::kProjectilePatchSize,
+         before.unlimitedProjectiles == now.settings.unlimitedProjectiles);
+    keep(v.timerPatchOffset, ovl::kTimerPatchSize,
+         before.missionTimerDisabled == now.settings.missionTimerDisabled);
+    return out;
+}
+
+std::string failedWrite(const std::string& path, const platform::WriteOutcome& out,
+                        const std::string& unchanged) {
+    std::string text = path + ": " + out.status.message + platform::afterFailedWrite(out, unchanged);
+    // The message box's line breaks, as one line.
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
+        text.replace(at, 1, "; ");
+    return text;
+}
+
+// Writes the file in place as Save does: a whole new file renamed over it,
+// or in place behind a journal.
 void writeInto(platform::FileSystem& fs, const std::string& path, const LoadedFile& file,
                const Document& doc) {
-    if (file.version) {
-        bool unchanged = true;
-        const platform::Status st =
-            ovl::writeOverlayFile(fs, path, overlayFromDocument(doc, *file.version), &unchanged);
-        if (!st)
-            throw Failure{path + ": " + st.message +
-                          (unchanged ? "; nothing was changed" : "; the file may be partly written")};
-        return;
-    }
     platform::Status why;
-    auto handle = fs.open(path, platform::OpenMode::ReadWrite, &why);
-    if (!handle) throw Failure{path + ": " + why.message};
-    if (why = pilots::writePilotBytes(*handle, changedPilotBytes(file.pilotBytes, pilotFromDocument(doc)));
-        !why)
-        throw Failure{path + ": " + why.message};
+    const auto now = fs.identify(path, &why);
+    if (!now) throw Failure{path + ": " + why.message + "; nothing was written"};
+    if (!now->sameStateAs(file.identity))
+        throw Failure{path + ": changed on disk while it was being read; nothing was written"};
+    const platform::WriteOutcome out = platform::replaceContents(fs, path, newContents(file, doc));
+    if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }
 
-std::pair<std::string, std::string> splitPath(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return {".", path};
-    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-// A new file `output` holding `source` with the new owned bytes; an
-// existing file is never replaced.
-void writeNewFile(platform::FileSystem& fs, const std::string& source, const std::string& output,
-                  const LoadedFile& file, const Document& doc) {
-    const auto [directory, name] = splitPath(output);
+// A new file `output` holding the file with the new owned bytes, with its
+// permissions; an existing file is never replaced.
+void writeNewFile(platform::FileSystem& fs, const std::string& output, const LoadedFile& file,
+                  const Document& doc) {
+    const std::string directory = platform::directoryOf(output);
+    const std::string name = platform::nameOf(output);
     if (name.empty() || fs.findFile(directory, name)) throw Failure{output + ": File exists"};
-    platform::Status why;
-    const auto temporary = fs.copyToTemporary(source, directory, &why);
-    if (!temporary) throw Failure{output + ": " + why.message};
-    try {
-        writeInto(fs, *temporary, file, doc);
-    } catch (const Failure&) {
-        fs.remove(*temporary);
-        throw;
-    }
-    if (platform::Status st = fs.renameNoReplace(*temporary, output); !st) {
-        fs.remove(*temporary);
-        throw Failure{output + ": " + st.message};
-    }
+    const platform::WriteOutcome out =
+        platform::createWithContents(fs, directory, name, newContents(file, doc), file.identity);
+    if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 
 int dump(platform::FileSystem& fs, const std::string& path, bool json, Streams io) {
-    print(io.out, load(fs, path).doc, json);
+    print(io.out, load(fs, path, io.err).doc, json);
     return 0;
 }
 
 int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, bool asPatch,
          bool json, Streams io) {
-    const LoadedFile first = load(fs, a);
-    const LoadedFile second = load(fs, b);
+    const LoadedFile first = load(fs, a, io.err);
+    const LoadedFile second = load(fs, b, io.err);
     if ((first.version == nullptr) != (second.version == nullptr))
         throw Failure{a + " and " + b + " are not the same kind of file (an overlay and a pilot file)"};
     const Difference d = compareDocuments(first.doc, second.doc);
@@ -173,7 +215,7 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, b
 
 int apply(platform::FileSystem& fs, const std::string& path, const std::string& patchPath,
           const std::string& output, bool dryRun, Streams io) {
-    const LoadedFile file = load(fs, path);
+    const LoadedFile file = load(fs, path, io.err);
     const std::string text = readPatchText(fs, patchPath, io.in);
     const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
     const ParsedPatch patch =
@@ -189,7 +231,7 @@ int apply(platform::FileSystem& fs, const std::string& path, const std::string& 
         return 0;
     }
     if (!output.empty()) {
-        writeNewFile(fs, path, output, file, doc);
+        writeNewFile(fs, output, file, doc);
     } else if (!d.lines.empty()) {
         writeInto(fs, path, file, doc);
     }

@@ -2,9 +2,12 @@
 // under a new name through the Save As dialog.
 
 #include <cctype>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "mainwin/app.hpp"
+#include "mainwin/open_file_checks.hpp"
 #include "ovl/craft_names.hpp"
 #include "ovl/overlay_file.hpp"
 
@@ -59,45 +62,6 @@ ovl::OverlayContents contentsOf(const ProgramState& s) {
     return {s.version, s.ships, s.racks, s.settings};
 }
 
-// Removes the copy Save As made. Empty when it is gone, else a line for the
-// user: a copy left in their directory must not go unmentioned.
-std::string removeTemporaryCopy(App& app, const std::string& path) {
-    const platform::Status removed = app.fs.remove(path);
-    if (removed) return {};
-    return "\rThe copy " + path.substr(path.find_last_of('/') + 1) + " is left:\r" +
-           removed.message;
-}
-
-// Takes the boxes over into the current record, asks if told to, and writes
-// everything into `path`. False when nothing was written. A failed write is
-// reported with what became of the file; the copy that Save As writes
-// (`temporaryCopy`) is removed first.
-bool writeShownFile(App& app, const std::string& path, const std::string& shownName, bool askFirst,
-                    const char* title, bool temporaryCopy = false) {
-    takeOverShownFields(app);
-    if (askFirst &&
-        app.desktop.messageBox("About to save changes!\r     Are you sure?    ",
-                               ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
-                               kSaveTitle) != ui::msgbox::Yes)
-        return false;
-    bool unchanged = true;
-    const platform::Status st =
-        ovl::writeOverlayFile(app.fs, path, contentsOf(app.state), &unchanged);
-    if (!st) {
-        // Putting the old bytes back can fail on a disk that stopped writing.
-        std::string outcome =
-            unchanged ? "\rNothing was changed in the file." : "\rThe file may be partly written.";
-        if (temporaryCopy) {
-            const std::string left = removeTemporaryCopy(app, path);
-            outcome = left.empty() ? "\rNo file was changed." : left;
-        }
-        app.desktop.messageBox("Could not save " + shownName + ":\r" + st.message + outcome, kOkBox,
-                               title);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void loadOverlayFile(App& app) {
@@ -116,7 +80,14 @@ void loadOverlayFile(App& app) {
     const auto listed = platform::findTypedFile(app.fs, directory, name);
     if (!listed) return giveUp("OVL File Not Found");
 
-    ovl::ReadOutcome read = ovl::readOverlayFile(app.fs, platform::joinPath(directory, *listed));
+    const std::string path = platform::joinPath(directory, *listed);
+    platform::Status recovery;
+    const std::string putBack = recoverFile(app, path, recovery);
+    if (!recovery) return giveUp("Cannot load " + upperCase(name) + ":\r" + recovery.message);
+    if (!putBack.empty()) app.desktop.messageBox(putBack, kOkBox, kLoadTitle);
+    // Noted before the read: a change in between makes a save ask, never the other way.
+    std::optional<platform::FileIdentity> identity = app.fs.identify(path);
+    ovl::ReadOutcome read = ovl::readOverlayFile(app.fs, path);
     switch (read.problem) {
         case ovl::ReadProblem::None: break;
         case ovl::ReadProblem::NotRecognised: return giveUp("Invalid .OVL File");
@@ -138,6 +109,8 @@ void loadOverlayFile(App& app) {
     s.openFileListedName = *listed;
     s.openFileDirectory = directory;
     s.currentShipIndex = 0;
+    s.fileBytes = std::move(read.fileBytes);
+    s.openFileIdentity = identity;
 
     showSettingsAsInFile(app);
     showShipFieldsAsStored(app, 0);
@@ -151,8 +124,31 @@ void loadOverlayFile(App& app) {
 
 void saveInPlace(App& app) {
     if (!app.state.fileLoaded()) return;
-    if (writeShownFile(app, openFilePath(app), app.state.openFileName, true, kSaveTitle))
-        showSettingsAsInFile(app);
+    takeOverShownFields(app);
+    if (app.desktop.messageBox("About to save changes!\r     Are you sure?    ",
+                               ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
+                               kSaveTitle) != ui::msgbox::Yes)
+        return;
+    const std::string path = openFilePath(app);
+    const std::string& name = app.state.openFileName;
+    if (!confirmedIfChangedOnDisk(app, path, name, "Save over it?", kSaveTitle)) return;
+    platform::WriteOutcome out;
+    std::vector<std::uint8_t> written;
+    ovl::writeOverlayFile(app.fs, path, contentsOf(app.state), &out, &written);
+    // Whatever the file holds now, other than a state unknown, is this program's doing.
+    if (out.ok() || out.state != platform::DiskState::Unknown)
+        noteOpenFileWritten(app, path,
+                            out.ok() || out.state == platform::DiskState::OldOrNew ||
+                                    out.state == platform::DiskState::New
+                                ? std::move(written)
+                                : std::vector<std::uint8_t>{});
+    if (!out.ok()) {
+        app.desktop.messageBox("Could not save " + name + ":\r" + out.status.message +
+                                   platform::afterFailedWrite(out, "\rNothing was changed in the file."),
+                               kOkBox, kSaveTitle);
+        return;
+    }
+    showSettingsAsInFile(app);
 }
 
 void saveAs(App& app) {
@@ -176,18 +172,30 @@ void saveAs(App& app) {
     if (app.fs.findFile(directory, name))
         return refuse("a file of that name is already in " + directory + ".");
 
-    platform::Status why;
-    const auto temporary = app.fs.copyToTemporary(openFilePath(app), directory, &why);
-    if (!temporary) return refuse("copying " + app.state.openFileName + " failed: " + why.message);
-    if (!writeShownFile(app, *temporary, name, false, kSaveAsTitle, true)) return;
-    if (platform::Status st =
-            app.fs.renameNoReplace(*temporary, platform::joinPath(directory, name));
-        !st)
-        return refuse(st.message + removeTemporaryCopy(app, *temporary));
+    // From the bytes loaded, not the file on disk: that may be gone by now.
+    takeOverShownFields(app);
+    ProgramState& s = app.state;
+    std::vector<std::uint8_t> bytes = ovl::overlayBytesWith(s.fileBytes, contentsOf(s));
+    // The permissions of the open file as they are now, if it is still there.
+    platform::FileIdentity like;
+    like.mode = s.openFileIdentity ? s.openFileIdentity->mode : 0644;
+    if (const auto now = app.fs.identify(openFilePath(app));
+        now && s.openFileIdentity && now->inode == s.openFileIdentity->inode &&
+        now->device == s.openFileIdentity->device)
+        like.mode = now->mode;
+    const platform::WriteOutcome out =
+        platform::createWithContents(app.fs, directory, name, bytes, like);
+    if (!out.ok()) {
+        app.desktop.messageBox("Could not save " + name + ":\r" + out.status.message +
+                                   platform::afterFailedWrite(out, "\rNo file was changed."),
+                               kOkBox, kSaveAsTitle);
+        return;
+    }
 
-    app.state.openFileName = name;
-    app.state.openFileListedName = name;
-    app.state.openFileDirectory = directory;
+    s.openFileName = name;
+    s.openFileListedName = name;
+    s.openFileDirectory = directory;
+    noteOpenFileWritten(app, platform::joinPath(directory, name), std::move(bytes));
     app.desktop.hide(*d.form);
     app.ship.lbOpenFile->caption = name;
     d.tbFilename->setText("");

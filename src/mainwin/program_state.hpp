@@ -2,11 +2,15 @@
 // Everything the program knows about the open overlay file. It lives for the
 // whole run and a successful load replaces it as a whole.
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ovl/game_version.hpp"
 #include "ovl/setting_patches.hpp"
 #include "ovl/ship_record.hpp"
+#include "platform/file_system.hpp"
 
 namespace velkaro::mainwin {
 
@@ -19,6 +23,10 @@ struct ProgramState {
     std::string openFileDirectory;
     std::string openFileListedName;  // as the directory lists it, for opening it again
     int currentShipIndex = 0;
+    // The whole file as loaded or last written, and which state of which
+    // file that was: a save that finds another one asks first.
+    std::vector<std::uint8_t> fileBytes;
+    std::optional<platform::FileIdentity> openFileIdentity;
 
     bool fileLoaded() const { return version != nullptr; }
 };

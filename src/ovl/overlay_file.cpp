@@ -14,6 +14,7 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
     ReadOutcome out;
     auto fail = [&out](ReadProblem p, std::string why) {
         out.contents = {};
+        out.fileBytes.clear();
         out.problem = p;
         out.reason = std::move(why);
         return out;
@@ -35,15 +36,15 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
     c.version = version;
     c.ships.resize(static_cast<std::size_t>(version->shipCount));
     c.racks.resize(static_cast<std::size_t>(version->shipCount));
-    // The table in one read (checkOverlaySize has seen the file hold it),
-    // each record decoded from it: one system call instead of one a craft.
-    std::vector<std::uint8_t> table(
-        static_cast<std::size_t>(ovlTableEnd(*version) - version->shipTableOffset));
-    if (Status readWhy = file->read(version->shipTableOffset, table); !readWhy)
+    // The whole file in one read (checkOverlaySize has seen it hold the
+    // table): a Save As writes from it, whatever becomes of the file.
+    out.fileBytes.resize(static_cast<std::size_t>(file->size()));
+    if (Status readWhy = file->read(0, out.fileBytes); !readWhy)
         return fail(ReadProblem::ReadFailed, readWhy.message);
     for (std::size_t i = 0; i < c.ships.size(); ++i) {
         const ShipData ship = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
-            table.data() + i * layout::kShipRecordSize, layout::kShipRecordSize));
+            out.fileBytes.data() + shipRecordOffset(*version, static_cast<int>(i)),
+            layout::kShipRecordSize));
         c.ships[i] = ship.record;
         c.racks[i] = ship.racks;
     }
@@ -54,89 +55,58 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
     return out;
 }
 
-namespace {
-
-// The owned bytes of a file as they were before a save, for putting back.
-struct Snapshot {
-    std::vector<std::uint8_t> table;
-    std::array<std::uint8_t, kLaserPatchSize> laser{};
-    std::array<std::uint8_t, kProjectilePatchSize> projectile{};
-    std::array<std::uint8_t, kTimerPatchSize> timer{};
-
-    bool operator==(const Snapshot&) const = default;
-};
-
-Status takeSnapshot(platform::ByteFile& file, const GameVersion& v, Snapshot& s) {
-    s.table.resize(static_cast<std::size_t>(ovlTableEnd(v) - v.shipTableOffset));
-    if (Status st = file.read(v.shipTableOffset, s.table); !st) return st;
-    if (Status st = file.read(v.laserPatchOffset, s.laser); !st) return st;
-    if (Status st = file.read(v.projectilePatchOffset, s.projectile); !st) return st;
-    return file.read(v.timerPatchOffset, s.timer);
-}
-
-// Best effort: only owned bytes are written, with the values they had.
-// True when every write and the flush succeeded.
-bool restoreSnapshot(platform::ByteFile& file, const GameVersion& v, const Snapshot& s) {
-    bool ok = true;
-    for (int i = 0; i < v.shipCount; ++i) {
-        const auto* at = s.table.data() + static_cast<std::size_t>(i) * layout::kShipRecordSize;
-        const ShipData old = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
-            at, layout::kShipRecordSize));
-        ok = writeShip(file, v, i, old.record, old.racks).ok && ok;
-    }
-    ok = file.write(v.laserPatchOffset, s.laser).ok && ok;
-    ok = file.write(v.projectilePatchOffset, s.projectile).ok && ok;
-    ok = file.write(v.timerPatchOffset, s.timer).ok && ok;
-    return file.flush().ok && ok;
-}
-
-}  // namespace
-
-Status writeOverlayFile(platform::FileSystem& fs, const std::string& path, const OverlayContents& c,
-                        bool* unchanged) {
-    if (unchanged) *unchanged = true;
-    if (!c.version || c.ships.size() != static_cast<std::size_t>(c.version->shipCount) ||
-        c.racks.size() != c.ships.size())
-        return Status::failure("nothing loaded to write");
+std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
+                                           const OverlayContents& c) {
     const GameVersion& v = *c.version;
-    Status why;
-    auto file = fs.open(path, platform::OpenMode::ReadWrite, &why);
-    if (!file) return why;
-    // Never write one release's layout into another's file.
-    Status detectWhy;
-    const GameVersion* found = detectGameVersion(*file, &detectWhy);
-    if (!detectWhy.ok) return detectWhy;
-    if (found != &v) return Status::failure("the file no longer carries the " + std::string(v.tag) + " tag");
-    if (Status size = checkOverlaySize(*file, v); !size) return size;
-
-    Snapshot before;
-    if (Status st = takeSnapshot(*file, v, before); !st) return st;
-
-    // Records and patch sites that hold their bytes already are left alone:
-    // the file ends the same, with fewer write calls and pages to flush.
-    Status st;
-    for (int i = 0; i < v.shipCount && st; ++i) {
+    for (int i = 0; i < v.shipCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const std::span<const std::uint8_t, layout::kShipRecordSize> old(
-            before.table.data() + index * layout::kShipRecordSize, layout::kShipRecordSize);
-        RecordBytes now;
-        std::copy(old.begin(), old.end(), now.begin());
-        encodeShip(c.ships[index], c.racks[index], now);
-        if (!std::equal(now.begin(), now.end(), old.begin()))
-            st = writeShip(*file, v, i, c.ships[index], c.racks[index]);
+        encodeShip(c.ships[index], c.racks[index],
+                   std::span<std::uint8_t, layout::kShipRecordSize>(
+                       base.data() + shipRecordOffset(v, i), layout::kShipRecordSize));
     }
     const SettingFlags& f = c.settings;
-    const bool patchesDiffer = laserPatchBytes(f.unlimitedLaserPower) != before.laser ||
-                               projectilePatchBytes(f.unlimitedProjectiles) != before.projectile ||
-                               timerPatchBytes(v, f.missionTimerDisabled) != before.timer;
-    if (st && patchesDiffer) st = writeSettingPatches(*file, v, f);
-    if (st) st = file->flush();
-    if (!st && !restoreSnapshot(*file, v, before) && unchanged) {
-        // The failed writes may not have reached the file at all.
-        Snapshot now;
-        *unchanged = takeSnapshot(*file, v, now).ok && now == before;
+    const auto put = [&base](std::uint64_t at, std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), base.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    put(v.laserPatchOffset, laserPatchBytes(f.unlimitedLaserPower));
+    put(v.projectilePatchOffset, projectilePatchBytes(f.unlimitedProjectiles));
+    put(v.timerPatchOffset, timerPatchBytes(v, f.missionTimerDisabled));
+    return base;
+}
+
+Status writeOverlayFile(platform::FileSystem& fs, const std::string& path, const OverlayContents& c,
+                        platform::WriteOutcome* outcome, std::vector<std::uint8_t>* written) {
+    platform::WriteOutcome none;
+    platform::WriteOutcome& out = outcome ? *outcome : none;
+    out = {};
+    auto fail = [&out](Status st) {
+        out.status = st;
+        return st;
+    };
+    if (!c.version || c.ships.size() != static_cast<std::size_t>(c.version->shipCount) ||
+        c.racks.size() != c.ships.size())
+        return fail(Status::failure("nothing loaded to write"));
+    const GameVersion& v = *c.version;
+    std::vector<std::uint8_t> bytes;
+    {
+        Status why;
+        auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+        if (!file) return fail(why);
+        // Never write one release's layout into another's file.
+        Status detectWhy;
+        const GameVersion* found = detectGameVersion(*file, &detectWhy);
+        if (!detectWhy.ok) return fail(detectWhy);
+        if (found != &v)
+            return fail(
+                Status::failure("the file no longer carries the " + std::string(v.tag) + " tag"));
+        if (Status size = checkOverlaySize(*file, v); !size) return fail(size);
+        bytes.resize(static_cast<std::size_t>(file->size()));
+        if (Status st = file->read(0, bytes); !st) return fail(st);
     }
-    return st;
+    bytes = overlayBytesWith(std::move(bytes), c);
+    out = platform::replaceContents(fs, path, bytes);
+    if (written) *written = std::move(bytes);
+    return out.status;
 }
 
 }  // namespace velkaro::ovl

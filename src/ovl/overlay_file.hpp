@@ -1,13 +1,16 @@
 #pragma once
 // A whole overlay file as the program holds it: the release, every craft,
-// every rack and the three settings. Read at once on load; written back in
-// place on save, or not at all.
+// every rack and the three settings. Read at once on load; written back as a
+// whole new file on save (platform/durable_write.hpp), or not at all.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ovl/game_version.hpp"
 #include "ovl/setting_patches.hpp"
 #include "ovl/ship_record.hpp"
+#include "platform/durable_write.hpp"
 #include "platform/file_system.hpp"
 
 namespace velkaro::ovl {
@@ -29,6 +32,7 @@ enum class ReadProblem {
 
 struct ReadOutcome {
     OverlayContents contents;  // complete only when problem is None
+    std::vector<std::uint8_t> fileBytes;  // the whole file, likewise
     ReadProblem problem = ReadProblem::None;
     std::string reason;  // for a user: "file is 1200 bytes, needs 186229"
 };
@@ -37,14 +41,20 @@ struct ReadOutcome {
 // partial is ever returned: on any problem the contents are empty.
 ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path);
 
+// `base`, a whole file of the release of `contents`, with every craft
+// record, rack entry and patch site of `contents` written into it.
+std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
+                                           const OverlayContents& contents);
+
 // Writes every craft record, every rack entry and the three patch sites of
-// `contents` into the existing file in place, then flushes it to the disk;
-// records and patch sites that hold those bytes already are not rewritten.
-// The file must carry the same release. If a write fails part way, the
-// bytes already written are put back as they were before; `unchanged`, when
-// given, tells after a failure whether the file holds its old bytes (false
-// when putting them back failed too, as on a disk that has stopped writing).
+// `contents` into the existing file: its bytes as they are now, those
+// replaced, as one durable write. The file must carry the same release.
+// `written`, when given, gets the whole file as it was to be written once
+// the write began; `outcome` tells after a failure what the file holds and
+// what is left beside it.
 platform::Status writeOverlayFile(platform::FileSystem& fs, const std::string& path,
-                                  const OverlayContents& contents, bool* unchanged = nullptr);
+                                  const OverlayContents& contents,
+                                  platform::WriteOutcome* outcome = nullptr,
+                                  std::vector<std::uint8_t>* written = nullptr);
 
 }  // namespace velkaro::ovl

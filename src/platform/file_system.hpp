@@ -17,9 +17,10 @@ namespace velkaro::platform {
 struct Status {
     bool ok = true;
     std::string message;
+    int error = 0;  // the system's error number, where one caused the failure
 
     static Status success() { return {}; }
-    static Status failure(std::string why) { return {false, std::move(why)}; }
+    static Status failure(std::string why, int error = 0) { return {false, std::move(why), error}; }
     explicit operator bool() const { return ok; }
 };
 
@@ -33,6 +34,41 @@ public:
     virtual Status write(std::uint64_t offset, std::span<const std::uint8_t> data) = 0;
     // Pushes written bytes to the disk; a save is done only once this succeeds.
     virtual Status flush() = 0;
+};
+
+// Which file a path stands for and which state of it: a save that finds
+// another one than the load noted asks first.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint32_t mode = 0;  // permission bits
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::uint64_t links = 1;
+    bool symlink = false;  // the path itself is a symbolic link
+
+    // Same file, same size, same modification time.
+    bool sameStateAs(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedNs == other.modifiedNs;
+    }
+};
+
+// A file being made: written from its start, then given its name. Until then
+// no name of it can outlive the program where the file system allows that;
+// elsewhere it has a hidden temporary name, removed when it is dropped unnamed.
+class NewFile {
+public:
+    virtual ~NewFile() = default;
+    // Appends.
+    virtual Status write(std::span<const std::uint8_t> data) = 0;
+    // The permission bits of `like`, and with `keepOwner` its owner and group.
+    virtual Status setAttributes(const FileIdentity& like, bool keepOwner) = 0;
+    virtual Status flush() = 0;
+    // Names the file `name` in its directory; never replaces an existing file.
+    virtual Status link(const std::string& name) = 0;
 };
 
 enum class OpenMode { ReadOnly, ReadWrite };
@@ -67,13 +103,17 @@ public:
     virtual std::unique_ptr<ByteFile> open(const std::string& path, OpenMode mode,
                                            Status* why = nullptr) = 0;
 
-    // Creates a new file of a fresh name in `directory` (never replacing one),
-    // holding a copy of `source` with its permission bits; returns its path.
-    virtual std::optional<std::string> copyToTemporary(const std::string& source,
-                                                       const std::string& directory,
-                                                       Status* why = nullptr) = 0;
-    // Gives `from` the name `to` atomically; fails if `to` exists.
-    virtual Status renameNoReplace(const std::string& from, const std::string& to) = 0;
+    // What the file at `path` is now (symlinks followed); nothing when it is
+    // gone or cannot be looked at.
+    virtual std::optional<FileIdentity> identify(const std::string& path,
+                                                 Status* why = nullptr) const = 0;
+    // A new empty file in `directory`, with no name until NewFile::link.
+    virtual std::unique_ptr<NewFile> create(const std::string& directory,
+                                            Status* why = nullptr) = 0;
+    // Gives `from` the name `to` atomically, replacing a file of that name.
+    virtual Status replace(const std::string& from, const std::string& to) = 0;
+    // Makes the directory's entries (names made, replaced, removed) durable.
+    virtual Status syncDirectory(const std::string& directory) = 0;
     virtual Status remove(const std::string& path) = 0;
 };
 
@@ -95,5 +135,8 @@ std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string
 
 // The POSIX implementation used by the program.
 FileSystem& realFileSystem();
+// The same, making new files under a hidden temporary name until they are
+// named, as it does on file systems that cannot make unnamed ones.
+FileSystem& realFileSystemWithNamedTemporaries();
 
 }  // namespace velkaro::platform

@@ -6,12 +6,12 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 
 #include "platform/file_system.hpp"
 #include "platform/mount_table.hpp"
 #include "platform/posix_byte_file.hpp"
+#include "platform/posix_new_file.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace velkaro::platform {
@@ -34,51 +34,6 @@ bool isRegularFile(const std::string& path) {
 bool isDirectoryPath(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-Status closeFd(int fd) {
-    // Linux releases the descriptor even when close reports an error; never retry.
-    if (::close(fd) != 0 && errno != EINTR) {
-        return Status::failure(errnoText(errno));
-    }
-    return Status::success();
-}
-
-Status readSome(int fd, std::span<std::uint8_t> buffer, std::size_t& got) {
-    for (;;) {
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n >= 0) {
-            got = static_cast<std::size_t>(n);
-            return Status::success();
-        }
-        if (errno != EINTR) {
-            return Status::failure(errnoText(errno));
-        }
-    }
-}
-
-Status writeAll(int fd, std::span<const std::uint8_t> data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return Status::failure(errnoText(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return Status::success();
-}
-
-Status syncFd(int fd) {
-    while (::fsync(fd) != 0) {
-        if (errno != EINTR) {
-            return Status::failure(errnoText(errno));
-        }
-    }
-    return Status::success();
 }
 
 // The whole of a kernel table such as /proc/self/mounts, from its start.
@@ -117,28 +72,10 @@ std::string normalAbsolutePath(const std::string& path) {
     return out.empty() ? "/" : out;
 }
 
-// Distinct names for the temporary copies of one run, hard to guess across runs.
-std::string freshTemporaryName() {
-    static std::uint64_t state =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<std::uint64_t>(::getpid()) << 32);
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    state += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    std::string name = ".velkaro-";
-    for (int i = 0; i < 6; ++i) {
-        name += kAlphabet[z % kAlphabet.size()];
-        z /= kAlphabet.size();
-    }
-    return name + ".tmp";
-}
-
 class PosixFileSystem final : public FileSystem {
 public:
+    explicit PosixFileSystem(bool unnamedNewFiles) : unnamedNewFiles_(unnamedNewFiles) {}
+
     std::string currentDirectory() const override {
         std::vector<char> buffer(256);
         while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -252,134 +189,68 @@ public:
         return openPosixByteFile(path, mode, why);
     }
 
-    std::optional<std::string> copyToTemporary(const std::string& source,
-                                               const std::string& directory, Status* why) override {
-        auto fail = [&](std::string message) -> std::optional<std::string> {
-            if (why) *why = Status::failure(std::move(message));
-            return std::nullopt;
-        };
-        int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (in < 0) {
-            return fail(failedBecause("Cannot copy " + source, errno));
-        }
-        struct stat info {};
-        if (::fstat(in, &info) != 0) {
-            int error = errno;
-            ::close(in);
-            return fail(failedBecause("Cannot copy " + source, error));
-        }
-        if (!S_ISREG(info.st_mode)) {
-            ::close(in);
-            return fail("Cannot copy " + source + ": it is not a regular file");
-        }
-
-        std::string target;
-        int out = -1;
-        for (int attempt = 0; attempt < 100 && out < 0; ++attempt) {
-            target = joinPath(directory, freshTemporaryName());
-            out = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (out < 0 && errno != EEXIST && errno != EINTR) {
-                int error = errno;
-                ::close(in);
-                return fail(failedBecause("Cannot create a copy in " + directory, error));
-            }
-        }
-        if (out < 0) {
-            ::close(in);
-            return fail("Cannot create a copy in " + directory + ": no free temporary name");
-        }
-
-        Status copied = copyContents(in, out, info);
-        ::close(in);
-        Status closed = closeFd(out);
-        if (copied && !closed) {
-            copied = closed;
-        }
-        if (!copied) {
-            ::unlink(target.c_str());
-            return fail("Cannot copy " + source + " to " + directory + ": " + copied.message);
-        }
-        if (why) *why = Status::success();
-        return target;
+    std::optional<FileIdentity> identify(const std::string& path, Status* why) const override {
+        return posixIdentity(path, why);
     }
 
-    Status renameNoReplace(const std::string& from, const std::string& to) override {
-        std::string doing = "Cannot rename " + from + " to " + to;
-        Status exists = Status::failure(doing + ": a file of that name already exists");
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-            return Status::success();
-        }
-        if (errno == EEXIST) {
-            return exists;
-        }
-        if (errno != EINVAL && errno != ENOSYS) {
-            return Status::failure(failedBecause(doing, errno));
-        }
-        // The file system cannot rename without replacing: a hard link can,
-        // since link() never replaces its target.
-        if (::link(from.c_str(), to.c_str()) == 0) {
-            if (::unlink(from.c_str()) != 0) {
-                int error = errno;
-                ::unlink(to.c_str());
-                return Status::failure(failedBecause(doing, error));
-            }
-            return Status::success();
-        }
-        if (errno == EEXIST) {
-            return exists;
-        }
-        if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOTSUP) {
-            return Status::failure(failedBecause(doing, errno));
-        }
-        // No hard links either (FAT): check, then rename. Only another program
-        // creating `to` in between could be replaced.
-        struct stat info {};
-        if (::lstat(to.c_str(), &info) == 0) {
-            return exists;
-        }
+    std::unique_ptr<NewFile> create(const std::string& directory, Status* why) override {
+        return createPosixNewFile(directory, unnamedNewFiles_, why);
+    }
+
+    Status replace(const std::string& from, const std::string& to) override {
         if (::rename(from.c_str(), to.c_str()) != 0) {
-            return Status::failure(failedBecause(doing, errno));
+            const int error = errno;
+            return Status::failure(failedBecause("Cannot rename " + from + " to " + to, error),
+                                   error);
         }
+        return Status::success();
+    }
+
+    Status syncDirectory(const std::string& directory) override {
+        const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            const int error = errno;
+            return Status::failure(failedBecause("Cannot open directory " + directory, error),
+                                   error);
+        }
+        int error = 0;
+        while (::fsync(fd) != 0) {
+            if (errno == EINTR) continue;
+            // Some file systems cannot sync a directory; nothing more can be done there.
+            if (errno != EINVAL && errno != ENOTSUP) error = errno;
+            break;
+        }
+        ::close(fd);
+        if (error != 0)
+            return Status::failure(
+                failedBecause("Cannot save directory " + directory + " to disk", error), error);
         return Status::success();
     }
 
     Status remove(const std::string& path) override {
         if (::unlink(path.c_str()) != 0) {
-            return Status::failure(failedBecause("Cannot delete " + path, errno));
+            const int error = errno;
+            return Status::failure(failedBecause("Cannot delete " + path, error), error);
         }
         return Status::success();
     }
 
 private:
+    bool unnamedNewFiles_;
     mutable int mounts_ = -1;
     mutable bool drivesKnown_ = false;
     mutable std::vector<std::string> drives_;
-
-    static Status copyContents(int in, int out, const struct stat& info) {
-        std::array<std::uint8_t, 64 * 1024> buffer{};
-        for (;;) {
-            std::size_t got = 0;
-            if (Status s = readSome(in, buffer, got); !s) {
-                return s;
-            }
-            if (got == 0) {
-                break;
-            }
-            if (Status s = writeAll(out, std::span(buffer).first(got)); !s) {
-                return s;
-            }
-        }
-        if (::fchmod(out, info.st_mode & 0777) != 0) {
-            return Status::failure(errnoText(errno));
-        }
-        return syncFd(out);
-    }
 };
 
 }  // namespace
 
 FileSystem& realFileSystem() {
-    static PosixFileSystem fileSystem;
+    static PosixFileSystem fileSystem(true);
+    return fileSystem;
+}
+
+FileSystem& realFileSystemWithNamedTemporaries() {
+    static PosixFileSystem fileSystem(false);
     return fileSystem;
 }
 

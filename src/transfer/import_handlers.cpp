@@ -3,9 +3,11 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dialogs/file_lists.hpp"
 #include "mainwin/app.hpp"
+#include "mainwin/open_file_checks.hpp"
 #include "transfer/import_ships.hpp"
 #include "transfer/transfer_handlers.hpp"
 #include "ui/message_box.hpp"
@@ -107,7 +109,22 @@ void cbImportOK_Click(mainwin::App& app) {
     fs.setCurrentDirectory(sourceDir);
     if (!confirmed(app)) return resetAndHide(app);
 
-    const ImportSource slots = readImportSource(fs, platform::joinPath(sourceDir, *sourceListed));
+    const std::string sourcePath = platform::joinPath(sourceDir, *sourceListed);
+    const std::string destinationPath = platform::joinPath(destinationDir, *destinationListed);
+    // What a stopped write left half done is put back before either is read.
+    for (const auto& [path, box] :
+         {std::pair{sourcePath, d.tbSrcFileName}, std::pair{destinationPath, d.tbDestFileName}}) {
+        platform::Status failed;
+        const std::string note = mainwin::recoverFile(app, path, failed);
+        if (!failed) {
+            report(app, "Cannot import:\r" + failed.message + "\rNothing was written.",
+                   kImportError);
+            box->setText("");
+            return;
+        }
+        if (!note.empty()) report(app, note, kImportError);
+    }
+    const ImportSource slots = readImportSource(fs, sourcePath);
     if (slots.problem != ImportProblem::None) {
         return reportFileProblem(
             app, *d.tbSrcFileName, slots.problem, source,
@@ -115,11 +132,22 @@ void cbImportOK_Click(mainwin::App& app) {
     }
     // The source is closed; from here on the destination's directory is the working one.
     fs.setCurrentDirectory(destinationDir);
-    const ImportResult result =
-        writeImportSlots(fs, platform::joinPath(destinationDir, *destinationListed), slots);
+    const bool intoOpenFile = mainwin::isOpenFile(app, destinationPath);
+    if (intoOpenFile &&
+        !mainwin::confirmedIfChangedOnDisk(app, destinationPath, destination,
+                                           "Import into it anyway?", "Import Confirmation"))
+        return resetAndHide(app);
+    const ImportResult result = writeImportSlots(fs, destinationPath, slots);
+    // The program's own import: a later Save writes over it without asking.
+    if (intoOpenFile && (result.problem == ImportProblem::None ||
+                         result.write.state == platform::DiskState::OldOrNew ||
+                         result.write.state == platform::DiskState::New))
+        mainwin::noteOpenFileWritten(app, destinationPath, {});
     if (result.problem != ImportProblem::None) {
-        const char* outcome = result.unchanged ? "\rNothing was changed in the file."
-                                               : "\rThe file may be partly imported.";
+        const std::string outcome =
+            result.problem == ImportProblem::WriteFailed
+                ? platform::afterFailedWrite(result.write, "\rNothing was changed in the file.")
+                : std::string("\rNothing was changed in the file.");
         return reportFileProblem(
             app, *d.tbDestFileName, result.problem, destination,
             "Cannot import into " + destination + ":\r" + result.reason + outcome);

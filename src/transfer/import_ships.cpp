@@ -30,25 +30,6 @@ ImportProblem recognise(platform::ByteFile& file, const ovl::GameVersion*& versi
     return ImportProblem::None;
 }
 
-using RecordSpan = std::span<const std::uint8_t, ovl::layout::kShipRecordSize>;
-
-RecordSpan recordIn(const std::vector<std::uint8_t>& table, int index) {
-    return RecordSpan(table.data() + static_cast<std::size_t>(index) * ovl::layout::kShipRecordSize,
-                      ovl::layout::kShipRecordSize);
-}
-
-// Best effort: the old values of the named fields of the slots in `written`.
-// True when every write and the flush succeeded.
-bool putBack(platform::ByteFile& file, const ovl::GameVersion& v,
-             const std::vector<std::uint8_t>& oldTable, const std::vector<int>& written) {
-    bool ok = true;
-    for (int index : written) {
-        const ovl::ShipData old = ovl::decodeShip(recordIn(oldTable, index));
-        ok = ovl::writeShip(file, v, index, old.record, old.racks).ok && ok;
-    }
-    return file.flush().ok && ok;
-}
-
 }  // namespace
 
 bool slotIsImported(const ovl::ShipRecord& record) { return record.enginePower > 0; }
@@ -91,38 +72,35 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
     if (source.problem != ImportProblem::None || !source.version)
         return fail(ImportProblem::ReadFailed, "no source slots to import");
 
-    Status why;
-    auto file = fs.open(path, platform::OpenMode::ReadWrite, &why);
-    if (!file) return fail(ImportProblem::CannotOpen, why.message);
-    std::string reason;
-    if (ImportProblem p = recognise(*file, out.version, reason); p != ImportProblem::None)
-        return fail(p, reason);
+    std::vector<std::uint8_t> bytes;
+    {
+        Status why;
+        auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+        if (!file) return fail(ImportProblem::CannotOpen, why.message);
+        std::string reason;
+        if (ImportProblem p = recognise(*file, out.version, reason); p != ImportProblem::None)
+            return fail(p, reason);
+        bytes.resize(static_cast<std::size_t>(file->size()));
+        if (Status st = file->read(0, bytes); !st)
+            return fail(ImportProblem::ReadFailed, st.message);
+    }
     const ovl::GameVersion& v = *out.version;
-
-    std::vector<int> toWrite;
-    for (int i = 0; i < v.shipCount && i < static_cast<int>(source.slots.size()); ++i)
-        if (slotIsImported(source.slots[static_cast<std::size_t>(i)].record)) toWrite.push_back(i);
-
-    // The destination's table as it is, for putting back after a failed write.
-    std::vector<std::uint8_t> oldTable(
-        static_cast<std::size_t>(ovlTableEnd(v) - v.shipTableOffset));
-    if (Status st = file->read(v.shipTableOffset, oldTable); !st)
-        return fail(ImportProblem::ReadFailed, st.message);
-
-    std::vector<int> touched;
-    Status st;
-    for (int index : toWrite) {
-        touched.push_back(index);  // a failed write may have written part of the slot
-        const ovl::ShipData& ship = source.slots[static_cast<std::size_t>(index)];
-        st = ovl::writeShip(*file, v, index, ship.record, ship.racks);
-        if (!st) break;
+    int written = 0;
+    for (int i = 0; i < v.shipCount && i < static_cast<int>(source.slots.size()); ++i) {
+        const ovl::ShipData& ship = source.slots[static_cast<std::size_t>(i)];
+        if (!slotIsImported(ship.record)) continue;
+        ovl::encodeShip(
+            ship.record, ship.racks,
+            std::span<std::uint8_t, ovl::layout::kShipRecordSize>(
+                bytes.data() + ovl::shipRecordOffset(v, i), ovl::layout::kShipRecordSize));
+        ++written;
     }
-    if (st) st = file->flush();
-    if (!st) {
-        out.unchanged = putBack(*file, v, oldTable, touched);
-        return fail(ImportProblem::WriteFailed, st.message);
+    out.write = platform::replaceContents(fs, path, bytes);
+    if (!out.write.ok()) {
+        out.unchanged = out.write.state == platform::DiskState::Old;
+        return fail(ImportProblem::WriteFailed, out.write.status.message);
     }
-    out.slotsWritten = static_cast<int>(toWrite.size());
+    out.slotsWritten = written;
     return out;
 }
 

@@ -7,6 +7,7 @@
 
 #include "ovl/game_version.hpp"
 #include "ovl/ship_io.hpp"
+#include "platform/durable_write.hpp"
 #include "platform/file_system.hpp"
 
 namespace velkaro::transfer {
@@ -42,18 +43,18 @@ struct ImportResult {
     std::string reason;
     const ovl::GameVersion* version = nullptr;  // of the destination, once recognised
     int slotsWritten = 0;                       // after a success
-    // After a failure: true when the destination holds exactly its old bytes
-    // (nothing was written, or what was written has been put back).
+    // After a failure: true when the destination holds exactly its old bytes.
     bool unchanged = true;
+    platform::WriteOutcome write;  // what the write did, once it began
 };
 
 // Writes every imported slot of `source` into the file at `path`, at the same
-// craft index, in the destination's release, in increasing index order; the
-// indices the destination does not have are dropped, the ones the source
-// lacks are left alone. Everything is checked before the first byte is
-// written (opened for writing, recognised, long enough, its slots read for
-// putting back); a failed write or flush puts back the slots written so far.
-// The file never changes size, and no byte outside the written fields moves.
+// craft index, in the destination's release; the indices the destination
+// does not have are dropped, the ones the source lacks are left alone.
+// Everything is checked before anything is written (recognised, long
+// enough), then the file with those slots replaced is written as one durable
+// write: it holds its old bytes or all the new ones. The file never changes
+// size, and no byte outside the written fields moves.
 ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
                               const ImportSource& source);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
+#include <vector>
 
 #include "ui/painter.hpp"
 
@@ -10,6 +12,47 @@ namespace velkaro::ui {
 namespace {
 constexpr int kButtonWidth = 8;  // "[  Yes ]"
 constexpr int kButtonGap = 2;
+
+// A word too long for a line. A path keeps its end (the file's name) and as
+// much of its start as fits, with "..." between; any other word is cut into
+// pieces of the width.
+std::vector<std::string> fitWord(const std::string& word, std::size_t width) {
+    if (word.size() <= width) return {word};
+    if (word.find('/') != std::string::npos && width > 8) {
+        const std::size_t tail = std::min(word.size() - word.find_last_of('/'), width - 4);
+        const std::size_t head = width - 3 - tail;
+        return {word.substr(0, head) + "..." + word.substr(word.size() - tail)};
+    }
+    std::vector<std::string> pieces;
+    for (std::size_t at = 0; at < word.size(); at += width)
+        pieces.push_back(word.substr(at, width));
+    return pieces;
+}
+
+// One line of the text broken at blanks into lines of at most `width`.
+void wrapLine(const std::string& line, std::size_t width, std::vector<std::string>& out) {
+    if (line.size() <= width) {
+        out.push_back(line);
+        return;
+    }
+    std::string current;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t start = line.find_first_not_of(' ', at);
+        if (start == std::string::npos) break;
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        for (const std::string& word : fitWord(line.substr(start, end - start), width)) {
+            if (!current.empty() && current.size() + 1 + word.size() > width) {
+                out.push_back(current);
+                current.clear();
+            }
+            if (!current.empty()) current += ' ';
+            current += word;
+        }
+        at = end;
+    }
+    if (!current.empty()) out.push_back(current);
+}
 
 char iconFor(int kind) {
     switch (kind & 0x70) {
@@ -24,16 +67,18 @@ char iconFor(int kind) {
 
 MessageBoxView::MessageBoxView(std::string_view text, int kind, std::string_view title)
     : title_(title), icon_(iconFor(kind)) {
+    const int iconWidth = icon_ ? 4 : 0;
+    const auto maxText = static_cast<std::size_t>(CellGrid::kCols - 4 - iconWidth);
     std::string line;
     for (char c : text) {
         if (c == '\r') {
-            lines_.push_back(line);
+            wrapLine(line, maxText, lines_);
             line.clear();
         } else if (c != '\n') {
             line += c;
         }
     }
-    lines_.push_back(line);
+    wrapLine(line, maxText, lines_);
 
     if ((kind & 7) == msgbox::YesNo) {
         buttons_ = {{"&Yes", msgbox::Yes}, {"&No", msgbox::No}};
@@ -45,7 +90,6 @@ MessageBoxView::MessageBoxView(std::string_view text, int kind, std::string_view
 
     int textWidth = 0;
     for (auto& l : lines_) textWidth = std::max(textWidth, int(l.size()));
-    const int iconWidth = icon_ ? 4 : 0;
     const int buttonsWidth = int(buttons_.size()) * kButtonWidth + (int(buttons_.size()) - 1) * kButtonGap;
     int width = std::max({textWidth + iconWidth, int(title_.size()) + 2, buttonsWidth}) + 4;
     width = std::min(width, CellGrid::kCols);

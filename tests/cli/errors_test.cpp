@@ -144,19 +144,30 @@ TEST(Output, WritesANewFileAndNeverReplacesOne) {
 }
 
 // Every file operation an apply makes, failing in turn at each of its calls:
-// the command says so and the files hold their old bytes, with nothing left
-// behind; or it succeeds.
+// the command says so, and once the file has been loaded again it holds its
+// old bytes or its new ones, with nothing left beside it.
 TEST(DiskFaults, ApplyFailsWholeOrNotAtAll) {
     using testsupport::Op;
+    const std::string mod = "[craft.\"X-Wing\"]\nhull = 1\n[craft.\"Tug\"]\nspeed = 2\n";
+    std::vector<std::uint8_t> original, patched;
+    {
+        CliHarness clean;
+        writeFiles(clean);
+        original = clean.bytes("XW12.OVL");
+        clean.writeText("mod.toml", mod);
+        ASSERT_EQ(clean.run({"apply", clean.path("XW12.OVL"), clean.path("mod.toml")}).status, 0);
+        patched = clean.bytes("XW12.OVL");
+    }
+    const std::vector<std::string> kept = {"LUKE.PLT", "XW10.OVL", "XW12.OVL", "mod.toml"};
+    int refused = 0;
     for (const bool toNewFile : {false, true}) {
-        for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::CopyToTemporary,
-                      Op::RenameNoReplace}) {
+        for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Identify, Op::Create, Op::Append,
+                      Op::SetAttributes, Op::Link, Op::Replace, Op::SyncDirectory}) {
             for (int successes = 0; successes < 40; ++successes) {
                 testsupport::FaultFileSystem fs(platform::realFileSystem());
                 CliHarness h(fs);
                 writeFiles(h);
-                const auto original = h.bytes("XW12.OVL");
-                h.writeText("mod.toml", "[craft.\"X-Wing\"]\nhull = 1\n[craft.\"Tug\"]\nspeed = 2\n");
+                h.writeText("mod.toml", mod);
                 fs.failAfter(op, successes, "Input/output error");
                 std::vector<std::string> args = {"apply", h.path("XW12.OVL"), h.path("mod.toml")};
                 if (toNewFile) args.insert(args.begin() + 1, {"--output", h.path("NEW.OVL")});
@@ -164,13 +175,19 @@ TEST(DiskFaults, ApplyFailsWholeOrNotAtAll) {
                 if (fs.failures(op) == 0) break;  // past the last call
                 SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " after " +
                              std::to_string(successes) + (toNewFile ? " --output" : ""));
+                fs.clear();
+                if (r.status == 0) continue;  // a failure the write worked around
+                ++refused;
                 EXPECT_EQ(r.status, 2);
                 EXPECT_NE(r.err.find("Input/output error"), std::string::npos) << r.err;
-                EXPECT_EQ(h.bytes("XW12.OVL"), original);
-                EXPECT_EQ(h.names(), (std::vector<std::string>{"LUKE.PLT", "XW10.OVL", "XW12.OVL", "mod.toml"}));
+                EXPECT_EQ(h.run({"dump", h.path("XW12.OVL")}).status, 0);
+                const auto now = h.bytes("XW12.OVL");
+                EXPECT_TRUE(now == original || (!toNewFile && now == patched));
+                EXPECT_EQ(h.names(), kept);
             }
         }
     }
+    EXPECT_GT(refused, 20);
 }
 
 }  // namespace

@@ -80,9 +80,16 @@ start_program() {
 
 # The program ended by itself (not killed), so the shell did not put the tty
 # modes back for it: the comparison with those from before is its own work.
+# With a second argument: it ended by that signal once it had put the
+# terminal back, with the shell's status 128 + its number.
 expect_clean_end() {
     e2e_wait_exit
-    ((E2E_STATUS < 128)) || e2e_fail "$1: the program was killed (status $E2E_STATUS)"
+    if [[ -n "${2:-}" ]]; then
+        local want=$((128 + $(kill -l "$2")))
+        ((E2E_STATUS == want)) || e2e_fail "$1: status $E2E_STATUS, expected $want"
+    else
+        ((E2E_STATUS < 128)) || e2e_fail "$1: the program was killed (status $E2E_STATUS)"
+    fi
     e2e_expect_terminal_restored
 }
 
@@ -99,7 +106,11 @@ for state in "${states[@]}"; do
         start_program
         "enter_$state"
         e2e_signal "$sig"
-        expect_clean_end "SIG$sig with the $state"
+        if [[ "$sig" == INT ]]; then
+            expect_clean_end "SIG$sig with the $state"
+        else
+            expect_clean_end "SIG$sig with the $state" "$sig"
+        fi
     done
 done
 

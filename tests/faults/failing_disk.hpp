@@ -2,7 +2,8 @@
 // A file system whose writes stop working for good after a number of them,
 // as on a disk that fills up or dies in the middle of a save: what was
 // written before stays written, and putting bytes back fails as well.
-// Removing files can be made to fail too. Everything else passes through.
+// Directory flushes stop with them. Removing files can be made to fail too. Everything else passes
+// through.
 
 #include <memory>
 #include <string>
@@ -43,13 +44,22 @@ public:
         if (!file) return nullptr;
         return std::make_unique<File>(std::move(file), state_);
     }
-    std::optional<std::string> copyToTemporary(const std::string& source,
-                                               const std::string& directory,
-                                               platform::Status* why) override {
-        return inner_.copyToTemporary(source, directory, why);
+    std::optional<platform::FileIdentity> identify(const std::string& path,
+                                                   platform::Status* why) const override {
+        return inner_.identify(path, why);
     }
-    platform::Status renameNoReplace(const std::string& from, const std::string& to) override {
-        return inner_.renameNoReplace(from, to);
+    std::unique_ptr<platform::NewFile> create(const std::string& directory,
+                                              platform::Status* why) override {
+        auto file = inner_.create(directory, why);
+        if (!file) return nullptr;
+        return std::make_unique<New>(std::move(file), state_);
+    }
+    platform::Status replace(const std::string& from, const std::string& to) override {
+        return inner_.replace(from, to);
+    }
+    platform::Status syncDirectory(const std::string& directory) override {
+        if (state_->writesLeft == 0) return platform::Status::failure(state_->why);
+        return inner_.syncDirectory(directory);
     }
     platform::Status remove(const std::string& path) override {
         if (!removeWhy_.empty()) return platform::Status::failure(removeWhy_);
@@ -61,6 +71,36 @@ private:
         int writesLeft = -1;  // -1: writes never fail
         int writes = 0;
         std::string why;
+
+        // Counts a write; the failure when writes have stopped.
+        std::optional<platform::Status> take() {
+            ++writes;
+            if (writesLeft == 0) return platform::Status::failure(why);
+            if (writesLeft > 0) --writesLeft;
+            return std::nullopt;
+        }
+    };
+
+    class New final : public platform::NewFile {
+    public:
+        New(std::unique_ptr<platform::NewFile> inner, std::shared_ptr<State> state)
+            : inner_(std::move(inner)), state_(std::move(state)) {}
+        platform::Status write(std::span<const std::uint8_t> data) override {
+            if (auto fault = state_->take()) return *fault;
+            return inner_->write(data);
+        }
+        platform::Status setAttributes(const platform::FileIdentity& like, bool keep) override {
+            return inner_->setAttributes(like, keep);
+        }
+        platform::Status flush() override {
+            if (state_->writesLeft == 0) return platform::Status::failure(state_->why);
+            return inner_->flush();
+        }
+        platform::Status link(const std::string& name) override { return inner_->link(name); }
+
+    private:
+        std::unique_ptr<platform::NewFile> inner_;
+        std::shared_ptr<State> state_;
     };
 
     class File final : public platform::ByteFile {
@@ -72,9 +112,7 @@ private:
             return inner_->read(offset, out);
         }
         platform::Status write(std::uint64_t offset, std::span<const std::uint8_t> data) override {
-            ++state_->writes;
-            if (state_->writesLeft == 0) return platform::Status::failure(state_->why);
-            if (state_->writesLeft > 0) --state_->writesLeft;
+            if (auto fault = state_->take()) return *fault;
             return inner_->write(offset, data);
         }
         platform::Status flush() override {

@@ -1,10 +1,13 @@
 // Saves and imports on a disk whose writes stop working for good part way:
-// the bytes written before the failure cannot be put back either. The user
-// must then be told that the file may be partly written, never that nothing
-// changed; a copy made for Save As must not be left behind unmentioned.
+// the bytes written before the failure cannot be put back either. A file
+// replaced by a new one is untouched; one written in place (it has another
+// hard link) may be torn, and the user must then be told that its state on
+// disk is unknown, never that nothing changed, and which journal puts it
+// back; nothing made for the write may be left behind unmentioned.
 #include "faults/failing_disk.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -71,17 +74,28 @@ int writesOf(Setup setup, Run run) {
     return h.fs.writes() - before;
 }
 
-TEST(FailingDisk, ASaveCutShortSaysTheFileMayBePartlyWritten) {
+// Every craft touched, and XW.OVL with a second hard link.
+void loadLinkedAndTouchEveryCraft(DiskHarness& h) {
+    loadAndTouchEveryCraft(h);
+    ASSERT_EQ(::link(h.dir.file("XW.OVL").c_str(), h.dir.file("LINK.OVL").c_str()), 0);
+}
+
+constexpr const char* kJournal = ".XW.OVL.velkaro-journal";
+
+TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
     const auto save = [](DiskHarness& h) {
         return h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
     };
-    const int writes = writesOf(loadAndTouchEveryCraft, save);
-    ASSERT_GT(writes, 200);
-    for (int k = 0; k < writes; k += 7) {
+    const int writes = writesOf(loadLinkedAndTouchEveryCraft, save);
+    ASSERT_GT(writes, 20);
+    DiskHarness fullySaved;
+    loadLinkedAndTouchEveryCraft(fullySaved);
+    save(fullySaved);
+    for (int k = 0; k <= writes; ++k) {
         SCOPED_TRACE("writes fail from write " + std::to_string(k + 1) + " of " +
                      std::to_string(writes));
         DiskHarness h;
-        loadAndTouchEveryCraft(h);
+        loadLinkedAndTouchEveryCraft(h);
         const Bytes before = property::readWhole(h.dir.file("XW.OVL"));
         h.fs.failWritesAfter(k, kWhy);
         const BoxSeen box = save(h);
@@ -89,21 +103,45 @@ TEST(FailingDisk, ASaveCutShortSaysTheFileMayBePartlyWritten) {
         ASSERT_EQ(after.size(), before.size());
         ASSERT_TRUE(box.shown);
         EXPECT_TRUE(box.mentions("XW.OVL") && box.mentions(kWhy)) << box.screen;
-        if (after == before) {
-            EXPECT_FALSE(box.mentions("partly")) << box.screen;
+        const bool journalLeft = testsupport::fileExists(h.dir.file(kJournal));
+        if (after == before && !journalLeft) {
+            EXPECT_TRUE(box.mentions("Nothing was changed")) << box.screen;
         } else {
-            EXPECT_TRUE(box.mentions("may be partly written")) << box.screen;
+            EXPECT_TRUE(box.mentions("on disk is unknown")) << box.screen;
+            EXPECT_TRUE(box.mentions(kJournal)) << box.screen;
             EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
         }
         EXPECT_EQ(h.app->ship.laUTStatus->foreColour, ui::vga::Yellow);
+        // Loading it again, once the disk works, leaves it old or new, not torn.
+        const Bytes full = property::readWhole(fullySaved.dir.file("XW.OVL"));
+        h.fs.failWritesAfter(-1, "");
+        h.open("xw.ovl");
+        const Bytes reloaded = property::readWhole(h.dir.file("XW.OVL"));
+        EXPECT_TRUE(reloaded == before || reloaded == full);
+        EXPECT_FALSE(testsupport::fileExists(h.dir.file(kJournal)));
         if (HasFailure()) return;
     }
 }
 
-TEST(FailingDisk, AnImportCutShortSaysTheDestinationMayBePartlyImported) {
+TEST(FailingDisk, ASaveOnADiskThatStopsLeavesAReplacedFileUntouched) {
+    const auto save = [](DiskHarness& h) {
+        return h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
+    };
+    DiskHarness h;
+    loadAndTouchEveryCraft(h);
+    const Bytes before = property::readWhole(h.dir.file("XW.OVL"));
+    h.fs.failWritesAfter(0, kWhy);
+    const BoxSeen box = save(h);
+    EXPECT_EQ(property::readWhole(h.dir.file("XW.OVL")), before);
+    EXPECT_TRUE(box.mentions(kWhy) && box.mentions("Nothing was changed")) << box.screen;
+    EXPECT_EQ(filesIn(h.dir.path()).size(), 1u);
+}
+
+TEST(FailingDisk, AnImportCutShortSaysTheDestinationsStateIsUnknown) {
     const auto setup = [](DiskHarness& h) {
         h.write("SRC.OVL", "1.1", 52);
         h.write("DEST.OVL", "1.1a", 53);
+        ASSERT_EQ(::link(h.dir.file("DEST.OVL").c_str(), h.dir.file("LINK.OVL").c_str()), 0);
         transfer::FileShipImport_Click(*h.app);
         h.app->import.tbSrcFileName->setText("SRC.OVL");
         h.app->import.tbDestFileName->setText("DEST.OVL");
@@ -112,8 +150,8 @@ TEST(FailingDisk, AnImportCutShortSaysTheDestinationMayBePartlyImported) {
         return h.watch("y", [&h] { transfer::cbImportOK_Click(*h.app); });
     };
     const int writes = writesOf(setup, import);
-    ASSERT_GT(writes, 200);
-    for (int k = 0; k < writes; k += 7) {
+    ASSERT_GT(writes, 10);
+    for (int k = 0; k <= writes; ++k) {
         SCOPED_TRACE("writes fail from write " + std::to_string(k + 1) + " of " +
                      std::to_string(writes));
         DiskHarness h;
@@ -125,30 +163,24 @@ TEST(FailingDisk, AnImportCutShortSaysTheDestinationMayBePartlyImported) {
         ASSERT_EQ(after.size(), before.size());
         EXPECT_TRUE(box.mentions("DEST.OVL") && box.mentions(kWhy)) << box.screen;
         if (after != before) {
-            EXPECT_TRUE(box.mentions("may be partly imported")) << box.screen;
+            EXPECT_TRUE(box.mentions("on disk is unknown")) << box.screen;
             EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
         }
         if (HasFailure()) return;
     }
 }
 
-TEST(FailingDisk, ASaveAsCopyThatCannotBeRemovedIsNamed) {
+TEST(FailingDisk, AJournalThatCannotBeRemovedIsNamed) {
     DiskHarness h;
-    loadAndTouchEveryCraft(h);
-    h.backend.alt('f').type("a");
-    h.desktop.run();
-    h.app->saveAs.tbFilename->setText("new.ovl");
-    h.fs.failWritesAfter(10, kWhy);
+    loadLinkedAndTouchEveryCraft(h);
+    h.fs.failWritesAfter(3, kWhy);
     h.fs.failRemoves("Device or resource busy");
-    const BoxSeen box = h.watch("", [&h] { mainwin::saveAs(*h.app); });
+    const BoxSeen box = h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
     const Files left = filesIn(h.dir.path());
-    ASSERT_EQ(left.size(), 2u) << "the copy stays when it cannot be removed";
-    std::string copy;
-    for (const auto& [name, bytes] : left)
-        if (name != "XW.OVL") copy = name;
-    EXPECT_NE(copy, "NEW.OVL");
-    EXPECT_TRUE(box.mentions("NEW.OVL") && box.mentions(kWhy)) << box.screen;
-    EXPECT_TRUE(box.mentions(copy)) << "the copy left behind is not named:\n" << box.screen;
+    ASSERT_EQ(left.size(), 3u) << "the journal stays when it cannot be removed";
+    EXPECT_TRUE(left.count(kJournal));
+    EXPECT_TRUE(box.mentions("XW.OVL") && box.mentions(kWhy)) << box.screen;
+    EXPECT_TRUE(box.mentions(kJournal)) << "the journal left behind is not named:\n" << box.screen;
     EXPECT_EQ(h.app->state.openFileName, "XW.OVL");
 }
 

@@ -43,8 +43,13 @@ const std::vector<FaultCase>& allFaults() {
         {Op::Read, "read", "Input/output error"},
         {Op::Write, "write", "No space left on device"},
         {Op::Flush, "flush", "Disk quota exceeded"},
-        {Op::CopyToTemporary, "copy", "File too large"},
-        {Op::RenameNoReplace, "rename", "Read-only file system"},
+        {Op::Identify, "look at a file", "Stale file handle"},
+        {Op::Create, "new file", "File too large"},
+        {Op::Append, "write of a new file", "No space left on device"},
+        {Op::SetAttributes, "permissions of a new file", "Operation not permitted"},
+        {Op::Link, "naming a new file", "File exists"},
+        {Op::Replace, "rename over the file", "Read-only file system"},
+        {Op::SyncDirectory, "directory flush", "Input/output error"},
         {Op::Remove, "remove", "Device or resource busy"},
         {Op::List, "directory listing", "Stale file handle"},
         {Op::SetCurrentDirectory, "change of directory", "Not a directory"},
@@ -118,9 +123,9 @@ void failEachCallInTurn(const Command& c, const FaultCase* lasting) {
                 expectEachFileWholeOrUntouched(now, before, full, box);
                 c.expectNotDone(h);
                 // The program goes on: the same command now works, once the
-                // copy the user was told about is removed.
+                // files the user was told are left are removed.
                 for (const auto& [name, bytes] : now)
-                    if (!before.count(name) && !full.count(name))
+                    if (!before.count(name) && (!full.count(name) || box.mentions(name)))
                         std::filesystem::remove(h.path(name));
                 const Files beforeRetry = filesIn(h);
                 const BoxSeen retry = c.run(h);

@@ -1,5 +1,6 @@
 // Import with each file operation failing in turn at every call it makes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "faults/fault_runs.hpp"
 #include "mainwin/app.hpp"
@@ -11,9 +12,11 @@ namespace {
 
 namespace expected = property::expected;
 
-TEST(ImportFaults, TheDestinationGetsEverySlotOrKeepsItsOldBytes) {
+// With `hardLinked` the destination has a second name and is written in
+// place, behind a journal.
+Command importCommand(bool hardLinked) {
     Command c;
-    c.what = "Import";
+    c.what = hardLinked ? "Import in place" : "Import";
     c.fileNames = {"SRC.OVL", "DEST.OVL"};
     c.setup = [](AppHarness& h) {
         // A 1.0 source into a 1.2 destination; two source slots are not imported.
@@ -24,16 +27,24 @@ TEST(ImportFaults, TheDestinationGetsEverySlotOrKeepsItsOldBytes) {
         h.makeOverlay("DEST.OVL", "1.2", 32);
         transfer::FileShipImport_Click(h.a());
     };
+    if (hardLinked) {
+        const auto plain = c.setup;
+        c.setup = [plain](AppHarness& h) {
+            plain(h);
+            ASSERT_EQ(::link(h.path("DEST.OVL").c_str(), h.path("LINK.OVL").c_str()), 0);
+        };
+    }
     c.run = [](AppHarness& h) {
         transfer::ImportDialog& d = h.a().import;
         d.tbSrcFileName->setText("src.ovl");
         d.tbDestFileName->setText("dest.ovl");
         return runWatched(h, "y", [&h] { transfer::cbImportOK_Click(h.a()); });
     };
-    c.fullyWritten = [](AppHarness&, const Files& before) {
+    c.fullyWritten = [hardLinked](AppHarness&, const Files& before) {
         Files f = before;
         f["DEST.OVL"] = property::afterImport(before.at("DEST.OVL"), expected::kReleases[3],
                                               before.at("SRC.OVL"), expected::kReleases[0]);
+        if (hardLinked) f["LINK.OVL"] = f["DEST.OVL"];
         return f;
     };
     c.expectDone = [](AppHarness& h, const BoxSeen& box) {
@@ -45,7 +56,15 @@ TEST(ImportFaults, TheDestinationGetsEverySlotOrKeepsItsOldBytes) {
         EXPECT_TRUE(h.desktop.isShown(*h.a().import.form)) << "the dialog stays for another try";
         EXPECT_FALSE(h.a().state.fileLoaded()) << "the import never touches the program's state";
     };
-    failEachCallInTurn(c);
+    return c;
+}
+
+TEST(ImportFaults, TheDestinationGetsEverySlotOrKeepsItsOldBytes) {
+    failEachCallInTurn(importCommand(false));
+}
+
+TEST(ImportFaults, ADestinationWrittenInPlaceGetsEverySlotOrKeepsItsOldBytes) {
+    failEachCallInTurn(importCommand(true));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Load, Save and Save As with each file operation failing in turn at every
 // call they make.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -53,11 +54,18 @@ void expectLabelsFromTheFile(AppHarness& h) {
         EXPECT_EQ(l->foreColour, ui::vga::Green) << l->name();
 }
 
-TEST(OverlayFaults, SaveIsDoneWholeOrReportedWithTheFileUntouched) {
+Command saveCommand(bool hardLinked) {
     Command c;
-    c.what = "Save";
+    c.what = hardLinked ? "Save in place" : "Save";
     c.fileNames = {"XW.OVL"};
     c.setup = loadAndEdit;
+    if (hardLinked) {
+        // A second name for the file: it is written in place, behind a journal.
+        c.setup = [](AppHarness& h) {
+            loadAndEdit(h);
+            ASSERT_EQ(::link(h.path("XW.OVL").c_str(), h.path("LINK.OVL").c_str()), 0);
+        };
+    }
     c.run = [](AppHarness& h) { return runWatched(h, "y", [&h] { mainwin::saveInPlace(h.a()); }); };
     c.fullyWritten = [](AppHarness& h, const Files& before) {
         return savedInto(h, before, "XW.OVL");
@@ -71,7 +79,23 @@ TEST(OverlayFaults, SaveIsDoneWholeOrReportedWithTheFileUntouched) {
         EXPECT_EQ(h.a().ship.laULStatus->foreColour, ui::vga::Yellow) << "shown as saved";
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
     };
-    failEachCallInTurn(c);
+    if (hardLinked) {
+        const auto full = c.fullyWritten;
+        c.fullyWritten = [full](AppHarness& h, const Files& before) {
+            Files f = full(h, before);
+            f["LINK.OVL"] = f["XW.OVL"];
+            return f;
+        };
+    }
+    return c;
+}
+
+TEST(OverlayFaults, SaveIsDoneWholeOrReportedWithTheFileUntouched) {
+    failEachCallInTurn(saveCommand(false));
+}
+
+TEST(OverlayFaults, SaveInPlaceBehindAJournalIsDoneWholeOrReported) {
+    failEachCallInTurn(saveCommand(true));
 }
 
 Command saveAsCommand() {

@@ -1,13 +1,14 @@
 // Saving in place and under a new name.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "ovl/expected_layout.hpp"
 #include "overlay_gen.hpp"
+#include "ovl/expected_layout.hpp"
 #include "support/app_harness.hpp"
 
 namespace velkaro::mainwin {
@@ -166,20 +167,43 @@ TEST_F(Saving, SavingTwiceWithoutEditsGivesTheSameFile) {
 }
 
 TEST_F(Saving, AFailedWriteIsReportedAndPutsTheFileBack) {
-    load("1.2");
-    w().tbHull->setText("4321");
-    h.backend.alt('o').type("p").type("n");
-    // The fifth write fails: some craft are already written by then.
-    h.fs.failAfter(Op::Write, 4, "No space left on device");
-    h.queueSave(true);
-    h.backend.then([](const ui::CellGrid& g) {
-        EXPECT_TRUE(g.contains("Could not save XW.OVL"));
-        EXPECT_TRUE(g.contains("No space left on device"));
-    });
-    h.backend.key(Key::Enter);
-    h.run();
-    EXPECT_EQ(h.bytesOf("XW.OVL"), original);
-    EXPECT_EQ(w().laUPStatus->foreColour, ui::vga::Yellow);  // not in the file
+    struct Case {
+        const char* what;
+        bool hardLinked;  // written in place behind a journal
+        Op failing;
+        int successes;
+    };
+    const Case cases[] = {
+        {"the new file's write", false, Op::Append, 0},
+        {"the rename over the file", false, Op::Replace, 0},
+        // The fifth write in place fails: some craft are already written by then.
+        {"a write in place", true, Op::Write, 4},
+        {"the flush in place", true, Op::Flush, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load("1.2");
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(h.path("XW.OVL").c_str(), h.path("SAME.OVL").c_str()), 0);
+        }
+        for (int i = 0; i < 23; i += 3) h.a().state.ships[static_cast<std::size_t>(i)].hull = 99;
+        w().tbHull->setText("4321");
+        h.backend.alt('o').type("p").type("n");
+        h.fs.failAfter(c.failing, c.successes, "No space left on device");
+        h.queueSave(true);
+        h.backend.then([](const ui::CellGrid& g) {
+            EXPECT_TRUE(g.contains("Could not save XW.OVL"));
+            EXPECT_TRUE(g.contains("No space left on device"));
+            EXPECT_TRUE(g.contains("Nothing was changed in the file."));
+        });
+        h.backend.key(Key::Enter);
+        h.run();
+        h.fs.clear();
+        EXPECT_EQ(h.bytesOf("XW.OVL"), original);
+        EXPECT_EQ(w().laUPStatus->foreColour, ui::vga::Yellow);  // not in the file
+        EXPECT_EQ(fileCount(h), c.hardLinked ? 2 : 1) << "no copy or journal left";
+        std::filesystem::remove(h.path("SAME.OVL"));
+    }
 }
 
 TEST_F(Saving, AFileThatCanNoLongerBeOpenedIsReported) {
@@ -270,9 +294,11 @@ TEST_F(Saving, SaveAsFailuresLeaveEverythingAsItWas) {
     const std::vector<SaveAsFailure> cases = {
         {"existing name", "other.ovl", Op::List, "already in"},
         {"directory part", "../x.ovl", Op::List, "drive, a directory"},
-        {"copy fails", "new.ovl", Op::CopyToTemporary, "No space left on device"},
-        {"write fails", "new.ovl", Op::Write, "No space left on device"},
-        {"rename fails", "new.ovl", Op::RenameNoReplace, "No space left on device"},
+        {"new file fails", "new.ovl", Op::Create, "No space left on device"},
+        {"write fails", "new.ovl", Op::Append, "No space left on device"},
+        {"flush fails", "new.ovl", Op::Flush, "No space left on device"},
+        {"naming fails", "new.ovl", Op::Link, "No space left on device"},
+        {"directory flush fails", "new.ovl", Op::SyncDirectory, "No space left on device"},
     };
     load("1.2");
     w().tbHull->setText("4321");  // something to write: unchanged records are not rewritten

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/temp_dir.hpp"
@@ -49,10 +50,17 @@ TEST_F(FaultFileSystemTest, FailsEachKindOfCallItIsToldTo) {
     faults.clear();
     EXPECT_TRUE(faults.list(dir.path()));
 
-    faults.failNext(Op::CopyToTemporary, "disk full");
-    EXPECT_FALSE(faults.copyToTemporary(dir.file("f"), dir.path(), &why));
-    faults.failNext(Op::RenameNoReplace, "busy");
-    EXPECT_FALSE(faults.renameNoReplace(dir.file("f"), dir.file("g")).ok);
+    faults.failNext(Op::Create, "disk full");
+    EXPECT_FALSE(faults.create(dir.path(), &why));
+    EXPECT_EQ(why.message, "disk full");
+    faults.failNext(Op::Replace, "busy");
+    EXPECT_FALSE(faults.replace(dir.file("f"), dir.file("g")).ok);
+    faults.failNext(Op::SyncDirectory, "Input/output error");
+    EXPECT_FALSE(faults.syncDirectory(dir.path()).ok);
+    EXPECT_TRUE(faults.syncDirectory(dir.path()).ok);
+    faults.failNext(Op::Identify, "Stale file handle");
+    EXPECT_FALSE(faults.identify(dir.file("f")));
+    EXPECT_TRUE(faults.identify(dir.file("f")));
     faults.failNext(Op::Remove, "busy");
     EXPECT_FALSE(faults.remove(dir.file("f")).ok);
     EXPECT_TRUE(fileExists(dir.file("f")));
@@ -67,6 +75,23 @@ TEST_F(FaultFileSystemTest, FailsEachKindOfCallItIsToldTo) {
     EXPECT_TRUE(file->read(0, out).ok);
     EXPECT_FALSE(file->flush().ok);
     EXPECT_TRUE(file->flush().ok);
+}
+
+TEST_F(FaultFileSystemTest, FailsEachStepOfANewFile) {
+    const std::vector<std::uint8_t> x = {'X'};
+    for (Op op : {Op::Append, Op::SetAttributes, Op::Flush, Op::Link}) {
+        SCOPED_TRACE(static_cast<int>(op));
+        auto made = faults.create(dir.path());
+        ASSERT_TRUE(made);
+        faults.failNext(op, "No space left on device");
+        const Status steps[] = {made->write(x), made->setAttributes({.mode = 0644}, false),
+                                made->flush(), made->link("g")};
+        int failed = 0;
+        for (const Status& st : steps) failed += st.ok ? 0 : 1;
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(fileExists(dir.file("g")), op != Op::Link);
+        std::filesystem::remove(dir.file("g"));
+    }
 }
 
 }  // namespace

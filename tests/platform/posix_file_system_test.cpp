@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 
 #include "platform/file_system.hpp"
+#include "platform/posix_new_file.hpp"
 #include "support/temp_dir.hpp"
 
 namespace velkaro::platform {
@@ -149,55 +151,89 @@ TEST_F(PosixFileSystemTest, OpenFailsForMissingFilesAndDirectoriesAndCreatesNoth
     EXPECT_FALSE(why.ok);
 }
 
-TEST_F(PosixFileSystemTest, CopyToTemporaryKeepsBytesAndPermissions) {
-    writeFile(dir.file("XW.OVL"), counting(70000));
-    ASSERT_EQ(::chmod(dir.file("XW.OVL").c_str(), 0640), 0);
+// New files, unnamed and under a hidden temporary name alike.
+struct NewFileKind {
+    const char* name;
+    FileSystem& (*fs)();
+};
+const NewFileKind kNewFileKinds[] = {
+    {"unnamed", &realFileSystem},
+    {"named temporary", &realFileSystemWithNamedTemporaries},
+};
+
+TEST_F(PosixFileSystemTest, ANewFileGetsItsBytesAndPermissionsAndThenItsName) {
     ASSERT_EQ(::mkdir(dir.file("out").c_str(), 0755), 0);
-    Status why;
-    auto copy = fs.copyToTemporary(dir.file("XW.OVL"), dir.file("out"), &why);
-    ASSERT_TRUE(copy) << why.message;
-    EXPECT_TRUE(why.ok);
-    std::string name = copy->substr(copy->rfind('/') + 1);
-    EXPECT_EQ(copy->substr(0, copy->rfind('/')), dir.file("out"));
-    EXPECT_EQ(name.rfind(".velkaro-", 0), 0u) << name;
-    EXPECT_EQ(name.size(), std::string(".velkaro-XXXXXX.tmp").size()) << name;
-    EXPECT_EQ(readFileBytes(*copy), counting(70000));
-    EXPECT_EQ(filePermissions(*copy), 0640);
-    EXPECT_EQ(readFileBytes(dir.file("XW.OVL")), counting(70000));
-}
-
-TEST_F(PosixFileSystemTest, CopyToTemporaryAlwaysMakesANewFile) {
-    writeFile(dir.file("XW.OVL"), counting(10));
-    std::vector<std::string> copies;
-    for (int i = 0; i < 20; ++i) {
-        auto copy = fs.copyToTemporary(dir.file("XW.OVL"), dir.path());
-        ASSERT_TRUE(copy);
-        copies.push_back(*copy);
+    for (const NewFileKind& kind : kNewFileKinds) {
+        SCOPED_TRACE(kind.name);
+        Status why;
+        auto made = kind.fs().create(dir.file("out"), &why);
+        ASSERT_TRUE(made) << why.message;
+        const std::vector<std::uint8_t> bytes = counting(70000);
+        ASSERT_TRUE(made->write(std::span(bytes).first(30000)));
+        ASSERT_TRUE(made->write(std::span(bytes).subspan(30000)));
+        // Read-only from here, but the descriptor still writes.
+        ASSERT_TRUE(made->setAttributes({.mode = 0444}, false));
+        ASSERT_TRUE(made->flush());
+        ASSERT_TRUE(made->link(std::string("NEW-") + kind.name));
+        made.reset();
+        const std::string path = dir.file(std::string("out/NEW-") + kind.name);
+        EXPECT_EQ(readFileBytes(path), bytes);
+        EXPECT_EQ(filePermissions(path), 0444);
+        auto entries = fs.list(dir.file("out"));
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->size(), 1u) << "no other name";
+        std::filesystem::remove(path);
     }
-    std::sort(copies.begin(), copies.end());
-    EXPECT_EQ(std::adjacent_find(copies.begin(), copies.end()), copies.end());
-    auto entries = fs.list(dir.path());
-    ASSERT_TRUE(entries);
-    EXPECT_EQ(entries->size(), 21u);
 }
 
-TEST_F(PosixFileSystemTest, FailedCopyLeavesNoFileBehind) {
+TEST_F(PosixFileSystemTest, ANewFileNeverReplacesOneAndLeavesNothingWhenDropped) {
+    writeFile(dir.file("OLD.OVL"), {42});
+    for (const NewFileKind& kind : kNewFileKinds) {
+        SCOPED_TRACE(kind.name);
+        auto made = kind.fs().create(dir.path());
+        ASSERT_TRUE(made);
+        ASSERT_TRUE(made->write(counting(5)));
+        const Status s = made->link("OLD.OVL");
+        EXPECT_FALSE(s.ok);
+        EXPECT_NE(s.message.find("already exists"), std::string::npos) << s.message;
+        EXPECT_EQ(readFileBytes(dir.file("OLD.OVL")), std::vector<std::uint8_t>{42});
+        made.reset();
+        auto entries = fs.list(dir.path());
+        ASSERT_TRUE(entries);
+        EXPECT_EQ(entries->size(), 1u);
+    }
     Status why;
-    EXPECT_FALSE(fs.copyToTemporary(dir.file("missing"), dir.path(), &why));
+    EXPECT_FALSE(fs.create(dir.file("no-such-dir"), &why));
     EXPECT_FALSE(why.ok);
-    writeFile(dir.file("XW.OVL"), counting(10));
-    EXPECT_FALSE(fs.copyToTemporary(dir.file("XW.OVL"), dir.file("no-such-dir"), &why));
-    EXPECT_FALSE(why.ok);
-    ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0755), 0);
-    EXPECT_FALSE(fs.copyToTemporary(dir.file("sub"), dir.path(), &why));
-    auto entries = fs.list(dir.path());
-    ASSERT_TRUE(entries);
-    EXPECT_EQ(entries->size(), 2u);  // XW.OVL and sub
+}
+
+TEST_F(PosixFileSystemTest, ReplaceRenamesOverAFileAndIdentifyTellsItApart) {
+    writeFile(dir.file("tmp"), counting(5));
+    writeFile(dir.file("OLD.OVL"), {42});
+    const auto before = fs.identify(dir.file("OLD.OVL"));
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->size, 1u);
+    EXPECT_EQ(before->links, 1u);
+    EXPECT_FALSE(before->symlink);
+    ASSERT_TRUE(fs.replace(dir.file("tmp"), dir.file("OLD.OVL")));
+    EXPECT_EQ(readFileBytes(dir.file("OLD.OVL")), counting(5));
+    const auto after = fs.identify(dir.file("OLD.OVL"));
+    ASSERT_TRUE(after);
+    EXPECT_FALSE(after->sameStateAs(*before));
+    ASSERT_EQ(::symlink("OLD.OVL", dir.file("LINK.OVL").c_str()), 0);
+    const auto viaLink = fs.identify(dir.file("LINK.OVL"));
+    ASSERT_TRUE(viaLink);
+    EXPECT_TRUE(viaLink->symlink);
+    EXPECT_TRUE(viaLink->sameStateAs(*after));
+    EXPECT_FALSE(fs.replace(dir.file("missing"), dir.file("OLD.OVL")).ok);
+    EXPECT_FALSE(fs.identify(dir.file("missing")));
+    EXPECT_TRUE(fs.syncDirectory(dir.path()));
+    EXPECT_FALSE(fs.syncDirectory(dir.file("no-such-dir")).ok);
 }
 
 TEST_F(PosixFileSystemTest, RenameNoReplaceMovesTheFile) {
     writeFile(dir.file("tmp"), counting(5));
-    ASSERT_TRUE(fs.renameNoReplace(dir.file("tmp"), dir.file("NEW.OVL")));
+    ASSERT_TRUE(renameNoReplace(dir.file("tmp"), dir.file("NEW.OVL")));
     EXPECT_FALSE(fileExists(dir.file("tmp")));
     EXPECT_EQ(readFileBytes(dir.file("NEW.OVL")), counting(5));
 }
@@ -205,7 +241,7 @@ TEST_F(PosixFileSystemTest, RenameNoReplaceMovesTheFile) {
 TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesAnExistingTarget) {
     writeFile(dir.file("tmp"), counting(5));
     writeFile(dir.file("OLD.OVL"), {42});
-    Status s = fs.renameNoReplace(dir.file("tmp"), dir.file("OLD.OVL"));
+    Status s = renameNoReplace(dir.file("tmp"), dir.file("OLD.OVL"));
     EXPECT_FALSE(s.ok);
     EXPECT_NE(s.message.find("already exists"), std::string::npos) << s.message;
     EXPECT_EQ(readFileBytes(dir.file("OLD.OVL")), std::vector<std::uint8_t>{42});
@@ -213,7 +249,7 @@ TEST_F(PosixFileSystemTest, RenameNoReplaceRefusesAnExistingTarget) {
 }
 
 TEST_F(PosixFileSystemTest, RenameOfAMissingFileFails) {
-    EXPECT_FALSE(fs.renameNoReplace(dir.file("missing"), dir.file("NEW.OVL")).ok);
+    EXPECT_FALSE(renameNoReplace(dir.file("missing"), dir.file("NEW.OVL")).ok);
     EXPECT_FALSE(fileExists(dir.file("NEW.OVL")));
 }
 

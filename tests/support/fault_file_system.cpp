@@ -10,7 +10,9 @@ struct FaultFileSystem::Faults {
     struct Plan {
         int passesLeft = -1;  // -1: no fault planned
         bool always = false;
+        bool staysFailing = false;  // the planned failure turns into `always`
         std::string message;
+        int error = 0;
         int calls = 0;
         int failures = 0;
     };
@@ -22,7 +24,7 @@ struct FaultFileSystem::Faults {
         ++plan.calls;
         if (plan.always) {
             ++plan.failures;
-            return Status::failure(plan.message);
+            return Status::failure(plan.message, plan.error);
         }
         if (plan.passesLeft < 0) {
             return std::nullopt;
@@ -32,8 +34,9 @@ struct FaultFileSystem::Faults {
             return std::nullopt;
         }
         plan.passesLeft = -1;
+        plan.always = plan.staysFailing;
         ++plan.failures;
-        return Status::failure(plan.message);
+        return Status::failure(plan.message, plan.error);
     }
 };
 
@@ -65,27 +68,64 @@ private:
     std::shared_ptr<FaultFileSystem::Faults> faults_;
 };
 
+class FaultNewFile final : public platform::NewFile {
+public:
+    FaultNewFile(std::unique_ptr<platform::NewFile> inner,
+                 std::shared_ptr<FaultFileSystem::Faults> faults)
+        : inner_(std::move(inner)), faults_(std::move(faults)) {}
+
+    Status write(std::span<const std::uint8_t> data) override {
+        if (auto fault = faults_->take(Op::Append)) return *fault;
+        return inner_->write(data);
+    }
+    Status setAttributes(const platform::FileIdentity& like, bool keepOwner) override {
+        if (auto fault = faults_->take(Op::SetAttributes)) return *fault;
+        return inner_->setAttributes(like, keepOwner);
+    }
+    Status flush() override {
+        if (auto fault = faults_->take(Op::Flush)) return *fault;
+        return inner_->flush();
+    }
+    Status link(const std::string& name) override {
+        if (auto fault = faults_->take(Op::Link)) return *fault;
+        return inner_->link(name);
+    }
+
+private:
+    std::unique_ptr<platform::NewFile> inner_;
+    std::shared_ptr<FaultFileSystem::Faults> faults_;
+};
+
 }  // namespace
 
 FaultFileSystem::FaultFileSystem(platform::FileSystem& inner)
     : inner_(inner), faults_(std::make_shared<Faults>()) {}
 
-void FaultFileSystem::failAfter(Op op, int successes, std::string message) {
+void FaultFileSystem::failAfter(Op op, int successes, std::string message, int error) {
     Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
     plan.always = false;
+    plan.staysFailing = false;
     plan.passesLeft = successes < 0 ? 0 : successes;
     plan.message = std::move(message);
+    plan.error = error;
+}
+
+void FaultFileSystem::failFrom(Op op, int successes, std::string message) {
+    failAfter(op, successes, std::move(message));
+    faults_->plans[static_cast<std::size_t>(op)].staysFailing = true;
 }
 
 void FaultFileSystem::failAlways(Op op, std::string message) {
     Faults::Plan& plan = faults_->plans[static_cast<std::size_t>(op)];
     plan.always = true;
     plan.message = std::move(message);
+    plan.error = 0;
 }
 
 void FaultFileSystem::clear() {
     for (Faults::Plan& plan : faults_->plans) {
         plan.always = false;
+        plan.staysFailing = false;
         plan.passesLeft = -1;
     }
 }
@@ -136,19 +176,34 @@ std::unique_ptr<platform::ByteFile> FaultFileSystem::open(const std::string& pat
     return std::make_unique<FaultByteFile>(std::move(file), faults_);
 }
 
-std::optional<std::string> FaultFileSystem::copyToTemporary(const std::string& source,
-                                                            const std::string& directory,
-                                                            Status* why) {
-    if (auto fault = faults_->take(Op::CopyToTemporary)) {
+std::optional<platform::FileIdentity> FaultFileSystem::identify(const std::string& path,
+                                                                Status* why) const {
+    if (auto fault = faults_->take(Op::Identify)) {
         if (why) *why = *fault;
         return std::nullopt;
     }
-    return inner_.copyToTemporary(source, directory, why);
+    return inner_.identify(path, why);
 }
 
-Status FaultFileSystem::renameNoReplace(const std::string& from, const std::string& to) {
-    if (auto fault = faults_->take(Op::RenameNoReplace)) return *fault;
-    return inner_.renameNoReplace(from, to);
+std::unique_ptr<platform::NewFile> FaultFileSystem::create(const std::string& directory,
+                                                           Status* why) {
+    if (auto fault = faults_->take(Op::Create)) {
+        if (why) *why = *fault;
+        return nullptr;
+    }
+    std::unique_ptr<platform::NewFile> file = inner_.create(directory, why);
+    if (!file) return nullptr;
+    return std::make_unique<FaultNewFile>(std::move(file), faults_);
+}
+
+Status FaultFileSystem::replace(const std::string& from, const std::string& to) {
+    if (auto fault = faults_->take(Op::Replace)) return *fault;
+    return inner_.replace(from, to);
+}
+
+Status FaultFileSystem::syncDirectory(const std::string& directory) {
+    if (auto fault = faults_->take(Op::SyncDirectory)) return *fault;
+    return inner_.syncDirectory(directory);
 }
 
 Status FaultFileSystem::remove(const std::string& path) {

@@ -1,7 +1,8 @@
 #pragma once
 // A FileSystem that passes every call to another one, except the calls a test
 // has told it to fail. Byte files it opens fail the same way for read, write
-// and flush, also after the file system itself is gone.
+// and flush, and new files for their steps, also after the file system itself
+// is gone.
 
 #include <array>
 #include <memory>
@@ -15,14 +16,19 @@ enum class Op {
     Open,
     Read,
     Write,
-    Flush,
-    CopyToTemporary,
-    RenameNoReplace,
+    Flush,  // of an open file and of a new one
+    Identify,
+    Create,         // a new file
+    Append,         // a write to a new file
+    SetAttributes,  // of a new file
+    Link,           // a new file given its name
+    Replace,        // a rename over an existing file
+    SyncDirectory,
     Remove,
     List,
     SetCurrentDirectory,
 };
-inline constexpr std::size_t kOpCount = 9;
+inline constexpr std::size_t kOpCount = 14;
 
 class FaultFileSystem final : public platform::FileSystem {
 public:
@@ -31,7 +37,10 @@ public:
     // The next call of `op` fails with `message` ("No space left on device").
     void failNext(Op op, std::string message) { failAfter(op, 0, std::move(message)); }
     // `successes` calls of `op` from now on pass, the one after fails; once.
-    void failAfter(Op op, int successes, std::string message);
+    // `error` is the system's error number the failure carries.
+    void failAfter(Op op, int successes, std::string message, int error = 0);
+    // `successes` calls of `op` from now on pass, every one after them fails.
+    void failFrom(Op op, int successes, std::string message);
     // Every call of `op` from now on fails.
     void failAlways(Op op, std::string message);
     // No more faults; counts are kept.
@@ -50,10 +59,12 @@ public:
                                         const std::string& name) const override;
     std::unique_ptr<platform::ByteFile> open(const std::string& path, platform::OpenMode mode,
                                              platform::Status* why = nullptr) override;
-    std::optional<std::string> copyToTemporary(const std::string& source,
-                                               const std::string& directory,
-                                               platform::Status* why = nullptr) override;
-    platform::Status renameNoReplace(const std::string& from, const std::string& to) override;
+    std::optional<platform::FileIdentity> identify(const std::string& path,
+                                                   platform::Status* why = nullptr) const override;
+    std::unique_ptr<platform::NewFile> create(const std::string& directory,
+                                              platform::Status* why = nullptr) override;
+    platform::Status replace(const std::string& from, const std::string& to) override;
+    platform::Status syncDirectory(const std::string& directory) override;
     platform::Status remove(const std::string& path) override;
 
     struct Faults;

@@ -205,7 +205,7 @@ const std::vector<Failure> kFailures = {
      {"Cannot import into B.OVL:", "Permission denied", "Nothing was changed in the file."},
      "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
     {"a write into the destination fails", "A.OVL", "B.OVL",
-     [](AppHarness& h) { h.fs.failAfter(Op::Write, 30, "No space left on device"); }, true,
+     [](AppHarness& h) { h.fs.failNext(Op::Append, "No space left on device"); }, true,
      {"Cannot import into B.OVL:", "No space left on device",
       "Nothing was changed in the file."},
      "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
@@ -417,6 +417,44 @@ TEST(ImportDialog, ImportIntoTheOpenFileLeavesTheMainWindowAlone) {
     EXPECT_EQ(testsupport::readFileBytes(h.path("B.OVL")), b);
 }
 
+// The open file changed on disk since it was loaded: the import into it asks
+// first (No the default, and No writes nothing); what the import writes is
+// the program's own doing, so a later Save writes over it without asking.
+TEST(ImportDialog, ImportIntoTheOpenFileThatChangedOnDiskAsksFirst) {
+    AppHarness h;
+    const Bytes a = Folders::write(h.path("A.OVL"), fixtures::markedOverlay("1.2", 51, 1));
+    Folders::write(h.path("B.OVL"), fixtures::markedOverlay("1.2", 52, 2));
+    h.open("B.OVL");
+    Bytes changed = Folders::write(h.path("C.OVL"), fixtures::markedOverlay("1.2", 53, 3));
+    std::filesystem::rename(h.path("C.OVL"), h.path("B.OVL"));
+    for (const char* answer : {"\r", "n", "y"}) {
+        SCOPED_TRACE(answer);
+        queueOpenImport(h);
+        queueNames(h, "A.OVL", "B.OVL");
+        h.backend.key(Key::Enter).type("y");
+        queueExpectBox(h,
+                       {"B.OVL has changed on disk since it was loaded.", "Import into it anyway?"},
+                       "Import Confirmation");
+        if (*answer == '\r') {
+            h.backend.key(Key::Enter);
+        } else {
+            h.backend.type(answer);
+        }
+        h.backend.key(Key::Enter);  // the message that follows a Yes
+        h.run();
+        if (*answer != 'y') {
+            EXPECT_EQ(testsupport::readFileBytes(h.path("B.OVL")), changed);
+            EXPECT_FALSE(h.desktop.isShown(*dialog(h).form));
+        }
+    }
+    const Bytes imported = fixtures::expectedImport(a, release("1.2"), changed, release("1.2"));
+    EXPECT_EQ(testsupport::readFileBytes(h.path("B.OVL")), imported);
+    h.queueSave(true);
+    h.backend.then([](const ui::CellGrid& g) { EXPECT_FALSE(g.contains("changed on disk")); });
+    h.run();
+    EXPECT_NE(testsupport::readFileBytes(h.path("B.OVL")), imported);
+}
+
 // The real file system with one more drive: a scratch folder.
 class TwoDrives final : public platform::FileSystem {
 public:
@@ -441,13 +479,18 @@ public:
                                              platform::Status* why) override {
         return real_.open(p, m, why);
     }
-    std::optional<std::string> copyToTemporary(const std::string& s, const std::string& d,
-                                               platform::Status* why) override {
-        return real_.copyToTemporary(s, d, why);
+    std::optional<platform::FileIdentity> identify(const std::string& p,
+                                                   platform::Status* why) const override {
+        return real_.identify(p, why);
     }
-    platform::Status renameNoReplace(const std::string& f, const std::string& t) override {
-        return real_.renameNoReplace(f, t);
+    std::unique_ptr<platform::NewFile> create(const std::string& d,
+                                              platform::Status* why) override {
+        return real_.create(d, why);
     }
+    platform::Status replace(const std::string& f, const std::string& t) override {
+        return real_.replace(f, t);
+    }
+    platform::Status syncDirectory(const std::string& d) override { return real_.syncDirectory(d); }
     platform::Status remove(const std::string& p) override { return real_.remove(p); }
 
 private:

@@ -3,8 +3,10 @@
 #include "transfer/import_ships.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -204,26 +206,33 @@ TEST(ImportShips, FilesWithoutAVersionTagAreNotRecognised) {
     EXPECT_EQ(readImportSource(f.fs, f.path("MISSING.OVL")).problem, ImportProblem::CannotOpen);
 }
 
-// Writes fail at different points: on the first field, inside a slot, on the
-// last field, at the flush. The slots written so far are put back.
+// Writes fail at different points: of the new file, at its rename over the
+// destination; and where the destination has another hard link and is
+// written in place: on the first range, inside the table, at the flush. The
+// destination keeps its old bytes, and nothing is left beside it.
 TEST(ImportShips, AFailedWriteOrFlushPutsTheDestinationBack) {
     struct Case {
         const char* what;
+        bool hardLinked;
         Op op;
         int successes;
     };
-    // 11 runs of fields per slot; 21 slots are written.
     const std::vector<Case> cases = {
-        {"first write", Op::Write, 0},
-        {"inside slot 3", Op::Write, 11 * 3 + 5},
-        {"last write", Op::Write, 11 * 21 - 1},
-        {"flush", Op::Flush, 0},
+        {"write of the new file", false, Op::Append, 0},
+        {"flush of the new file", false, Op::Flush, 0},
+        {"rename over the destination", false, Op::Replace, 0},
+        {"first write in place", true, Op::Write, 0},
+        {"a write in place inside the table", true, Op::Write, 5},
+        {"flush in place", true, Op::Flush, 1},  // the journal's flush is the first
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Files f;
         f.write("SRC.OVL", fixtures::markedOverlay("1.0", 21, 1));
         const Bytes destination = f.write("DST.OVL", fixtures::markedOverlay("1.2", 22, 2));
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(f.path("DST.OVL").c_str(), f.path("LINK.OVL").c_str()), 0);
+        }
         const ImportSource source = readImportSource(f.fs, f.path("SRC.OVL"));
         ASSERT_EQ(source.problem, ImportProblem::None);
         f.fs.failAfter(c.op, c.successes, "No space left on device");
@@ -233,19 +242,26 @@ TEST(ImportShips, AFailedWriteOrFlushPutsTheDestinationBack) {
         EXPECT_TRUE(r.unchanged);
         EXPECT_EQ(f.fs.failures(c.op), 1);
         EXPECT_EQ(f.bytesOf("DST.OVL"), destination);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.dir.path()), {}),
+                  c.hardLinked ? 3 : 2);
     }
 }
 
+// In place, with the flushes failing from the file's own on: the old bytes
+// cannot be made sure of, and the journal stays for the next load.
 TEST(ImportShips, WhenPuttingBackFailsTooTheResultSaysSo) {
     Files f;
     f.write("SRC.OVL", fixtures::markedOverlay("1.0", 21, 1));
     f.write("DST.OVL", fixtures::markedOverlay("1.0", 22, 2));
+    ASSERT_EQ(::link(f.path("DST.OVL").c_str(), f.path("LINK.OVL").c_str()), 0);
     const ImportSource source = readImportSource(f.fs, f.path("SRC.OVL"));
-    f.fs.failAfter(Op::Write, 40, "Input/output error");
-    f.fs.failAlways(Op::Flush, "Input/output error");
+    f.fs.failFrom(Op::Flush, 1, "Input/output error");
     const ImportResult r = writeImportSlots(f.fs, f.path("DST.OVL"), source);
     EXPECT_EQ(r.problem, ImportProblem::WriteFailed);
     EXPECT_FALSE(r.unchanged);
+    EXPECT_EQ(r.write.state, platform::DiskState::Unknown);
+    EXPECT_EQ(r.write.leftOver, f.path(".DST.OVL.velkaro-journal"));
+    EXPECT_TRUE(testsupport::fileExists(r.write.leftOver));
 }
 
 TEST(ImportShips, OpenAndReadFailuresComeBeforeAnyWrite) {
@@ -256,9 +272,10 @@ TEST(ImportShips, OpenAndReadFailuresComeBeforeAnyWrite) {
         ImportProblem problem;
     };
     const std::vector<Case> cases = {
-        {"destination cannot be opened for writing", Op::Open, 0, ImportProblem::CannotOpen},
+        {"destination cannot be opened", Op::Open, 0, ImportProblem::CannotOpen},
+        {"destination cannot be opened for writing", Op::Open, 1, ImportProblem::WriteFailed},
         {"reading the tag", Op::Read, 0, ImportProblem::ReadFailed},
-        {"reading the old slots", Op::Read, 1, ImportProblem::ReadFailed},
+        {"reading the old bytes", Op::Read, 1, ImportProblem::ReadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -270,7 +287,7 @@ TEST(ImportShips, OpenAndReadFailuresComeBeforeAnyWrite) {
         const ImportResult r = writeImportSlots(f.fs, f.path("DST.OVL"), source);
         EXPECT_EQ(r.problem, c.problem);
         EXPECT_EQ(r.reason, "Permission denied");
-        EXPECT_EQ(f.fs.calls(Op::Write), 0);
+        EXPECT_EQ(f.fs.calls(Op::Write) + f.fs.calls(Op::Append), 0);
         EXPECT_EQ(f.bytesOf("DST.OVL"), destination);
     }
 

@@ -76,12 +76,18 @@ public:
         if (why) *why = Status::failure("not in this file system");
         return nullptr;
     }
-    std::optional<std::string> copyToTemporary(const std::string&, const std::string&,
-                                               Status* why) override {
+    std::optional<platform::FileIdentity> identify(const std::string&, Status* why) const override {
         if (why) *why = Status::failure("not in this file system");
         return std::nullopt;
     }
-    Status renameNoReplace(const std::string&, const std::string&) override {
+    std::unique_ptr<platform::NewFile> create(const std::string&, Status* why) override {
+        if (why) *why = Status::failure("not in this file system");
+        return nullptr;
+    }
+    Status replace(const std::string&, const std::string&) override {
+        return Status::failure("not in this file system");
+    }
+    Status syncDirectory(const std::string&) override {
         return Status::failure("not in this file system");
     }
     Status remove(const std::string&) override { return Status::failure("not in this file system"); }

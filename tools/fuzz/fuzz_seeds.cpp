@@ -18,6 +18,7 @@
 #include "mainwin/fuzz/numeric_text_fuzz_input.hpp"
 #include "overlay_gen.hpp"
 #include "pilot_gen.hpp"
+#include "platform/write_journal.hpp"
 #include "transfer/fuzz/import_fuzz_input.hpp"
 #include "ui/term/fuzz/input_decoder_fuzz_input.hpp"
 #include "weapons/fuzz/rack_picture_fuzz_input.hpp"
@@ -177,6 +178,23 @@ void pictureSeeds(const std::string& root) {
     c.add("far-away", far);
 }
 
+void journalSeeds(const std::string& root) {
+    Corpus c(root, "journal_fuzz");
+    const Bytes old = overlay(ovl::kGameVersions[3], 5);
+    Bytes now = old;
+    for (std::size_t at = 181077; at < 181077 + 224 * 23; at += 224) now[at + 46] ^= 0x5A;
+    c.add("save", platform::encodeJournal(platform::journalOf(old, now)));
+    Bytes small(64, 1);
+    Bytes changed = small;
+    changed[3] = 9;
+    changed[60] = 9;
+    c.add("two-runs", platform::encodeJournal(platform::journalOf(small, changed)));
+    Bytes halves = small;
+    halves.insert(halves.end(), changed.begin(), changed.end());
+    c.add("halves", halves);
+    c.add("empty", Bytes{});
+}
+
 }  // namespace
 
 // Whole dumps, the patches between generated files, and hand-written ones
@@ -215,5 +233,6 @@ int main(int argc, char** argv) {
     numericSeeds(root);
     pictureSeeds(root);
     patchSeeds(root);
+    journalSeeds(root);
     return 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A flat file system of named byte buffers for the fuzz targets: open, read
-// and write work on the buffers, which keep their size; the rest fails or
-// reports nothing. Files opened from it stay valid while it lives.
+// and write work on the buffers, which keep their size; new files, renames
+// and removals work on the names; directories and drives are one, "/".
+// Files opened from it stay valid while it lives.
 
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ public:
     const std::vector<std::uint8_t>& bytes(const std::string& name) const {
         return files_.at(name)->bytes();
     }
+    std::size_t fileCount() const { return files_.size(); }
 
     std::string currentDirectory() const override { return "/"; }
     Status setCurrentDirectory(const std::string&) override { return Status::success(); }
@@ -38,22 +40,41 @@ public:
         return std::nullopt;
     }
     std::unique_ptr<ByteFile> open(const std::string& path, OpenMode, Status* why) override {
-        const auto found = files_.find(path);
+        const auto found = files_.find(key(path));
         if (found == files_.end()) {
             if (why) *why = Status::failure("No such file or directory");
             return nullptr;
         }
         return std::make_unique<Handle>(found->second);
     }
-    std::optional<std::string> copyToTemporary(const std::string&, const std::string&,
-                                               Status* why) override {
-        if (why) *why = Status::failure("not supported");
-        return std::nullopt;
+    std::optional<FileIdentity> identify(const std::string& path, Status* why) const override {
+        const auto found = files_.find(key(path));
+        if (found == files_.end()) {
+            if (why) *why = Status::failure("No such file or directory");
+            return std::nullopt;
+        }
+        FileIdentity id;
+        id.inode = reinterpret_cast<std::uintptr_t>(found->second.get());
+        id.size = found->second->size();
+        id.mode = 0644;
+        return id;
     }
-    Status renameNoReplace(const std::string&, const std::string&) override {
-        return Status::failure("not supported");
+    std::unique_ptr<NewFile> create(const std::string&, Status*) override {
+        return std::make_unique<Made>(*this);
     }
-    Status remove(const std::string&) override { return Status::failure("not supported"); }
+    Status replace(const std::string& from, const std::string& to) override {
+        const auto found = files_.find(key(from));
+        if (found == files_.end()) return Status::failure("No such file or directory");
+        auto file = found->second;
+        files_.erase(found);
+        files_[key(to)] = std::move(file);
+        return Status::success();
+    }
+    Status syncDirectory(const std::string&) override { return Status::success(); }
+    Status remove(const std::string& path) override {
+        if (files_.erase(key(path)) == 0) return Status::failure("No such file or directory");
+        return Status::success();
+    }
 
 private:
     // Shares the buffer, so that what one opening wrote the next one reads.
@@ -72,6 +93,33 @@ private:
     private:
         std::shared_ptr<MemoryByteFile> file_;
     };
+
+    // A new file: its bytes, put under a name by link.
+    class Made final : public NewFile {
+    public:
+        explicit Made(MemoryFileSystem& fs) : fs_(fs) {}
+        Status write(std::span<const std::uint8_t> data) override {
+            bytes_.insert(bytes_.end(), data.begin(), data.end());
+            return Status::success();
+        }
+        Status setAttributes(const FileIdentity&, bool) override { return Status::success(); }
+        Status flush() override { return Status::success(); }
+        Status link(const std::string& name) override {
+            if (fs_.files_.count(key(name))) return Status::failure("File exists");
+            fs_.put(key(name), bytes_);
+            return Status::success();
+        }
+
+    private:
+        MemoryFileSystem& fs_;
+        std::vector<std::uint8_t> bytes_;
+    };
+
+    // Paths in the one directory, with or without "./" or "/".
+    static std::string key(const std::string& path) {
+        const std::size_t slash = path.find_last_of('/');
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
 
     std::map<std::string, std::shared_ptr<MemoryByteFile>> files_;
 };

@@ -1,0 +1,298 @@
+// Whole-file writes: replaced by rename where the new file is the same file
+// to its users, in place behind a journal where not; what a load finds after
+// a write that was stopped.
+#include "platform/durable_write.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/write_journal.hpp"
+#include "support/temp_dir.hpp"
+
+namespace velkaro::platform {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using testsupport::fileExists;
+using testsupport::readFileBytes;
+using testsupport::TempDir;
+using testsupport::writeTestFile;
+
+Bytes counting(std::size_t n, std::uint8_t salt = 0) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(i * 7 + 1 + salt);
+    return b;
+}
+
+// `b` with a few runs changed.
+Bytes edited(Bytes b) {
+    for (std::size_t at : {10u, 11u, 12u, 500u, 501u, 4000u})
+        if (at < b.size()) b[at] ^= 0x5A;
+    return b;
+}
+
+std::size_t entriesIn(const std::string& dir) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                  std::filesystem::directory_iterator{}));
+}
+
+struct DurableWrite : ::testing::Test {
+    TempDir dir;
+    FileSystem& fs = realFileSystem();
+    std::string path() const { return dir.file("XW.OVL"); }
+    std::string journal() const { return dir.file(".XW.OVL.velkaro-journal"); }
+};
+
+TEST_F(DurableWrite, AFileOfOneNameIsReplacedAndKeepsItsPermissions) {
+    writeTestFile(path(), counting(5000));
+    ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
+    const auto before = fs.identify(path());
+    const Bytes now = edited(counting(5000));
+    ASSERT_TRUE(replaceContents(fs, path(), now).ok());
+    EXPECT_EQ(readFileBytes(path()), now);
+    const auto after = fs.identify(path());
+    EXPECT_NE(after->inode, before->inode) << "a new file, renamed over the old one";
+    EXPECT_EQ(after->mode, 0640u);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST_F(DurableWrite, AFileWithAnotherNameOrReachedByALinkIsWrittenInPlace) {
+    for (const bool symlink : {false, true}) {
+        SCOPED_TRACE(symlink ? "symbolic link" : "hard link");
+        writeTestFile(dir.file("REAL.OVL"), counting(5000));
+        if (symlink) {
+            ASSERT_EQ(::symlink("REAL.OVL", path().c_str()), 0);
+        } else {
+            ASSERT_EQ(::link(dir.file("REAL.OVL").c_str(), path().c_str()), 0);
+        }
+        const auto before = fs.identify(dir.file("REAL.OVL"));
+        const Bytes now = edited(counting(5000));
+        ASSERT_TRUE(replaceContents(fs, path(), now).ok());
+        EXPECT_EQ(readFileBytes(dir.file("REAL.OVL")), now) << "both names see the new bytes";
+        EXPECT_EQ(fs.identify(dir.file("REAL.OVL"))->inode, before->inode);
+        EXPECT_EQ(fs.identify(path())->symlink, symlink);
+        EXPECT_EQ(entriesIn(dir.path()), 2u) << "no journal left";
+        std::filesystem::remove(path());
+        std::filesystem::remove(dir.file("REAL.OVL"));
+    }
+}
+
+TEST_F(DurableWrite, AFileTheUserMayNotWriteIsRefusedNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    writeTestFile(path(), counting(100));
+    ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
+    const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(out.state, DiskState::Old);
+    EXPECT_EQ(readFileBytes(path()), counting(100));
+}
+
+TEST_F(DurableWrite, AJournalBesideTheFileStopsAWriteUntilALoadHasDealtWithIt) {
+    writeTestFile(path(), counting(100));
+    writeTestFile(journal(), {1, 2, 3});
+    const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
+    EXPECT_FALSE(out.ok());
+    EXPECT_NE(out.status.message.find(".XW.OVL.velkaro-journal"), std::string::npos);
+    EXPECT_EQ(readFileBytes(path()), counting(100));
+}
+
+TEST_F(DurableWrite, ANewFileNeverReplacesOneAndGetsThePermissionsAfterItsBytes) {
+    writeTestFile(dir.file("NEW.OVL"), {42});
+    FileIdentity like;
+    like.mode = 0444;
+    EXPECT_FALSE(createWithContents(fs, dir.path(), "NEW.OVL", counting(10), like).ok());
+    EXPECT_EQ(readFileBytes(dir.file("NEW.OVL")), Bytes{42});
+    ASSERT_TRUE(createWithContents(fs, dir.path(), "COPY.OVL", counting(10), like).ok());
+    EXPECT_EQ(readFileBytes(dir.file("COPY.OVL")), counting(10));
+    EXPECT_EQ(testsupport::filePermissions(dir.file("COPY.OVL")), 0444);
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+// What a load finds: the journal of a write stopped at some point, and the
+// file as that point left it.
+TEST_F(DurableWrite, ALoadPutsBackATornFileAndDropsTheJournalOfAFinishedOne) {
+    const Bytes old = counting(5000);
+    const Bytes now = edited(old);
+    const WriteJournal j = journalOf(old, now);
+    ASSERT_EQ(j.ranges.size(), 3u);
+    Bytes torn = old;
+    std::copy(now.begin() + 10, now.begin() + 13, torn.begin() + 10);  // the first range only
+    struct Case {
+        const char* what;
+        Bytes found;
+        bool restored;
+        Bytes after;
+    };
+    const Case cases[] = {
+        {"stopped part way", torn, true, old},
+        {"stopped before the first write", old, false, old},
+        {"stopped after the last flush", now, false, now},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeTestFile(path(), c.found);
+        writeTestFile(journal(), encodeJournal(j));
+        const Recovery r = recoverInterruptedWrite(fs, path());
+        EXPECT_TRUE(r.status.ok) << r.status.message;
+        EXPECT_EQ(r.restored, c.restored);
+        EXPECT_EQ(readFileBytes(path()), c.after);
+        EXPECT_FALSE(fileExists(journal()));
+    }
+}
+
+TEST_F(DurableWrite, ALoadRemovesADamagedJournalAndCopiesOfProgramsThatAreGone) {
+    writeTestFile(path(), counting(100));
+    Bytes damaged = encodeJournal(journalOf(counting(100), edited(counting(100))));
+    damaged[40] ^= 1;
+    writeTestFile(journal(), damaged);
+    // Process ids: one that no process has, and this test's parent.
+    const std::string gone = dir.file(".XW.OVL.velkaro-2147483646.new");
+    const std::string running = dir.file(".XW.OVL.velkaro-" + std::to_string(::getppid()) + ".new");
+    const std::string other = dir.file(".OTHER.OVL.velkaro-2147483646.new");
+    for (const std::string& p : {gone, running, other}) writeTestFile(p, {1});
+    const Recovery r = recoverInterruptedWrite(fs, path());
+    EXPECT_TRUE(r.status.ok);
+    EXPECT_FALSE(r.restored);
+    EXPECT_EQ(readFileBytes(path()), counting(100));
+    EXPECT_FALSE(fileExists(journal()));
+    EXPECT_FALSE(fileExists(gone));
+    EXPECT_TRUE(fileExists(running)) << "its program may still be writing it";
+    EXPECT_TRUE(fileExists(other)) << "a copy of another file";
+}
+
+TEST_F(DurableWrite, AJournalForAFileOfAnotherSizeIsReportedAndKept) {
+    writeTestFile(path(), counting(99));
+    writeTestFile(journal(), encodeJournal(journalOf(counting(100), edited(counting(100)))));
+    const Recovery r = recoverInterruptedWrite(fs, path());
+    EXPECT_FALSE(r.status.ok);
+    EXPECT_NE(r.status.message.find("XW.OVL"), std::string::npos) << r.status.message;
+    EXPECT_TRUE(fileExists(journal()));
+    EXPECT_EQ(readFileBytes(path()), counting(99));
+}
+
+// The real file system, but one directory takes no new file, as one the
+// user may not write to.
+class NoNewFilesIn final : public FileSystem {
+public:
+    explicit NoNewFilesIn(std::string directory) : directory_(std::move(directory)) {}
+    std::string currentDirectory() const override { return real_.currentDirectory(); }
+    Status setCurrentDirectory(const std::string& p) override {
+        return real_.setCurrentDirectory(p);
+    }
+    std::vector<std::string> drives() const override { return real_.drives(); }
+    std::string driveOf(const std::string& p) const override { return real_.driveOf(p); }
+    std::optional<std::vector<DirEntry>> list(const std::string& d, Status* why) const override {
+        return real_.list(d, why);
+    }
+    std::optional<std::string> findFile(const std::string& d, const std::string& n) const override {
+        return real_.findFile(d, n);
+    }
+    std::unique_ptr<ByteFile> open(const std::string& p, OpenMode m, Status* why) override {
+        return real_.open(p, m, why);
+    }
+    std::optional<FileIdentity> identify(const std::string& p, Status* why) const override {
+        return real_.identify(p, why);
+    }
+    std::unique_ptr<NewFile> create(const std::string& d, Status* why) override {
+        if (d == directory_) {
+            if (why) *why = Status::failure("Cannot create a new file: Permission denied", EACCES);
+            return nullptr;
+        }
+        return real_.create(d, why);
+    }
+    Status replace(const std::string& f, const std::string& t) override {
+        return real_.replace(f, t);
+    }
+    Status syncDirectory(const std::string& d) override { return real_.syncDirectory(d); }
+    Status remove(const std::string& p) override { return real_.remove(p); }
+
+private:
+    FileSystem& real_ = realFileSystem();
+    std::string directory_;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(DurableWrite, InADirectoryThatTakesNoNewFileTheJournalGoesToTheUsersState) {
+    TempDir state;
+    ScopedEnv env("XDG_STATE_HOME", state.path());
+    NoNewFilesIn locked(dir.path());
+    const Bytes old = counting(5000);
+    writeTestFile(path(), old);
+    const auto id = fs.identify(path());
+    const Bytes now = edited(old);
+    ASSERT_TRUE(replaceContents(locked, path(), now).ok());
+    EXPECT_EQ(readFileBytes(path()), now);
+    EXPECT_EQ(fs.identify(path())->inode, id->inode) << "written in place";
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+    const std::string journals = state.file("velkaro/journals");
+    EXPECT_EQ(entriesIn(journals), 0u) << "the journal is removed once the write is done";
+
+    // A write stopped part way there: a load finds the journal by the file.
+    Bytes torn = old;
+    torn[10] = now[10];
+    writeTestFile(path(), torn);
+    writeTestFile(
+        journals + "/" + std::to_string(id->device) + "-" + std::to_string(id->inode) + ".journal",
+        encodeJournal(journalOf(old, now)));
+    EXPECT_FALSE(replaceContents(locked, path(), now).ok()) << "not before the load";
+    const Recovery r = recoverInterruptedWrite(locked, path());
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(readFileBytes(path()), old);
+    EXPECT_EQ(entriesIn(journals), 0u);
+}
+
+TEST(WriteJournal, HoldsTheChangedRunsAndNothingButAWholeOneDecodes) {
+    const Bytes old = counting(3000);
+    Bytes now = old;
+    for (std::size_t at : {0u, 5u, 30u, 2999u})
+        now[at] ^= 0xFF;  // 0 and 5 join, 30 and 2999 do not
+    const WriteJournal j = journalOf(old, now);
+    ASSERT_EQ(j.ranges.size(), 3u);
+    EXPECT_EQ(j.ranges[0].offset, 0u);
+    EXPECT_EQ(j.ranges[0].oldBytes.size(), 6u);
+    EXPECT_EQ(j.ranges[1].offset, 30u);
+    EXPECT_EQ(j.ranges[2].offset, 2999u);
+    EXPECT_EQ(j.ranges[2].newBytes, Bytes{static_cast<std::uint8_t>(old[2999] ^ 0xFF)});
+    const Bytes encoded = encodeJournal(j);
+    EXPECT_EQ(decodeJournal(encoded), j);
+    for (std::size_t cut = 0; cut < encoded.size(); cut += 7)
+        EXPECT_FALSE(decodeJournal(std::span(encoded).first(cut))) << cut;
+    for (std::size_t at = 0; at < encoded.size(); at += 5) {
+        Bytes flipped = encoded;
+        flipped[at] ^= 0x10;
+        EXPECT_FALSE(decodeJournal(flipped)) << at;
+    }
+    EXPECT_TRUE(journalOf(old, old).ranges.empty());
+}
+
+}  // namespace
+}  // namespace velkaro::platform
