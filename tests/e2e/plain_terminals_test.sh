@@ -68,9 +68,11 @@ for row in "${cases[@]}"; do
             expect_blank_above 2
             ;;
         TERM | HUP)
+            # The program ends by the signal, so the shell adds its line.
             e2e_signal "$way"
             e2e_wait_exit
-            expect_blank_above 2
+            if [[ $way == TERM ]]; then e2e_expect_status 143; else e2e_expect_status 129; fi
+            expect_blank_above 3
             ;;
         ABRT)
             # A fatal signal (one the sanitizers leave alone); the shell adds
