@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "ovl/game_version.hpp"
 #include "ovl/overlay_file.hpp"
 #include "ovl/record_layout.hpp"
@@ -219,7 +219,7 @@ void BM_SaveAs(benchmark::State& state) {
         return;
     }
     app->saveAs.Dir1->setPath(scratch().dir());
-    const mainwin::ProgramState loadedState = app->state;
+    const edit::OpenFile loadedState = app->state;
     const std::string target = scratch().path("COPY.OVL");
     for (auto _ : state) {
         app->saveAs.tbFilename->setText("COPY.OVL");

@@ -15,7 +15,7 @@
 #include "cli/toml_text.hpp"
 #include "craft_samples.hpp"
 #include "file_bytes.hpp"
-#include "mainwin/fuzz/numeric_text_fuzz_input.hpp"
+#include "text/fuzz/numeric_text_fuzz_input.hpp"
 #include "overlay_gen.hpp"
 #include "pilot_gen.hpp"
 #include "platform/write_journal.hpp"
@@ -138,7 +138,7 @@ void decoderSeeds(const std::string& root) {
 }
 
 void numericSeeds(const std::string& root) {
-    namespace f = mainwin::fuzz;
+    namespace f = text::fuzz;
     Corpus c(root, "numeric_text_fuzz");
     const std::vector<std::string> texts = {
         "",    "0",     " 1200",   "-7",     "2.5",

@@ -14,7 +14,7 @@
 #include "ovl/ship_io.hpp"
 #include "platform/fuzz/memory_file_system.hpp"
 #include "transfer/fuzz/import_fuzz_input.hpp"
-#include "transfer/import_ships.hpp"
+#include "edit/import_ships.hpp"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "weapons/weapon_names.hpp"
+#include "edit/weapon_names.hpp"
 
 #include <array>
 
 #include "ovl/weapon_types.hpp"
 
-namespace velkaro::weapons {
+namespace velkaro::edit {
 
 namespace {
 
@@ -35,4 +35,4 @@ WeaponTypeCode projectileTypeCodeOf(std::string_view text) {
     return codeOf(ovl::kProjectileSlotNames, text);
 }
 
-}  // namespace velkaro::weapons
+}  // namespace velkaro::edit

@@ -1,8 +1,8 @@
-#include "transfer/ship_copy.hpp"
+#include "edit/ship_copy.hpp"
 
 #include <cstddef>
 
-namespace velkaro::transfer {
+namespace velkaro::edit {
 
 void copyShip(ovl::ShipTable& ships, ovl::RackTable& racks, int from, int to) {
     const auto f = static_cast<std::size_t>(from);
@@ -11,4 +11,4 @@ void copyShip(ovl::ShipTable& ships, ovl::RackTable& racks, int from, int to) {
     racks.at(t) = racks.at(f);
 }
 
-}  // namespace velkaro::transfer
+}  // namespace velkaro::edit

@@ -1,4 +1,4 @@
-#include "mainwin/numeric_text.hpp"
+#include "text/numeric_text.hpp"
 
 #include <cfenv>
 #include <cmath>
@@ -6,9 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "ui/event.hpp"
-
-namespace velkaro::mainwin {
+namespace velkaro::text {
 
 namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -73,16 +71,16 @@ std::string StepNumericText(std::string_view text, int keyCode, int shiftState, 
 
 std::string StepNumericText(std::string_view text, int keyCode, int shiftState, double upper,
                             double lower, PastSingle past) {
-    if (keyCode != ui::keycode::Up && keyCode != ui::keycode::Down) return std::string(text);
+    if (keyCode != stepkey::Up && keyCode != stepkey::Down) return std::string(text);
     float step = 1.0f;
-    if (shiftState == ui::shift::Shift) step = 10.0f;
-    else if (shiftState == ui::shift::Ctrl) step = 100.0f;
-    else if (shiftState == (ui::shift::Shift | ui::shift::Ctrl)) step = 1000.0f;
+    if (shiftState == stepkey::Shift) step = 10.0f;
+    else if (shiftState == stepkey::Ctrl) step = 100.0f;
+    else if (shiftState == (stepkey::Shift | stepkey::Ctrl)) step = 1000.0f;
     const double read = NumericValue(text);
     // No float holds it, and "inf" would read back as 0.
     const bool beyond = std::fabs(read) > static_cast<double>(std::numeric_limits<float>::max());
     float v = static_cast<float>(beyond ? (read < 0 ? past.below : past.above) : read);
-    if (keyCode == ui::keycode::Up) {
+    if (keyCode == stepkey::Up) {
         v = v + step;
         if (v > static_cast<float>(upper)) v = static_cast<float>(upper);
     } else {
@@ -92,4 +90,4 @@ std::string StepNumericText(std::string_view text, int keyCode, int shiftState, 
     return formatSingle(v);
 }
 
-}  // namespace velkaro::mainwin
+}  // namespace velkaro::text

@@ -14,37 +14,37 @@
 #include <string>
 #include <string_view>
 
-#include "mainwin/fuzz/numeric_text_fuzz_input.hpp"
-#include "mainwin/numeric_text.hpp"
+#include "text/fuzz/numeric_text_fuzz_input.hpp"
+#include "text/numeric_text.hpp"
 #include "ui/event.hpp"
 
 namespace {
 
 using namespace velkaro;
-using mainwin::fuzz::StepCase;
+using text::fuzz::StepCase;
 
 void require(bool condition) {
     if (!condition) std::abort();
 }
 
 void values(std::string_view text) {
-    const double v = mainwin::NumericValue(text);
+    const double v = text::NumericValue(text);
     require(!std::isnan(v));
-    require(mainwin::NumericValue(" " + std::string(text)) == v);
+    require(text::NumericValue(" " + std::string(text)) == v);
     if (std::isfinite(v)) {
-        const double r = mainwin::roundHalfEven(v);
+        const double r = text::roundHalfEven(v);
         require(r == std::trunc(r) && std::fabs(r - v) <= 0.5);
     }
     for (const auto& [low, high] : {std::pair{0LL, 255LL}, std::pair{-32768LL, 32767LL},
                                     std::pair{-2147483648LL, 2147483647LL}}) {
-        const long long n = mainwin::toLimitedInteger(v, low, high);
+        const long long n = text::toLimitedInteger(v, low, high);
         require(n >= low && n <= high);
     }
 }
 
 void step(const StepCase& c) {
     const std::string out =
-        mainwin::StepNumericText(c.text, c.keyCode, c.shiftState, c.upper, c.lower);
+        text::StepNumericText(c.text, c.keyCode, c.shiftState, c.upper, c.lower);
     const bool arrow = c.keyCode == ui::keycode::Up || c.keyCode == ui::keycode::Down;
     if (!arrow) {
         require(out == c.text);
@@ -52,11 +52,11 @@ void step(const StepCase& c) {
     }
     // Whatever it stepped from, the text is a number that reads back.
     require(!out.empty() && out.find_first_not_of("0123456789.+-e") == std::string::npos);
-    const double after = mainwin::NumericValue(out);
+    const double after = text::NumericValue(out);
     require(std::fabs(after) <= std::numeric_limits<float>::max());
     if (c.keyCode == ui::keycode::Up) require(after <= c.upper);
     else require(after >= c.lower);
-    const double read = mainwin::NumericValue(c.text);
+    const double read = text::NumericValue(c.text);
     if (std::fabs(read) > std::numeric_limits<float>::max()) return;
     const auto before = static_cast<float>(read);
 
@@ -76,7 +76,7 @@ void step(const StepCase& c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const StepCase c = mainwin::fuzz::decodeStepCase(data, size);
+    const StepCase c = text::fuzz::decodeStepCase(data, size);
     values(c.text);
     step(c);
     return 0;

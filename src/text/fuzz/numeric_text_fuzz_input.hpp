@@ -13,7 +13,7 @@
 
 #include "ui/event.hpp"
 
-namespace velkaro::mainwin::fuzz {
+namespace velkaro::text::fuzz {
 
 struct StepCase {
     int keyCode = ui::keycode::Up;
@@ -52,4 +52,4 @@ inline std::string encodeStepCase(unsigned key, unsigned shiftState, unsigned li
     return out;
 }
 
-}  // namespace velkaro::mainwin::fuzz
+}  // namespace velkaro::text::fuzz

@@ -1,11 +1,21 @@
 #pragma once
-// Numbers in text boxes: reading them the forgiving way the field boxes do,
+// Numbers in box texts: reading them the forgiving way the field boxes do,
 // and stepping them with the arrow keys.
 
 #include <string>
 #include <string_view>
 
-namespace velkaro::mainwin {
+namespace velkaro::text {
+
+// The key codes and shift bits of the arrow stepping, as KeyDown handlers
+// receive them.
+namespace stepkey {
+inline constexpr int Up = 38;
+inline constexpr int Down = 40;
+inline constexpr int Shift = 1;
+inline constexpr int Ctrl = 2;
+}  // namespace stepkey
+
 
 // The decimal number at the start of `text` after leading blanks; reading
 // stops at the first character that cannot continue it. No number gives 0.
@@ -40,4 +50,4 @@ std::string StepNumericText(std::string_view text, int keyCode, int shiftState, 
 // decimal point, otherwise up to seven significant digits.
 std::string formatSingle(float value);
 
-}  // namespace velkaro::mainwin
+}  // namespace velkaro::text

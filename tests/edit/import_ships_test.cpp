@@ -1,6 +1,6 @@
 // The byte side of the import: which slots reach the destination, and that a
 // failure of any kind leaves the destination as it was.
-#include "transfer/import_ships.hpp"
+#include "edit/import_ships.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,8 +14,10 @@
 #include "support/temp_dir.hpp"
 #include "transfer/transfer_fixtures.hpp"
 
-namespace velkaro::transfer {
+namespace velkaro::edit {
 namespace {
+
+namespace fixtures = transfer::fixtures;
 
 using fixtures::Bytes;
 using fixtures::release;
@@ -302,4 +304,4 @@ TEST(ImportShips, OpenAndReadFailuresComeBeforeAnyWrite) {
 }
 
 }  // namespace
-}  // namespace velkaro::transfer
+}  // namespace velkaro::edit

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "ovl/game_version.hpp"
+#include "ovl/overlay_file.hpp"
 #include "ovl/setting_patches.hpp"
 #include "ovl/ship_record.hpp"
 #include "platform/file_system.hpp"
 
-namespace velkaro::mainwin {
+namespace velkaro::edit {
 
-struct ProgramState {
+struct OpenFile {
     const ovl::GameVersion* version = nullptr;  // null until a file is loaded
     ovl::ShipTable ships;
     ovl::RackTable racks;
@@ -29,6 +30,15 @@ struct ProgramState {
     std::optional<platform::FileIdentity> openFileIdentity;
 
     bool fileLoaded() const { return version != nullptr; }
+    // Where the open file is, by the name its directory lists it under.
+    std::string path() const { return platform::joinPath(openFileDirectory, openFileListedName); }
+    ovl::OverlayContents contents() const { return {version, ships, racks, settings}; }
 };
 
-}  // namespace velkaro::mainwin
+// A text for the user and the title of the box that shows it.
+struct Message {
+    std::string text;
+    std::string title;
+};
+
+}  // namespace velkaro::edit

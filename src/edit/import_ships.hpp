@@ -10,7 +10,7 @@
 #include "platform/durable_write.hpp"
 #include "platform/file_system.hpp"
 
-namespace velkaro::transfer {
+namespace velkaro::edit {
 
 enum class ImportProblem {
     None,
@@ -58,4 +58,4 @@ struct ImportResult {
 ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
                               const ImportSource& source);
 
-}  // namespace velkaro::transfer
+}  // namespace velkaro::edit

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace velkaro::weapons {
+namespace velkaro::edit {
 
 using WeaponTypeCode = std::uint8_t;
 
@@ -22,4 +22,4 @@ std::string projectileSlotName(std::string_view energyName);
 WeaponTypeCode energyTypeCodeOf(std::string_view text);
 WeaponTypeCode projectileTypeCodeOf(std::string_view text);
 
-}  // namespace velkaro::weapons
+}  // namespace velkaro::edit

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "mainwin/numeric_text.hpp"
+#include "text/numeric_text.hpp"
 #include "ui/event.hpp"
 
-namespace velkaro::mainwin {
+namespace velkaro::text {
 namespace {
 
 TEST(NumericValue, ReadsTheNumberAtTheStart) {
@@ -101,4 +101,4 @@ TEST(StepNumericText, BeyondSinglePrecisionStepsFromTheStoredValue) {
 }
 
 }  // namespace
-}  // namespace velkaro::mainwin
+}  // namespace velkaro::text

@@ -1,10 +1,10 @@
-#include "transfer/import_ships.hpp"
+#include "edit/import_ships.hpp"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-namespace velkaro::transfer {
+namespace velkaro::edit {
 
 using platform::Status;
 
@@ -104,4 +104,4 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
     return out;
 }
 
-}  // namespace velkaro::transfer
+}  // namespace velkaro::edit

@@ -5,7 +5,7 @@
 #include "ovl/game_version.hpp"
 #include "ovl/ship_record.hpp"
 
-namespace velkaro::transfer {
+namespace velkaro::edit {
 
 // Record of user-defined slot `slot` (1 to 5): the slots follow the standard
 // craft of the release.
@@ -17,4 +17,4 @@ constexpr int userDefinedRecord(const ovl::GameVersion& version, int slot) {
 // `from` and every other record stay as they are. Both must be in the tables.
 void copyShip(ovl::ShipTable& ships, ovl::RackTable& racks, int from, int to);
 
-}  // namespace velkaro::transfer
+}  // namespace velkaro::edit
