@@ -213,7 +213,7 @@ void BM_SaveAs(benchmark::State& state) {
     auto app = mainwin::startApp(desktop, platform::realFileSystem());
     app->open.Dir1->setPath(scratch().dir());
     app->open.tbFilename->setText(Scratch::kOverlay);
-    mainwin::loadOverlayFile(*app);
+    mainwin::loadOverlayFile(app->fileView);
     if (!app->state.fileLoaded()) {
         state.SkipWithError("not loaded");
         return;
@@ -223,7 +223,7 @@ void BM_SaveAs(benchmark::State& state) {
     const std::string target = scratch().path("COPY.OVL");
     for (auto _ : state) {
         app->saveAs.tbFilename->setText("COPY.OVL");
-        mainwin::saveAs(*app);
+        mainwin::saveAs(app->fileView);
         state.PauseTiming();
         if (::unlink(target.c_str()) != 0) state.SkipWithError("Save As wrote nothing");
         app->state = loadedState;

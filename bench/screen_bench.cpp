@@ -24,7 +24,7 @@ std::unique_ptr<mainwin::Program> loadedApp(ui::Desktop& desktop) {
     auto app = mainwin::startApp(desktop, platform::realFileSystem());
     app->open.Dir1->setPath(scratch().dir());
     app->open.tbFilename->setText(Scratch::kOverlay);
-    mainwin::loadOverlayFile(*app);
+    mainwin::loadOverlayFile(app->fileView);
     desktop.dispatch(ui::InputEvent::ofKey(ui::Key::Down));
     desktop.dispatch(ui::InputEvent::ofKey(ui::Key::Down));
     desktop.render();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "edit/disk_checks.hpp"
+#include "edit/file_writes.hpp"
 #include "ovl/overlay_file.hpp"
 
 namespace velkaro::edit {
@@ -100,7 +101,7 @@ std::optional<std::string> saveAs(OpenFile& file, platform::FileSystem& fs,
         now && file.openFileIdentity && now->inode == file.openFileIdentity->inode &&
         now->device == file.openFileIdentity->device)
         like.mode = now->mode;
-    const platform::WriteOutcome out = platform::createWithContents(fs, directory, name, bytes, like);
+    const platform::WriteOutcome out = writeNewFile(fs, directory, name, bytes, like);
     if (!out.ok())
         return "Could not save " + name + ":\r" + out.status.message +
                platform::afterFailedWrite(out, "\rNo file was changed.");
