@@ -184,6 +184,63 @@ bool jsonValue(const nlohmann::json& j, const Put& put, std::string& error) {
     }
 }
 
+// toml++ 3.3 decides whether a character outside a text is Unicode white
+// space through a table that is undefined behaviour for most characters past
+// ASCII. TOML allows those only inside texts and comments, so a patch with one
+// anywhere else (or right after a line-ending backslash, where the parser
+// skips white space) is refused before the parser sees it. The line, or 0.
+int strayCharacterLine(std::string_view text) {
+    enum class In { Value, Comment, Text, Literal, LongText, LongLiteral };
+    In in = In::Value;
+    int line = 1;
+    auto at = [&text](std::size_t i, std::string_view s) { return text.substr(i, s.size()) == s; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') ++line;
+        switch (in) {
+        case In::Value:
+            if (c >= 0x80) return line;
+            if (c == '#') in = In::Comment;
+            if (c == '"') in = at(i, "\"\"\"") ? (i += 2, In::LongText) : In::Text;
+            if (c == '\'') in = at(i, "'''") ? (i += 2, In::LongLiteral) : In::Literal;
+            break;
+        case In::Comment:
+            if (c == '\n') in = In::Value;
+            break;
+        case In::Text:
+        case In::LongText:
+            if (c == '\\') {
+                std::size_t next = i + 1;
+                while (next < text.size() && std::string_view(" \t\r\n").find(text[next]) !=
+                                                 std::string_view::npos)
+                    ++next;
+                if (next < text.size() && static_cast<unsigned char>(text[next]) >= 0x80)
+                    return line;
+                if (i + 1 < text.size() && text[i + 1] != '\n') ++i;  // the escaped character
+            } else if (in == In::Text && (c == '"' || c == '\n')) {
+                in = In::Value;
+            } else if (in == In::LongText && at(i, "\"\"\"")) {
+                // Up to two more quotes are the text's own, before the closing three.
+                for (int extra = 0; extra < 2 && at(i + 1, "\"\"\""); ++extra) ++i;
+                i += 2;
+                in = In::Value;
+            }
+            break;
+        case In::Literal:
+            if (c == '\'' || c == '\n') in = In::Value;
+            break;
+        case In::LongLiteral:
+            if (at(i, "'''")) {
+                for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) ++i;
+                i += 2;
+                in = In::Value;
+            }
+            break;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string toToml(const Document& doc) {
@@ -199,6 +256,8 @@ std::string tomlValue(const Document& v) {
 }
 
 ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName) {
+    if (const int line = strayCharacterLine(text))
+        return {{}, std::to_string(line) + ": a character past ASCII outside a text or a comment"};
     try {
         return {toml::parse(text, sourceName), {}};
     } catch (const toml::parse_error& e) {
