@@ -48,7 +48,7 @@ function(velkaro_fuzz_target name source)
 endfunction()
 
 velkaro_fuzz_target(overlay_fuzz src/ovl/fuzz/overlay_fuzz.cpp velkaro_ovl)
-velkaro_fuzz_target(import_fuzz src/transfer/fuzz/import_fuzz.cpp velkaro_edit)
+velkaro_fuzz_target(import_fuzz src/edit/fuzz/import_fuzz.cpp velkaro_edit)
 velkaro_fuzz_target(pilot_fuzz src/pilots/fuzz/pilot_fuzz.cpp velkaro_pilotfile)
 velkaro_fuzz_target(input_decoder_fuzz src/ui/term/fuzz/input_decoder_fuzz.cpp velkaro_term)
 velkaro_fuzz_target(numeric_text_fuzz src/text/fuzz/numeric_text_fuzz.cpp velkaro_text)

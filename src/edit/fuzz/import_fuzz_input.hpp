@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velkaro::transfer::fuzz {
+namespace velkaro::edit::fuzz {
 
 struct ImportInput {
     std::vector<std::uint8_t> source;
@@ -36,4 +36,4 @@ inline std::vector<std::uint8_t> encodeImportInput(const ImportInput& in) {
     return out;
 }
 
-}  // namespace velkaro::transfer::fuzz
+}  // namespace velkaro::edit::fuzz

@@ -13,7 +13,7 @@
 #include "ovl/game_version.hpp"
 #include "ovl/ship_io.hpp"
 #include "platform/fuzz/memory_file_system.hpp"
-#include "transfer/fuzz/import_fuzz_input.hpp"
+#include "edit/fuzz/import_fuzz_input.hpp"
 #include "edit/import_ships.hpp"
 
 namespace {
@@ -34,31 +34,31 @@ bool isWholeOverlay(platform::FileSystem& fs, const std::string& name) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const transfer::fuzz::ImportInput in = transfer::fuzz::decodeImportInput(data, size);
+    const edit::fuzz::ImportInput in = edit::fuzz::decodeImportInput(data, size);
     platform::fuzz::MemoryFileSystem fs;
     fs.put("SRC.OVL", in.source);
     fs.put("DEST.OVL", in.destination);
 
-    const transfer::ImportSource source = transfer::readImportSource(fs, "SRC.OVL");
-    require((source.problem == transfer::ImportProblem::None) == isWholeOverlay(fs, "SRC.OVL"));
-    if (source.problem == transfer::ImportProblem::None)
+    const edit::ImportSource source = edit::readImportSource(fs, "SRC.OVL");
+    require((source.problem == edit::ImportProblem::None) == isWholeOverlay(fs, "SRC.OVL"));
+    if (source.problem == edit::ImportProblem::None)
         require(source.slots.size() == static_cast<std::size_t>(source.version->shipCount));
 
-    const transfer::ImportResult result = transfer::writeImportSlots(fs, "DEST.OVL", source);
+    const edit::ImportResult result = edit::writeImportSlots(fs, "DEST.OVL", source);
     const Bytes& after = fs.bytes("DEST.OVL");
     require(after.size() == in.destination.size());
-    if (result.problem != transfer::ImportProblem::None) {
+    if (result.problem != edit::ImportProblem::None) {
         require(result.unchanged && after == in.destination);
         return 0;
     }
-    require(source.problem == transfer::ImportProblem::None && isWholeOverlay(fs, "DEST.OVL"));
+    require(source.problem == edit::ImportProblem::None && isWholeOverlay(fs, "DEST.OVL"));
 
     const ovl::GameVersion& v = *result.version;
     Bytes expected = in.destination;
     int written = 0;
     for (int i = 0; i < v.shipCount && i < static_cast<int>(source.slots.size()); ++i) {
         const ovl::ShipData& slot = source.slots[static_cast<std::size_t>(i)];
-        if (!transfer::slotIsImported(slot.record)) continue;
+        if (!edit::slotIsImported(slot.record)) continue;
         require(slot.record.enginePower > 0);
         auto record = std::span(expected)
                           .subspan(ovl::shipRecordOffset(v, i))
