@@ -2,9 +2,9 @@
 
 #include <array>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 
+#include "edit/pilot_command.hpp"
 #include "pilots/pilot_file.hpp"
 #include "ui/message_box.hpp"
 
@@ -31,7 +31,7 @@ void reportNoSelection(PilotView& v) {
 }
 
 void showRecord(PilotsDialog& d, const PilotRecord& r) {
-    d.tbTODScore->setText(scoreText(r.score));
+    d.tbTODScore->setText(edit::scoreText(r.score));
     if (auto rank = rankName(r.rankCode)) d.coRank->setText(std::string(*rank));
     if (auto rating = ratingForPoints(r.ratingPoints)) d.coRating->setText(std::string(*rating));
     (r.killed ? d.obKilledYes : d.obKilledNo)->setSelected(true);
@@ -44,7 +44,7 @@ PilotRecord recordShown(const PilotsDialog& d) {
     r.ratingPoints = pointsForRating(d.coRating->text());
     r.killed = d.obKilledYes->selected();
     r.captured = d.obCapturedYes->selected();
-    r.score = scoreOf(d.tbTODScore->text());
+    r.score = edit::scoreOf(d.tbTODScore->text());
     return r;
 }
 

@@ -3,11 +3,6 @@
 // Save on OK (and Enter), Cancel (and Escape). The dialog holds no pilot data
 // besides its controls; every Load and Save goes to the file.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-#include "edit/pilot_command.hpp"
 #include "pilots/pilots_dialog.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
@@ -31,8 +26,5 @@ void File1_DblClick(PilotView& v);
 void cbPilotOK_Click(PilotView& v);
 // Cancel: empty and hide; nothing is written.
 void cbPilotCancel_Click(PilotView& v);
-
-using edit::scoreOf;
-using edit::scoreText;
 
 }  // namespace velkaro::pilots
