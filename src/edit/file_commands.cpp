@@ -59,7 +59,10 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
     const std::string path = file.path();
     platform::WriteOutcome out;
     std::vector<std::uint8_t> written;
-    ovl::writeOverlayFile(fs, path, file.contents(), &out, &written);
+    if (auto bytes = ovl::overlayBytesOnDisk(fs, path, file.contents(), out.status)) {
+        out = writeInPlace(fs, path, *bytes);
+        written = std::move(*bytes);
+    }
     // Whatever the file holds now, other than a state unknown, is this program's doing.
     if (out.ok() || out.state != platform::DiskState::Unknown)
         noteOpenFileWritten(file, fs, path,

@@ -1,7 +1,7 @@
 #pragma once
-// The two ways the program writes a whole file, shared by the editor and the
-// command line: Save's, over the file (all of it or none, synced, put back on
-// failure), and Save As's, a new file that never replaces one.
+// The two ways the program writes a whole file, shared by the editor's Save
+// and Save As and the command line's apply: over the file (all of it or none,
+// synced, put back on failure), and a new file that never replaces one.
 
 #include <cstdint>
 #include <span>
