@@ -76,6 +76,7 @@ StoredTexts saveRule(CraftTexts typed) {
 
 void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
     if (!file.fileLoaded()) return;
+    EditedState before = editedState(file);
     const CraftTexts& t = stored.shown;
     ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
     r.shortName = t.shortName;
@@ -89,6 +90,7 @@ void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
     r.acceleration = byteOf(t.bytes[0]);
     r.roll = byteOf(t.bytes[1]);
     r.pitch = byteOf(t.bytes[2]);
+    recordStep(file, std::move(before), file.currentShipIndex);
 }
 
 std::string stepFieldText(std::string_view text, int keyCode, int shiftState, double upper) {

@@ -42,7 +42,8 @@ StoredTexts storeRule(CraftTexts typed);
 StoredTexts saveRule(CraftTexts typed);
 
 // Writes stored texts into the current craft's record (the numbers read
-// forgivingly and rounded half to even); nothing without a loaded file.
+// forgivingly and rounded half to even); nothing without a loaded file. A
+// change is a step.
 void storeIntoCurrent(OpenFile& file, const StoredTexts& stored);
 
 // A number box's text after an arrow key: stepping between 0 and `upper`,

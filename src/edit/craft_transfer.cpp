@@ -1,5 +1,7 @@
 #include "edit/craft_transfer.hpp"
 
+#include <utility>
+
 #include "edit/ship_copy.hpp"
 
 namespace velkaro::edit {
@@ -16,7 +18,9 @@ std::optional<TransferEnds> transferEnds(const OpenFile& file, int standard, int
 }
 
 void transferCraft(OpenFile& file, TransferEnds ends) {
+    EditedState before = editedState(file);
     copyShip(file.ships, file.racks, ends.source, ends.target);
+    recordStep(file, std::move(before), ends.target);
 }
 
 Message transferDoneMessage() {

@@ -21,7 +21,7 @@ Message bothShipsMessage();
 // None without a file or for a craft the release does not have.
 std::optional<TransferEnds> transferEnds(const OpenFile& file, int standard, int slot, bool toUser);
 
-// Every field and rack of `ends.source` onto `ends.target`.
+// Every field and rack of `ends.source` onto `ends.target`: a step on the target.
 void transferCraft(OpenFile& file, TransferEnds ends);
 
 // Told after every transfer.

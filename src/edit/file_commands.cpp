@@ -50,6 +50,8 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     file.openFileListedName = *listed;
     file.openFileDirectory = directory;
     file.currentShipIndex = 0;
+    file.settingMarks = {};
+    file.history = {};
     file.fileBytes = std::move(read.fileBytes);
     file.openFileIdentity = identity;
     return result;

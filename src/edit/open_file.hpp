@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/edit_history.hpp"
 #include "ovl/game_version.hpp"
 #include "ovl/overlay_file.hpp"
 #include "ovl/setting_patches.hpp"
@@ -24,6 +25,9 @@ struct OpenFile {
     std::string openFileDirectory;
     std::string openFileListedName;  // as the directory lists it, for opening it again
     int currentShipIndex = 0;
+    SettingMarks settingMarks{};
+    // Since the load; Save and Save As keep it.
+    EditHistory history;
     // The whole file as loaded or last written, and which state of which
     // file that was: a save that finds another one asks first.
     std::vector<std::uint8_t> fileBytes;

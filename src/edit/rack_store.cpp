@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 namespace velkaro::edit {
 
@@ -17,6 +18,15 @@ std::int16_t fieldValue(double value) {
 }
 
 std::int16_t coordinateOf(const std::string& t) { return fieldValue(text::NumericValue(t)); }
+
+template <typename Store>
+bool storeAsStep(OpenFile& file, int shipIndex, Store store) {
+    if (!racksOf(file, shipIndex)) return false;
+    EditedState before = editedState(file);
+    store(*racksOf(file, shipIndex));
+    recordStep(file, std::move(before), shipIndex);
+    return true;
+}
 
 }  // namespace
 
@@ -57,6 +67,18 @@ std::string stepRackText(std::string_view text, int keyCode, int shiftState, dou
     const text::PastSingle past{static_cast<double>(kFieldMin),
                                 lower < 0 ? static_cast<double>(kFieldMax) : kMostProjectiles};
     return text::StepNumericText(text, keyCode, shiftState, kRackStepMax, lower, past);
+}
+
+}  // namespace velkaro::edit
+
+namespace velkaro::edit {
+
+bool storeShipRacks(OpenFile& file, int shipIndex, const ShipRackTexts& texts) {
+    return storeAsStep(file, shipIndex, [&](ovl::ShipRacks& r) { storeRacks(r, texts); });
+}
+
+bool storeShipCoordinates(OpenFile& file, int shipIndex, const ShipRackTexts& texts) {
+    return storeAsStep(file, shipIndex, [&](ovl::ShipRacks& r) { storeCoordinates(r, texts); });
 }
 
 }  // namespace velkaro::edit

@@ -30,6 +30,11 @@ void storeCoordinates(ovl::ShipRacks& racks, const ShipRackTexts& texts);
 // Coordinates as above, and projectile counts above 255 as 255.
 void storeRacks(ovl::ShipRacks& racks, const ShipRackTexts& texts);
 
+// The two stores into craft `shipIndex` of the open file, each one step;
+// false when the table no longer holds that craft.
+bool storeShipRacks(OpenFile& file, int shipIndex, const ShipRackTexts& texts);
+bool storeShipCoordinates(OpenFile& file, int shipIndex, const ShipRackTexts& texts);
+
 // A rack box's text after an arrow key; `lower` is 0 for the projectile
 // count and -kRackStepMax for a coordinate. A number beyond single precision
 // steps from what the store would make of it.

@@ -1,5 +1,7 @@
 #include "edit/weapons_store.hpp"
 
+#include <utility>
+
 #include "edit/weapon_names.hpp"
 #include "text/numeric_text.hpp"
 
@@ -47,10 +49,9 @@ std::array<std::optional<ShownSlot>, kWeaponSlots> shownSlots(const ovl::ShipRec
     return shown;
 }
 
-WeaponsStore storeWeapons(OpenFile& file, int shipIndex, const WeaponsEntry& entry) {
-    // The craft the dialog was loaded for, whichever the main window shows now.
-    if (!file.fileLoaded() || static_cast<std::size_t>(shipIndex) >= file.ships.size()) return {};
-    ovl::ShipRecord& s = file.ships.at(static_cast<std::size_t>(shipIndex));
+namespace {
+
+WeaponsStore storeInto(ovl::ShipRecord& s, const WeaponsEntry& entry) {
     const auto& slots = entry.slots;
 
     for (int e = 0; e < kEnergySlots; ++e) s.energyWeaponType[e] = energyTypeCodeOf(slots[e].type);
@@ -80,6 +81,17 @@ WeaponsStore storeWeapons(OpenFile& file, int shipIndex, const WeaponsEntry& ent
                 Message{"Each projectile weapon is limited to\r2 consectutive racks in selected range",
                         "Projectile Rack Limitation"}};
     return {};
+}
+
+}  // namespace
+
+WeaponsStore storeWeapons(OpenFile& file, int shipIndex, const WeaponsEntry& entry) {
+    // The craft the dialog was loaded for, whichever the main window shows now.
+    if (!file.fileLoaded() || static_cast<std::size_t>(shipIndex) >= file.ships.size()) return {};
+    EditedState before = editedState(file);
+    WeaponsStore store = storeInto(file.ships.at(static_cast<std::size_t>(shipIndex)), entry);
+    recordStep(file, std::move(before), shipIndex);
+    return store;
 }
 
 }  // namespace velkaro::edit

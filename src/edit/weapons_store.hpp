@@ -45,7 +45,7 @@ struct WeaponsStore {
 // Stores `entry` into craft `shipIndex`. The types are stored whatever the
 // checks find; a start after its end stops before any rack; racks beyond two
 // for a projectile are stored, then reported. A craft the table no longer
-// holds takes nothing and the dialog closes.
+// holds takes nothing and the dialog closes. What was stored is one step.
 WeaponsStore storeWeapons(OpenFile& file, int shipIndex, const WeaponsEntry& entry);
 
 }  // namespace velkaro::edit

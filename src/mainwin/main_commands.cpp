@@ -37,9 +37,15 @@ void settingCommand(ShipView& v, Setting setting, bool on) {
     setStatusLabel(*statusLabel(v.ship, setting), on, ui::vga::Yellow);
 }
 
-void showSettingsAsInFile(ShipView& v) {
+void showSettings(ShipView& v) {
     for (Setting s : {Setting::LaserPower, Setting::Projectiles, Setting::MissionTimer})
-        setStatusLabel(*statusLabel(v.ship, s), edit::settingOn(v.file, s), ui::vga::Green);
+        setStatusLabel(*statusLabel(v.ship, s), edit::settingOn(v.file, s),
+                       edit::settingMarked(v.file, s) ? ui::vga::Yellow : ui::vga::Green);
+}
+
+void showSettingsAsInFile(ShipView& v) {
+    edit::unmarkSettings(v.file);
+    showSettings(v);
 }
 
 }  // namespace velkaro::mainwin

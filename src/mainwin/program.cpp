@@ -1,5 +1,7 @@
 #include "mainwin/program.hpp"
 
+#include "edit/edit_history.hpp"
+
 namespace velkaro::mainwin {
 
 namespace {
@@ -36,7 +38,29 @@ void openOk(FileView& f, weapons::WeaponsView& weapons) {
     weapons::closeWeaponsDialogs(weapons);
 }
 
+void showHistoryStep(Program& p) {
+    showEditedState(p.shipView);
+    weapons::refillWeaponsDialogs(p.weaponsView);
+}
+
+void attachHistoryKeys(Program& p) {
+    Program* program = &p;
+    const edit::OpenFile* file = &p.state;
+    p.desktop.onUndoRequest = [program] { undoCommand(*program); };
+    p.desktop.onRedoRequest = [program] { redoCommand(*program); };
+    p.desktop.undoAvailable = [file] { return file->fileLoaded() && file->history.canUndo(); };
+    p.desktop.redoAvailable = [file] { return file->fileLoaded() && file->history.canRedo(); };
+}
+
 }  // namespace
+
+void undoCommand(Program& p) {
+    if (edit::undoStep(p.state)) showHistoryStep(p);
+}
+
+void redoCommand(Program& p) {
+    if (edit::redoStep(p.state)) showHistoryStep(p);
+}
 
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     auto program = std::make_unique<Program>(desktop, fs);
@@ -53,6 +77,7 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
         Ship_Load(desktop, *c, *pl, *cr);
     };
     attachMenuHandlers(p);
+    attachHistoryKeys(p);
     attachShipFieldHandlers(p.shipView);
     FileView* f = &p.fileView;
     weapons::WeaponsView* wv = &p.weaponsView;

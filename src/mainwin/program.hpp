@@ -51,6 +51,12 @@ struct Program {
 // runs its start-up procedure).
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
 
+// Alt+Backspace and Ctrl+Y: the last step taken back, or the next undone one
+// made again; the main window and every shown dialog then show the state.
+// Nothing happens when there is no such step.
+void undoCommand(Program& p);
+void redoCommand(Program& p);
+
 // The main window's Load: the colours, and the fixed lists of the dialogs.
 void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
                transfer::CreateDialog& create);

@@ -66,6 +66,13 @@ void takeOverShownFields(ShipView& v) {
     edit::storeIntoCurrent(v.file, stored);
 }
 
+void showEditedState(ShipView& v) {
+    if (!v.file.fileLoaded()) return;
+    v.ship.lbShips->setSelectedIndex(v.file.currentShipIndex);
+    showShipFieldsAsStored(v, v.file.currentShipIndex);
+    showSettings(v);
+}
+
 void lbShips_Click(ShipView& v) {
     const int chosen = v.ship.lbShips->selectedIndex();
     if (chosen < 0 || !v.file.fileLoaded()) return;

@@ -38,6 +38,13 @@ using edit::Setting;
 void settingCommand(ShipView& v, Setting setting, bool on);
 // Status labels in green: the states shown are the ones in the file.
 void showSettingsAsInFile(ShipView& v);
+// Each status label in yellow while a command set it since the file was
+// loaded or written, else in green.
+void showSettings(ShipView& v);
+
+// After an undo or redo: the current craft chosen in the list and shown with
+// every byte of its texts, as a load shows it, and the settings.
+void showEditedState(ShipView& v);
 
 // Loading and saving (file_commands.cpp), with the main window showing the result.
 struct FileView {

@@ -148,6 +148,14 @@ void Desktop::dispatchKey(const KeyEvent& k) {
         if (onExitRequest) onExitRequest();
         return;
     }
+    if (k.is(Key::Backspace, shift::Alt)) {
+        if (onUndoRequest) onUndoRequest();
+        return;
+    }
+    if (k.key == Key::Char && k.shift == shift::Ctrl && (k.ch == U'y' || k.ch == U'Y')) {
+        if (onRedoRequest) onRedoRequest();
+        return;
+    }
     if (k.is(Key::F6)) {
         if (shown_.size() > 1) activate(*shown_.front());
         return;
@@ -202,7 +210,17 @@ void Desktop::dispatchMouse(const MouseEvent& m) {
 }
 
 void Desktop::drawHints() {
-    const char* text = " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
+    const bool undo = undoAvailable && undoAvailable();
+    const bool redo = redoAvailable && redoAvailable();
+    std::string keys = " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
+    // The history keys take the room of the least needed hints.
+    if (undo || redo) {
+        keys = " F10 Menu  Tab Next  F6 Window";
+        if (undo) keys += "  Alt+Backspace Undo";
+        if (redo) keys += "  Ctrl+Y Redo";
+        keys += "  Ctrl+Q Exit";
+    }
+    const char* text = keys.c_str();
     if (!modal_.empty()) text = " Enter Choose  Tab/\u2190\u2192 Other button  Esc Close";
     else if (menus_.isOpen()) text = " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
     Painter p(grid_, grid_.bounds());

@@ -53,6 +53,12 @@ public:
 
     // Ctrl+Q from any form.
     std::function<void()> onExitRequest;
+    // Alt+Backspace and Ctrl+Y from any form; the key-hint line names each
+    // while its `...Available` says it has something to do.
+    std::function<void()> onUndoRequest;
+    std::function<void()> onRedoRequest;
+    std::function<bool()> undoAvailable;
+    std::function<bool()> redoAvailable;
 
     // Takes events until quit() or the input ends.
     void run();

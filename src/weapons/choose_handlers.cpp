@@ -58,6 +58,20 @@ edit::WeaponsEntry entryShown(const ChooseDialog& d) {
     return entry;
 }
 
+// The rows and link mode of the current craft, which the dialog is then for.
+void fillRows(WeaponsView& v) {
+    ChooseDialog& d = v.choose;
+    d.shipIndex = v.file.currentShipIndex;
+    const ovl::ShipRecord& s = v.file.ships.at(static_cast<std::size_t>(d.shipIndex));
+    const auto slots = edit::shownSlots(s);
+    for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
+        if (const auto& slot = slots[static_cast<std::size_t>(row)]) showSlot(d, row, *slot);
+    // Any other mode leaves the selection as it was.
+    if (s.laserLinkMode == 1) d.obLL1->setSelected(true);
+    if (s.laserLinkMode == 2) d.obLL2->setSelected(true);
+    if (s.laserLinkMode == 4) d.obLL4->setSelected(true);
+}
+
 }  // namespace
 
 void chW_Click(ChooseDialog& d, int row) {
@@ -75,15 +89,13 @@ void WeaponsMenuChoose_Click(WeaponsView& v) {
     // Still open for a craft: its rows must not carry over to this one.
     if (v.desktop.isShown(*d.form)) clearRows(d);
     v.desktop.show(*d.form);
-    d.shipIndex = v.file.currentShipIndex;
-    const ovl::ShipRecord& s = v.file.ships.at(static_cast<std::size_t>(d.shipIndex));
-    const auto slots = edit::shownSlots(s);
-    for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
-        if (const auto& slot = slots[static_cast<std::size_t>(row)]) showSlot(d, row, *slot);
-    // Any other mode leaves the selection as it was.
-    if (s.laserLinkMode == 1) d.obLL1->setSelected(true);
-    if (s.laserLinkMode == 2) d.obLL2->setSelected(true);
-    if (s.laserLinkMode == 4) d.obLL4->setSelected(true);
+    fillRows(v);
+}
+
+void refillChoose(WeaponsView& v) {
+    if (!v.file.fileLoaded() || !v.desktop.isShown(*v.choose.form)) return;
+    clearRows(v.choose);
+    fillRows(v);
 }
 
 void WeaponsChooseOK_Click(WeaponsView& v) {

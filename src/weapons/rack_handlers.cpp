@@ -19,6 +19,21 @@ edit::ShipRackTexts textsShown(const RackDialog& d) {
     return texts;
 }
 
+// The boxes and caption of the current craft, which the dialog is then for.
+void fillRacks(WeaponsView& v) {
+    RackDialog& d = v.weapon1;
+    d.shipIndex = v.file.currentShipIndex;
+    const edit::ShipRackTexts texts = edit::rackTexts(*edit::racksOf(v.file, d.shipIndex));
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        const RackBoxes& b = d.racks[r];
+        b.x->setText(texts[r].x);
+        b.y->setText(texts[r].y);
+        b.z->setText(texts[r].z);
+        b.p->setText(texts[r].projectiles);
+    }
+    d.lbShipName->caption = v.craftCaption ? v.craftCaption() : std::string();
+}
+
 }  // namespace
 
 void Weapon1_Load(RackDialog& d) {
@@ -39,25 +54,18 @@ bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower
 
 void WeaponsRacks1_Click(WeaponsView& v) {
     if (!v.file.fileLoaded()) return;
-    RackDialog& d = v.weapon1;
-    d.shipIndex = v.file.currentShipIndex;
-    const edit::ShipRackTexts texts = edit::rackTexts(*edit::racksOf(v.file, d.shipIndex));
-    for (std::size_t r = 0; r < texts.size(); ++r) {
-        const RackBoxes& b = d.racks[r];
-        b.x->setText(texts[r].x);
-        b.y->setText(texts[r].y);
-        b.z->setText(texts[r].z);
-        b.p->setText(texts[r].projectiles);
-    }
-    d.lbShipName->caption = v.craftCaption ? v.craftCaption() : std::string();
-    v.desktop.show(*d.form);
+    fillRacks(v);
+    v.desktop.show(*v.weapon1.form);
+}
+
+void refillRacks(WeaponsView& v) {
+    if (!v.file.fileLoaded() || !v.desktop.isShown(*v.weapon1.form)) return;
+    fillRacks(v);
 }
 
 void cbWeapon1OK_Click(WeaponsView& v) {
     RackDialog& d = v.weapon1;
-    ovl::ShipRacks* racks = edit::racksOf(v.file, d.shipIndex);
-    if (!racks) return cbWeapon1Cancel_Click(v);
-    edit::storeRacks(*racks, textsShown(d));
+    if (!edit::storeShipRacks(v.file, d.shipIndex, textsShown(d))) return cbWeapon1Cancel_Click(v);
     v.desktop.hide(*d.form);
 }
 
@@ -70,10 +78,9 @@ void cbWeapon1Cancel_Click(WeaponsView& v) {
 
 void cbDisplayRacks_Click(WeaponsView& v) {
     RackDialog& d = v.weapon1;
-    ovl::ShipRacks* found = edit::racksOf(v.file, d.shipIndex);
-    if (!found) return cbWeapon1Cancel_Click(v);
-    ovl::ShipRacks& racks = *found;
-    edit::storeCoordinates(racks, textsShown(d));
+    if (!edit::storeShipCoordinates(v.file, d.shipIndex, textsShown(d)))
+        return cbWeapon1Cancel_Click(v);
+    const ovl::ShipRacks& racks = *edit::racksOf(v.file, d.shipIndex);
     const float zoom = zoomFactorOf(d.coZoom->text());
 
     v.desktop.hideAllForms();

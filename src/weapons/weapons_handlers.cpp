@@ -37,4 +37,9 @@ void closeWeaponsDialogs(WeaponsView& v) {
     if (v.desktop.isShown(*v.weapon1.form)) cbWeapon1Cancel_Click(v);
 }
 
+void refillWeaponsDialogs(WeaponsView& v) {
+    refillChoose(v);
+    refillRacks(v);
+}
+
 }  // namespace velkaro::weapons

@@ -36,6 +36,11 @@ void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& r
 
 // Closes whichever of the two dialogs is open as its Cancel does.
 void closeWeaponsDialogs(WeaponsView& v);
+// Whichever of the two is shown is filled again from the current craft, as
+// its menu item fills it, and stays where it is among the forms.
+void refillWeaponsDialogs(WeaponsView& v);
+void refillChoose(WeaponsView& v);
+void refillRacks(WeaponsView& v);
 
 // Choose: shows the dialog and fills the rows of the current craft's
 // occupied slots and its link mode; shown again while open, it first clears

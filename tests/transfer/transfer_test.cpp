@@ -245,7 +245,12 @@ TEST(Transfer, BetweenTwoOtherCraftTheScreenStaysAsItWas) {
     mainwin::Program& a = h.a();
     const Snapshot before = snapshot(h);
     a.ship.tbHull->setText("-5");
-    const std::string screen = h.render().text();
+    // The key-hint line gains the undo key after the first transfer.
+    auto window = [&h] {
+        const std::string text = h.render().text();
+        return text.substr(0, text.rfind('\n'));
+    };
+    const std::string screen = window();
     for (bool toUser : {true, false}) {
         queueOpenTransfer(h, toUser);
         queuePick(h, *a.create.lbStdShips, 3);
@@ -256,7 +261,7 @@ TEST(Transfer, BetweenTwoOtherCraftTheScreenStaysAsItWas) {
     EXPECT_EQ(a.state.ships[19], before.ships[3]);
     EXPECT_EQ(a.state.ships[3], before.ships[21]);
     EXPECT_EQ(a.state.ships[0], before.ships[0]);
-    EXPECT_EQ(h.render().text(), screen);
+    EXPECT_EQ(window(), screen);
 }
 
 TEST(Transfer, StandardListFollowsTheLoadedRelease) {
