@@ -162,6 +162,7 @@ void AppSession::step() {
         if (r < 8) return import();
         return pilot();
     }
+    if (chance(8)) return chance(20) ? undoAll() : undoRedo();
     const int r = pick(100);
     if (r < 22) return editField();
     if (r < 35) return arrowStep();
@@ -387,11 +388,102 @@ void AppSession::load() {
     note("Open " + name + (good ? "" : ": refused, then Escape"));
     if (good) {
         open_ = name;
+        loaded_ = files_.at(name).bytes;
+        loadedShips_ = app().state.ships;
+        loadedRacks_ = app().state.racks;
+        loadedSettings_ = app().state.settings;
         EXPECT_EQ(app().state.openFileName, name);
         EXPECT_EQ(app().state.currentShipIndex, 0);
         EXPECT_EQ(static_cast<int>(app().state.ships.size()), files_.at(name).release->ships);
     }
     checkFiles();
+}
+
+bool AppSession::hintShows(const char* key) {
+    const std::string text = h_.render().text();
+    return text.find(key, text.rfind('\n')) != std::string::npos;
+}
+
+// The main window shows the current craft's record and the settings.
+void AppSession::checkShownState() {
+    std::string trace;
+    for (const std::string& line : history_) trace += line + "\n";
+    SCOPED_TRACE(trace);
+    const edit::OpenFile& s = app().state;
+    const mainwin::ShipWindow& w = app().ship;
+    const ovl::ShipRecord& r = s.ships.at(static_cast<std::size_t>(s.currentShipIndex));
+    EXPECT_EQ(w.lbShips->selectedIndex(), s.currentShipIndex);
+    EXPECT_EQ(w.tbHull->text(), std::to_string(r.hull));
+    EXPECT_EQ(w.tbPitch->text(), std::to_string(r.pitch));
+    EXPECT_EQ(w.laULStatus->caption, s.settings.unlimitedLaserPower ? " ON" : " OFF");
+    EXPECT_EQ(w.laUPStatus->caption, s.settings.unlimitedProjectiles ? " ON" : " OFF");
+    EXPECT_EQ(w.laUTStatus->caption, s.settings.missionTimerDisabled ? " OFF" : " ON");
+}
+
+// A few undos, and sometimes as many redos, which must bring back the tables
+// as they were before the undos.
+void AppSession::undoRedo() {
+    const edit::OpenFile& s = app().state;
+    const ovl::ShipTable ships = s.ships;
+    const ovl::RackTable racks = s.racks;
+    const ovl::SettingFlags settings = s.settings;
+    const int n = 1 + pick(3);
+    int undone = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool possible = hintShows("Alt+Backspace Undo");
+        h_.backend.key(Key::Backspace, ui::shift::Alt);
+        h_.run();
+        if (possible) {
+            ++undone;
+            checkShownState();
+            EXPECT_TRUE(hintShows("Ctrl+Y Redo"));
+        }
+    }
+    const bool back = chance(50);
+    note("undo " + std::to_string(n) + " (" + std::to_string(undone) + " undone)" +
+         (back ? ", redo as many" : ""));
+    if (!back) return;
+    for (int i = 0; i < undone; ++i) {
+        EXPECT_TRUE(hintShows("Ctrl+Y Redo"));
+        h_.backend.ctrl('y');
+        h_.run();
+        checkShownState();
+    }
+    EXPECT_TRUE(s.ships == ships && s.racks == racks && s.settings == settings)
+        << "redo did not bring back what undo took";
+}
+
+// Every step undone: the tables as loaded. Then saved: the file holds its
+// loaded bytes again, unless the save's own store of the boxes (the long name
+// NUL-filled) changed the craft shown, which is then a step of its own.
+void AppSession::undoAll() {
+    // Without a step to undo, what the boxes hold unstored would be saved.
+    if (!hintShows("Alt+Backspace Undo")) {
+        note("undo all: nothing to undo");
+        return;
+    }
+    int undone = 0;
+    while (hintShows("Alt+Backspace Undo")) {
+        h_.backend.key(Key::Backspace, ui::shift::Alt);
+        h_.run();
+        ++undone;
+        ASSERT_LT(undone, 100000) << "undo never ends";
+    }
+    note("undo all (" + std::to_string(undone) + "), then Save");
+    checkShownState();
+    const edit::OpenFile& s = app().state;
+    EXPECT_TRUE(s.ships == loadedShips_ && s.racks == loadedRacks_ && s.settings == loadedSettings_)
+        << "undoing every step did not give the tables as loaded";
+    h_.queueSave(true);
+    h_.run();
+    Tracked& t = files_.at(open_);
+    t.bytes = afterSave(t.bytes, *t.release, s.ships, s.racks, s.settings);
+    const bool saveStored = hintShows("Alt+Backspace Undo");
+    if (!saveStored && t.bytes != loaded_)
+        ADD_FAILURE() << open_ << " after undoing every step differs from its loaded bytes from byte "
+                      << firstDifference(t.bytes, loaded_);
+    checkFiles();
+    checkSavedLabels();
 }
 
 void AppSession::weapons() {

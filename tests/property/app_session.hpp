@@ -1,7 +1,8 @@
 #pragma once
 // The headless application driven by a seeded stream of what a user can do
 // (field edits, arrow steps, craft changes, setting commands, Save, Save As,
-// loads, weapon and rack stores, transfers, imports, pilot loads and saves)
+// loads, weapon and rack stores, transfers, imports, pilot loads and saves,
+// undo and redo)
 // over generated files of every release. After every step that can write,
 // each file on disk is compared with what the model (file_model.hpp) says it
 // must hold: same size, unowned bytes as generated, the rest as computed from
@@ -54,11 +55,15 @@ private:
     void transfer();
     void import();
     void pilot();
+    void undoRedo();
+    void undoAll();
 
     // Checks.
     void checkFiles();
     void checkQuiet();
     void checkSavedLabels();
+    void checkShownState();
+    bool hintShows(const char* key);
 
     int pick(int n) { return static_cast<int>(rng_() % static_cast<std::uint32_t>(n)); }
     bool chance(int percent) { return pick(100) < percent; }
@@ -72,6 +77,10 @@ private:
     std::mt19937 rng_;
     std::map<std::string, Tracked> files_;
     std::string open_;                     // listed name of the open file; empty before a load
+    Bytes loaded_;  // the open file's bytes when it was loaded, and its tables then
+    ovl::ShipTable loadedShips_;
+    ovl::RackTable loadedRacks_;
+    ovl::SettingFlags loadedSettings_;
     std::deque<std::string> saveAsFiles_;  // oldest first
     int nextSaveAs_ = 1;
     std::deque<std::string> history_;  // the last few actions, for a failure's trace
