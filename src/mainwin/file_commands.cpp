@@ -26,8 +26,8 @@ std::string upperCase(std::string s) {
 }
 
 void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
-    label.caption = on ? " ON" : " OFF";
-    label.foreColour = colour;
+    label.setCaption(on ? " ON" : " OFF");
+    label.setForeColour(colour);
 }
 
 // Status labels in green: the states shown are the ones in the file.
@@ -114,8 +114,8 @@ void loadOverlayFile(App& app) {
 
     showSettingsAsInFile(app);
     showShipFieldsAsStored(app, 0);
-    app.ship.lbFileVersion->caption = std::string(version.versionLabel);
-    app.ship.lbOpenFile->caption = s.openFileName;
+    app.ship.lbFileVersion->setCaption(std::string(version.versionLabel));
+    app.ship.lbOpenFile->setCaption(s.openFileName);
     for (ui::MenuItem* m : {app.ship.WeaponsMenu, app.ship.OptionsMenu, app.ship.FileSave,
                             app.ship.FileSaveAs, app.ship.FileShipTransfer})
         m->enabled = true;
@@ -197,7 +197,7 @@ void saveAs(App& app) {
     s.openFileDirectory = directory;
     noteOpenFileWritten(app, platform::joinPath(directory, name), std::move(bytes));
     app.desktop.hide(*d.form);
-    app.ship.lbOpenFile->caption = name;
+    app.ship.lbOpenFile->setCaption(name);
     d.tbFilename->setText("");
     showSettingsAsInFile(app);
 }

@@ -30,8 +30,8 @@ void settingCommand(App& app, Setting setting, bool on) {
             app.state.settings.missionTimerDisabled = !on;
             break;
     }
-    label->foreColour = ui::vga::Yellow;
-    label->caption = on ? " ON" : " OFF";
+    label->setForeColour(ui::vga::Yellow);
+    label->setCaption(on ? " ON" : " OFF");
 }
 
 }  // namespace velkaro::mainwin

@@ -16,8 +16,8 @@ constexpr const char* kToStandard = " <--";
 void openTransfer(mainwin::App& app, const char* caption, const char* arrow) {
     CreateDialog& d = app.create;
     d.form->ensureLoaded();
-    d.form->caption = caption;
-    for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) l->caption = arrow;
+    d.form->setCaption(caption);
+    for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) l->setCaption(arrow);
     app.desktop.show(*d.form);
 }
 
@@ -45,7 +45,7 @@ void cbCreateOK_Click(mainwin::App& app) {
     // the standard list to the release's craft.
     if (!s.fileLoaded() || standard >= s.version->standardShipCount) return;
     const int user = userDefinedRecord(*s.version, slot);
-    const bool toUser = d.lbDirInd->caption == kToUser;
+    const bool toUser = d.lbDirInd->caption() == kToUser;
     const int source = toUser ? standard : user;
     const int target = toUser ? user : standard;
     // The shown craft is copied as the user sees it, and a copy onto it

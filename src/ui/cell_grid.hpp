@@ -52,6 +52,22 @@ public:
                 static_cast<std::size_t>(cols_)};
     }
 
+    // Cells changed since the backend was last shown the grid: per row, one
+    // span [first, last) covering them; empty when first >= last.
+    struct Span {
+        int first = 0;
+        int last = 0;
+        bool empty() const { return first >= last; }
+    };
+    Span dirtySpan(int row) const {
+        if (row < 0 || row >= rows_) return {};
+        return dirty_[static_cast<std::size_t>(row)];
+    }
+    void markDirty(int row, int first, int last);
+    void markAllDirty();
+    void clearDirty();
+    bool anyDirty() const;
+
     // Where the terminal's cursor should stand (the caret), if anywhere.
     std::optional<Point> cursor;
 
@@ -66,12 +82,17 @@ public:
     // True if `needle` appears somewhere in the grid's text.
     bool contains(std::string_view needle) const;
 
-    friend bool operator==(const CellGrid&, const CellGrid&) = default;
+    // The same cells and cursor; what is dirty does not count.
+    friend bool operator==(const CellGrid& a, const CellGrid& b) {
+        return a.rows_ == b.rows_ && a.cols_ == b.cols_ && a.cells_ == b.cells_ &&
+               a.cursor == b.cursor;
+    }
 
 private:
     int rows_;
     int cols_;
     std::vector<Cell> cells_;
+    std::vector<Span> dirty_;
 };
 
 // The glyph shown for a byte of program text: ASCII as itself, bytes 0x80 and

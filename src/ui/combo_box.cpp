@@ -6,6 +6,7 @@ ComboBox::ComboBox(std::string name, Rect b, ComboStyle style)
     : DropDownControl(std::move(name), b), style_(style) {}
 
 void ComboBox::addItem(std::string text, int index) {
+    markDirty();
     ListView& l = dropDown_.list();
     if (index < 0 || index > l.count()) index = l.count();
     l.insert(std::move(text), index);
@@ -13,6 +14,7 @@ void ComboBox::addItem(std::string text, int index) {
 }
 
 void ComboBox::removeItem(int index) {
+    markDirty();
     if (index < 0 || index >= itemCount()) return;
     dropDown_.list().remove(index);
     if (selected_ == index) {
@@ -24,12 +26,14 @@ void ComboBox::removeItem(int index) {
 }
 
 void ComboBox::clear() {
+    markDirty();
     dropDown_.list().clear();
     dropDown_.close();
     selected_ = -1;
 }
 
 void ComboBox::setSelectedIndex(int index) {
+    markDirty();
     if (index < 0 || index >= itemCount()) {
         selected_ = -1;
         return;
@@ -39,6 +43,7 @@ void ComboBox::setSelectedIndex(int index) {
 }
 
 void ComboBox::setText(std::string text) {
+    markDirty();
     editor_.setText(std::move(text));
     selected_ = matchingItem();
 }
@@ -51,9 +56,11 @@ int ComboBox::matchingItem() const {
 
 void ComboBox::dropDown() {
     dropDown_.open(selected_ >= 0 ? selected_ : matchingItem());
+    markDirty();
 }
 
 void ComboBox::pick(int index) {
+    markDirty();
     if (index < 0 || index >= itemCount()) return;
     selected_ = index;
     editor_.setText(item(index));

@@ -21,9 +21,15 @@ public:
     int selectedIndex() const { return list_.selected(); }
     // -1 (or any index out of range) clears the selection. Fires nothing:
     // only the user's moves fire Click.
-    void setSelectedIndex(int index) { list_.select(index, visibleRows()); }
+    void setSelectedIndex(int index) {
+        markDirty();
+        list_.select(index, visibleRows());
+    }
     int topIndex() const { return list_.top(); }
-    void setTopIndex(int index) { list_.setTop(index, visibleRows()); }
+    void setTopIndex(int index) {
+        markDirty();
+        list_.setTop(index, visibleRows());
+    }
 
     // Rows of items shown: the height, less the border when there is one.
     int visibleRows() const;

@@ -79,7 +79,7 @@ void WeaponsRacks1_Click(mainwin::App& app) {
         b.z->setText(std::to_string(e.z));
         b.p->setText(std::to_string(e.projectileCount));
     }
-    d.lbShipName->caption = app.ship.tbLongName->text();
+    d.lbShipName->setCaption(app.ship.tbLongName->text());
     app.desktop.show(*d.form);
 }
 
