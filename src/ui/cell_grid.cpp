@@ -79,9 +79,4 @@ bool CellGrid::contains(std::string_view needle) const {
     return text().find(needle) != std::string::npos;
 }
 
-char32_t glyphForByte(unsigned char byte) {
-    if (byte < 0x20 || byte == 0x7F) return kControlPlaceholder;
-    return text::codePageGlyph(byte);
-}
-
 }  // namespace velkaro::ui

@@ -42,6 +42,10 @@ public:
         if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
         cells_[static_cast<std::size_t>(row * cols_ + col)] = cell;
     }
+    // For callers that have clipped to the grid already.
+    void setInside(int row, int col, const Cell& cell) {
+        cells_[static_cast<std::size_t>(row * cols_ + col)] = cell;
+    }
     void clear(const Cell& with = {});
     // Every cell of `area` that lies in the grid.
     void fill(const Rect& area, const Cell& with);
@@ -97,8 +101,13 @@ private:
 
 // The glyph shown for a byte of program text: ASCII as itself, bytes 0x80 and
 // up in the DOS code page, control bytes (NUL included) as a visible placeholder.
-char32_t glyphForByte(unsigned char byte);
 inline constexpr char32_t kControlPlaceholder = U'\u00B7';
+// Inline: every byte of text drawn goes through it.
+inline char32_t glyphForByte(unsigned char byte) {
+    if (byte < 0x20 || byte == 0x7F) return kControlPlaceholder;
+    if (byte < 0x80) return byte;
+    return text::codePageGlyph(byte);
+}
 
 using text::appendUtf8;
 

@@ -33,16 +33,20 @@ void ComboBox::clear() {
 }
 
 void ComboBox::setSelectedIndex(int index) {
-    markDirty();
     if (index < 0 || index >= itemCount()) {
+        if (selected_ == -1) return;
+        markDirty();
         selected_ = -1;
         return;
     }
+    if (selected_ == index && editor_.isSetTo(item(index))) return;
+    markDirty();
     selected_ = index;
     editor_.setText(item(index));
 }
 
 void ComboBox::setText(std::string text) {
+    if (editor_.isSetTo(text) && selected_ == matchingItem()) return;
     markDirty();
     editor_.setText(std::move(text));
     selected_ = matchingItem();

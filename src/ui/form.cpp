@@ -15,27 +15,46 @@ void Form::setCaption(std::string c) {
     markDirty({bounds.row, bounds.col, 1, bounds.width});
 }
 
-Rect Form::dirtyArea(const Control& c) const {
-    const Rect b = screenBounds(c);
-    if (!c.popupOpen()) return b;
-    const Rect p = c.popupBounds().offset({b.row, b.col});
-    const int top = std::min(b.row, p.row), left = std::min(b.col, p.col);
-    const int bottom = std::max(b.bottom(), p.bottom()), right = std::max(b.right(), p.right());
+namespace {
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    const int top = std::min(a.row, b.row), left = std::min(a.col, b.col);
+    const int bottom = std::max(a.bottom(), b.bottom()), right = std::max(a.right(), b.right());
     return {top, left, bottom - top, right - left};
 }
 
+// Areas in one column (or one row) at most a cell apart: composing their
+// union costs less than composing each.
+bool worthJoining(const Rect& a, const Rect& b) {
+    if (a.col == b.col && a.width == b.width)
+        return a.row <= b.bottom() + 1 && b.row <= a.bottom() + 1;
+    if (a.row == b.row && a.height == b.height)
+        return a.col <= b.right() + 1 && b.col <= a.right() + 1;
+    return false;
+}
+
+}  // namespace
+
+Rect Form::dirtyArea(const Control& c) const {
+    const Rect b = screenBounds(c);
+    if (!c.popupOpen()) return b;
+    return unionOf(b, c.popupBounds().offset({b.row, b.col}));
+}
+
+
 void Form::markDirty(const Rect& area) {
     if (area.empty()) return;
-    for (const Rect& r : damage_)
+    for (Rect& r : damage_) {
         if (r.intersect(area) == area) return;
-    // Many small areas cost more to compose one by one than their union.
-    if (damage_.size() >= 8) {
-        Rect u = area;
-        for (const Rect& r : damage_) {
-            const int top = std::min(u.row, r.row), left = std::min(u.col, r.col);
-            const int bottom = std::max(u.bottom(), r.bottom()), right = std::max(u.right(), r.right());
-            u = {top, left, bottom - top, right - left};
+        if (worthJoining(r, area)) {
+            r = unionOf(r, area);
+            return;
         }
+    }
+    // Many small areas cost more to compose one by one than their union.
+    if (damage_.size() >= 16) {
+        Rect u = area;
+        for (const Rect& r : damage_) u = unionOf(u, r);
         damage_.assign(1, u);
         return;
     }
@@ -264,20 +283,27 @@ void Form::draw(CellGrid& grid, const ColourScheme& s, bool active, const Rect& 
     Painter screen(grid, clip);
     const Colour face = vga::LightGrey;
     screen.fill(bounds, U' ', vga::Black, face);
-    screen.box(bounds, s[SchemeEntry::FormBorder], face, active ? BoxStyle::Double : BoxStyle::Single);
-    // Title bar over the top border.
-    const Colour tbg = active ? s[SchemeEntry::TitleBackground] : s[SchemeEntry::InactiveTitleBackground];
-    const Colour tfg = active ? s[SchemeEntry::TitleText] : s[SchemeEntry::InactiveTitleText];
-    screen.fill({bounds.row, bounds.col, 1, bounds.width}, U' ', tfg, tbg);
-    const int capWidth = std::min<int>(int(caption_.size()), bounds.width - 2);
-    screen.text(bounds.row, bounds.col + (bounds.width - capWidth) / 2, caption_, tfg, tbg, capWidth);
-    // Shadow one cell right and below.
-    for (int r = bounds.row + 1; r <= bounds.bottom(); ++r)
-        screen.recolour(r, bounds.right(), s[SchemeEntry::Shadow], vga::Black);
-    for (int c = bounds.col + 1; c <= bounds.right(); ++c)
-        screen.recolour(bounds.bottom(), c, s[SchemeEntry::Shadow], vga::Black);
+    // Border, title and shadow only where the clip reaches them: most frames
+    // redraw a control or two inside.
+    if (clip.intersect(bounds.inset(1)) != clip) {
+        screen.box(bounds, s[SchemeEntry::FormBorder], face,
+                   active ? BoxStyle::Double : BoxStyle::Single);
+        // Title bar over the top border.
+        const Colour tbg =
+            active ? s[SchemeEntry::TitleBackground] : s[SchemeEntry::InactiveTitleBackground];
+        const Colour tfg = active ? s[SchemeEntry::TitleText] : s[SchemeEntry::InactiveTitleText];
+        screen.fill({bounds.row, bounds.col, 1, bounds.width}, U' ', tfg, tbg);
+        const int capWidth = std::min<int>(int(caption_.size()), bounds.width - 2);
+        screen.text(bounds.row, bounds.col + (bounds.width - capWidth) / 2, caption_, tfg, tbg,
+                    capWidth);
+        // Shadow one cell right and below.
+        for (int r = bounds.row + 1; r <= bounds.bottom(); ++r)
+            screen.recolour(r, bounds.right(), s[SchemeEntry::Shadow], vga::Black);
+        for (int c = bounds.col + 1; c <= bounds.right(); ++c)
+            screen.recolour(bounds.bottom(), c, s[SchemeEntry::Shadow], vga::Black);
+    }
 
-    if (menuBar_) {
+    if (menuBar_ && clip.row <= bounds.row + 1 && clip.bottom() > bounds.row + 1) {
         Painter bar = screen.child({bounds.row + 1, bounds.col + 1, 1, bounds.width - 2});
         menuBar_->draw(bar, bounds.width - 2, s, -1);
     }

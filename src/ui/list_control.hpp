@@ -22,13 +22,15 @@ public:
     // -1 (or any index out of range) clears the selection. Fires nothing:
     // only the user's moves fire Click.
     void setSelectedIndex(int index) {
-        markDirty();
+        const int selected = list_.selected(), top = list_.top();
         list_.select(index, visibleRows());
+        if (list_.selected() != selected || list_.top() != top) markDirty();
     }
     int topIndex() const { return list_.top(); }
     void setTopIndex(int index) {
-        markDirty();
+        const int top = list_.top();
         list_.setTop(index, visibleRows());
+        if (list_.top() != top) markDirty();
     }
 
     // Rows of items shown: the height, less the border when there is one.

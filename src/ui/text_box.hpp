@@ -18,6 +18,7 @@ public:
     const std::string& text() const { return editor_.text(); }
     // Puts the caret after the last byte. Fires nothing: Change reports typing.
     void setText(std::string text) {
+        if (editor_.isSetTo(text)) return;
         markDirty();
         editor_.setText(std::move(text));
     }
