@@ -26,12 +26,14 @@ void Desktop::show(Form& form) {
     form.ensureLoaded();
     std::erase(shown_, &form);
     shown_.push_back(&form);
+    form.setOnScreen(true);
     form.ensureFocus();
 }
 
 void Desktop::hide(Form& form) {
     markAllDirty();
     if (form.focused()) form.focused()->closePopup();
+    form.setOnScreen(false);
     std::erase(shown_, &form);
 }
 

@@ -43,7 +43,7 @@ Rect Form::dirtyArea(const Control& c) const {
 
 
 void Form::markDirty(const Rect& area) {
-    if (area.empty()) return;
+    if (!onScreen_ || area.empty()) return;
     for (Rect& r : damage_) {
         if (r.intersect(area) == area) return;
         if (worthJoining(r, area)) {
@@ -61,7 +61,9 @@ void Form::markDirty(const Rect& area) {
     damage_.push_back(area);
 }
 
-void Form::markDirty(const Control& c) { markDirty(dirtyArea(c)); }
+void Form::markDirty(const Control& c) {
+    if (onScreen_) markDirty(dirtyArea(c));
+}
 
 std::string Form::menuBarState() const {
     std::string state;

@@ -100,6 +100,12 @@ public:
     void markDirty(const Control& c);
     void markAllDirty() { markDirty(outerBounds()); }
     bool hasDamage() const;
+    // Set by the desktop. A form off the screen keeps no damage: it is drawn
+    // whole when it is shown.
+    void setOnScreen(bool on) {
+        onScreen_ = on;
+        if (!on) damage_.clear();
+    }
     // Hands the marked areas over and forgets them.
     std::vector<Rect> takeDamage();
     bool popupAt(Point screen) const;
@@ -115,6 +121,7 @@ private:
     std::string name_;
     std::string caption_;
     std::vector<Rect> damage_;
+    bool onScreen_ = false;
     std::string drawnMenuBar_;
     bool loaded_ = false;
     bool loading_ = false;
