@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "text/code_page.hpp"
+
 namespace velkaro::cli {
 
 namespace {
@@ -184,6 +186,92 @@ bool jsonValue(const nlohmann::json& j, const Put& put, std::string& error) {
     }
 }
 
+// toml++ 3.3 decides whether a character is Unicode white space through a
+// table that is undefined behaviour for most characters past ASCII, and it
+// asks that of characters where its own errors stop it. So the parser is
+// given ASCII only: past ASCII, TOML allows characters in texts and comments
+// only, so in a "..." text (and a quoted key) each becomes its \u escape, in
+// a comment a '?', and anywhere else the patch is refused with its line.
+struct AsciiText {
+    std::string text;
+    std::string error;  // "3: ...", empty when the text converted
+};
+
+AsciiText asciiForParser(std::string_view in) {
+    enum class In { Value, Comment, Text, Literal, LongText, LongLiteral };
+    In state = In::Value;
+    AsciiText out;
+    out.text.reserve(in.size());
+    int line = 1;
+    auto at = [&in](std::size_t i, std::string_view s) { return in.substr(i, s.size()) == s; };
+    auto refuse = [&](const std::string& why) {
+        return AsciiText{{}, std::to_string(line) + ": " + why};
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const auto c = static_cast<unsigned char>(in[i]);
+        if (c >= 0x80) {
+            std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            const auto ch = text::decodeUtf8(in.substr(i, length));
+            if (!ch || ch->size() != 1) return refuse("the patch is not UTF-8");
+            i += length - 1;
+            if (state == In::Comment) {
+                out.text += '?';
+            } else if (state == In::Text || state == In::LongText) {
+                char escape[12];
+                const auto code = static_cast<unsigned>(ch->front());
+                std::snprintf(escape, sizeof escape, code > 0xFFFF ? "\\U%08X" : "\\u%04X", code);
+                out.text += escape;
+            } else if (state == In::Value) {
+                return refuse("a character past ASCII outside a text or a comment");
+            } else {
+                return refuse("characters past ASCII go in a \"...\" text, not a '...' one");
+            }
+            continue;
+        }
+        out.text += static_cast<char>(c);
+        if (c == '\n') ++line;
+        switch (state) {
+        case In::Value:
+            if (c == '#') state = In::Comment;
+            if (c == '"') state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
+            if (c == '\'')
+                state = at(i, "'''") ? (out.text += "''", i += 2, In::LongLiteral) : In::Literal;
+            break;
+        case In::Comment:
+            if (c == '\n') state = In::Value;
+            break;
+        case In::Text:
+        case In::LongText:
+            if (c == '\\' && i + 1 < in.size()) {
+                const auto next = static_cast<unsigned char>(in[i + 1]);
+                if (next >= 0x80) return refuse("a backslash before a character past ASCII");
+                if (next != '\n') out.text += in[++i];  // the escaped character
+            } else if (state == In::Text && (c == '"' || c == '\n')) {
+                state = In::Value;
+            } else if (state == In::LongText && at(i, "\"\"\"")) {
+                // Up to two more quotes are the text's own, before the closing three.
+                for (int extra = 0; extra < 2 && at(i + 1, "\"\"\""); ++extra) out.text += in[++i];
+                out.text += "\"\"";
+                i += 2;
+                state = In::Value;
+            }
+            break;
+        case In::Literal:
+            if (c == '\'' || c == '\n') state = In::Value;
+            break;
+        case In::LongLiteral:
+            if (at(i, "'''")) {
+                for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) out.text += in[++i];
+                out.text += "''";
+                i += 2;
+                state = In::Value;
+            }
+            break;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string toToml(const Document& doc) {
@@ -199,8 +287,10 @@ std::string tomlValue(const Document& v) {
 }
 
 ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName) {
+    const AsciiText ascii = asciiForParser(text);
+    if (!ascii.error.empty()) return {{}, ascii.error};
     try {
-        return {toml::parse(text, sourceName), {}};
+        return {toml::parse(ascii.text, sourceName), {}};
     } catch (const toml::parse_error& e) {
         return {{}, std::to_string(e.source().begin.line) + ": " + std::string(e.description())};
     }

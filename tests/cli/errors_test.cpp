@@ -52,6 +52,14 @@ const BadPatch kBadPatches[] = {
     {"wrong type", "XW12.OVL", "p.toml", "[settings]\nunlimited_projectiles = 1\n",
      ":2: settings.unlimited_projectiles: expected true or false"},
     {"not TOML", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"\n", ":1: "},
+    {"a character past ASCII after a value", "XW12.OVL", "p.toml",
+     "# é may stand in a comment\n[craft.\"X-Wing\"]\nhull = 1\xC3\xA9\n",
+     ":3: a character past ASCII outside a text or a comment"},
+    {"a character past ASCII in a literal text", "XW12.OVL", "p.toml",
+     "[craft.\"X-Wing\"]\nlong_name = 'X\xC3\xA9'\n",
+     ":2: characters past ASCII go in a \"...\" text, not a '...' one"},
+    {"not UTF-8", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\nlong_name = \"X\xE9\"\n",
+     ":2: the patch is not UTF-8"},
     {"pilot key in an overlay patch", "XW12.OVL", "p.toml", "[pilot]\nrank = 1\n",
      ":1: unknown key \"pilot\" for an overlay file"},
     {"unknown rank", "LUKE.PLT", "p.toml", "[pilot]\nrank = \"Admiral\"\n",
@@ -115,6 +123,22 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
     }
     EXPECT_EQ(h.run({"--version"}).out, "velkaro 3.0\n");
     EXPECT_NE(h.run({"apply", "--help"}).out.find("--dry-run"), std::string::npos);
+}
+
+// Past ASCII a patch may hold the game's characters in texts, plain or
+// multi-line, and anything in comments.
+TEST(Patches, TakeTheGamesCharactersInTextsAndAnythingInComments) {
+    CliHarness h;
+    writeFiles(h);
+    h.writeText("p.toml",
+                "# Ré-armé \xE2\x82\xAC\n[craft.\"X-Wing\"]\nlong_name = \"\"\"R\xC3\xA9\\\n"
+                "    \xC3\xA9\"\"\" # \xE2\x82\xAC\nshort_name = \"\xC3\xBC\"\n");
+    const RunResult r = h.run({"apply", "--dry-run", h.path("XW12.OVL"), h.path("p.toml")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("X-Wing.long_name: \"X-Wing Starfighter\" -> \"R\xC3\xA9\xC3\xA9\"\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("X-Wing.short_name: \"XW\" -> \"\xC3\xBC\"\n"), std::string::npos);
 }
 
 TEST(Output, WritesANewFileAndNeverReplacesOne) {

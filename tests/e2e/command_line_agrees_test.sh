@@ -22,9 +22,7 @@ long="$("$velkaro" dump --json ORIG.OVL | sed -n '/"Y-Wing"/,/long_name/s/.*"lon
 printf '[craft."Y-Wing"]\nhull = 4321\nlong_name = "Patched Wing"\n' >mod.toml
 "$velkaro" apply XW12.OVL mod.toml || e2e_fail "apply exited $?"
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 e2e_keys Down
 e2e_keys Down

@@ -17,9 +17,7 @@ cp XW12.OVL expected.ovl
 xwing=181077
 ywing=$((xwing + 224))
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 e2e_keys Down            # the list has the focus: X-Wing
 e2e_wait_for "X-Wing Starfighter"

@@ -33,9 +33,7 @@ show_twice() {
     done
 }
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 e2e_open_file "axw.ovl" "V1.0 (Original)"
 # Tab order: list, short name, long name, cockpit, power, hull.
 e2e_keys Tab Tab Tab Tab Tab End

@@ -27,6 +27,7 @@
 #   e2e_expect_terminal_restored  that, and tty modes, screen text and prompt as before
 #   e2e_fail MESSAGE            reports MESSAGE with the screen and ends the test
 #   e2e_workdir [TAG]           a scratch folder, made the working directory
+#   e2e_start_editor PROGRAM    e2e_start, runs PROGRAM, waits for its main window
 #   e2e_open_file NAME [TEXT]   File, Open..., NAME, Enter; waits for TEXT
 #   e2e_save_yes                File, Save..., Yes
 #   e2e_exit_yes                File, Exit, Yes; status 0 and terminal restored
@@ -94,6 +95,12 @@ e2e_workdir() {
 }
 
 # The program's own steps that many tests take.
+e2e_start_editor() {
+    e2e_start
+    e2e_run "$1"
+    e2e_wait_for "Velkaro 3.0"
+}
+
 # File, Open..., NAME, Enter; then waits for TEXT (the version label) if given.
 e2e_open_file() {
     e2e_keys M-f

@@ -14,9 +14,7 @@ e2e_workdir les
 "$gen" overlay 1.2 XW12.OVL --seed 5
 cp XW12.OVL expected.ovl
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 
 e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 e2e_wait_for "XW12.OVL"

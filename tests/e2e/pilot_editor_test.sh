@@ -18,9 +18,7 @@ e2e_workdir pilot
     --rating 49535 >/dev/null
 cp WEDGE.PLT wedge.before
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 
 e2e_keys M-f
 e2e_wait_for "Edit Pilot File..."

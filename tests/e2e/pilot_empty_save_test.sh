@@ -37,9 +37,7 @@ save_empty_answer() {
     e2e_wait_gone "Overwrite $1 with empty values?"
 }
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 show_pilots
 e2e_wait_for "BIGGS.PLT"
 e2e_keys Down            # the roster has the focus: BIGGS.PLT

@@ -50,9 +50,7 @@ tap() {
 # The name box of the Open dialog shows TEXT.
 box_shows() { [[ "$(e2e_row "$box_row")" == *[│║]"$1 "* ]]; }
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 e2e_keys M-f
 e2e_wait_for "Open..."
 e2e_type "o"

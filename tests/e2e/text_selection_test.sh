@@ -16,9 +16,7 @@ e2e_workdir sel
 cp XW12.OVL expected.ovl
 record=181077   # the X-Wing, current after loading
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 
 # Tab order: list, short name, long name, cockpit, power, hull.

@@ -25,9 +25,7 @@ cp XW10.OVL xw10.expected
 cp SRC10.OVL src10.before
 cp DST12.OVL dst12.expected
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 
 e2e_open_file "xw10.ovl" "V1.0 (Original)"
 

@@ -34,9 +34,7 @@ transfer_to_user_defined() {
     e2e_wait_gone "Transfer Data to User-Defined Ship"
 }
 
-e2e_start
-e2e_run "$velkaro"
-e2e_wait_for "Velkaro 3.0"
+e2e_start_editor "$velkaro"
 e2e_open_file "xw10.ovl" "V1.0 (Original)"
 e2e_keys Down            # the list has the focus: X-Wing
 e2e_wait_for "X-Wing Starfighter"

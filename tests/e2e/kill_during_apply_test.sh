@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# `velkaro apply` killed (strace injecting SIGKILL) at each call of each
+# system call that writes, renames or flushes: once a command has read the
+# file again, it holds its old bytes or its new ones, and nothing else is
+# left in the folder. In place, in place behind a journal (the file has a
+# second hard link), and into a new file with --output.
+set -euo pipefail
+velkaro="$1"
+gen="$2"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+command -v strace >/dev/null || fail "strace is not installed"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-kill-apply.XXXXXX")"
+trap 'rm -rf -- "$work"' EXIT
+cd "$work"
+mkdir files links
+"$gen" overlay 1.2 old.ovl --seed 51 >/dev/null
+"$gen" overlay 1.2 other.ovl --seed 52 >/dev/null
+set +e
+"$velkaro" diff --patch old.ovl other.ovl >mod.toml
+set -e
+cp old.ovl new.ovl
+"$velkaro" apply new.ovl mod.toml || fail "apply without a kill failed"
+cmp -s old.ovl new.ovl && fail "the patch changes nothing"
+
+# files_are EXPECTED...: exactly these names in files/, hidden ones included.
+files_are() {
+    local got
+    got="$(cd files && ls -A | sort | tr '\n' ' ')"
+    [[ "$got" == "$* " ]] || fail "$what: files left: $got"
+}
+
+# old_or_new FILE: its bytes are old.ovl's or new.ovl's.
+old_or_new() { cmp -s "$1" old.ovl || cmp -s "$1" new.ovl || fail "$what: $1 is torn"; }
+
+kills=0
+for mode in in-place hard-linked output; do
+    for call in pwrite64 write fsync fchmod fchown linkat rename renameat2 unlink; do
+        for ((n = 1; n <= 40; n++)); do
+            what="$mode, kill at $call #$n"
+            rm -rf files links && mkdir files links
+            cp old.ovl files/XW.OVL
+            [[ $mode == hard-linked ]] && ln files/XW.OVL links/XW.OVL
+            args=(apply files/XW.OVL mod.toml)
+            [[ $mode == output ]] && args=(apply --output files/NEW.OVL files/XW.OVL mod.toml)
+            set +e
+            # The braces take the shell's own line about the kill too.
+            { strace -f -o /dev/null -e "inject=$call:signal=KILL:when=$n" \
+                "$velkaro" "${args[@]}" >/dev/null 2>&1; } 2>/dev/null
+            status=$?
+            set -e
+            if ((status != 137)); then
+                [[ $status -eq 0 ]] || fail "$what: exit status $status"
+                break  # past the last call
+            fi
+            kills=$((kills + 1))
+            "$velkaro" dump files/XW.OVL >/dev/null 2>&1 || fail "$what: the file does not load"
+            old_or_new files/XW.OVL
+            if [[ $mode == output ]]; then
+                if [[ -e files/NEW.OVL ]]; then
+                    cmp -s files/NEW.OVL new.ovl || fail "$what: NEW.OVL is torn"
+                    files_are NEW.OVL XW.OVL
+                else
+                    files_are XW.OVL
+                fi
+                cmp -s files/XW.OVL old.ovl || fail "$what: the source changed"
+            else
+                files_are XW.OVL
+            fi
+            [[ $mode != hard-linked ]] || cmp -s files/XW.OVL links/XW.OVL ||
+                fail "$what: the two links differ"
+        done
+    done
+done
+((kills >= 10)) || fail "only $kills kills: the system calls were not met"
+echo "PASS ($kills kills)"
