@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "ovl/game_version.hpp"
 #include "ovl/overlay_file.hpp"
 #include "ovl/record_layout.hpp"
@@ -213,17 +213,17 @@ void BM_SaveAs(benchmark::State& state) {
     auto app = mainwin::startApp(desktop, platform::realFileSystem());
     app->open.Dir1->setPath(scratch().dir());
     app->open.tbFilename->setText(Scratch::kOverlay);
-    mainwin::loadOverlayFile(*app);
+    mainwin::loadOverlayFile(app->fileView);
     if (!app->state.fileLoaded()) {
         state.SkipWithError("not loaded");
         return;
     }
     app->saveAs.Dir1->setPath(scratch().dir());
-    const mainwin::ProgramState loadedState = app->state;
+    const edit::OpenFile loadedState = app->state;
     const std::string target = scratch().path("COPY.OVL");
     for (auto _ : state) {
         app->saveAs.tbFilename->setText("COPY.OVL");
-        mainwin::saveAs(*app);
+        mainwin::saveAs(app->fileView);
         state.PauseTiming();
         if (::unlink(target.c_str()) != 0) state.SkipWithError("Save As wrote nothing");
         app->state = loadedState;

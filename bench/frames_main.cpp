@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "frame_file.hpp"
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
 #include "scenario.hpp"
 #include "ui/desktop.hpp"

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
 #include "pty_terminal.hpp"
 #include "scratch.hpp"
@@ -20,11 +20,11 @@ namespace {
 
 // The main window with the scratch file loaded and its second craft shown,
 // the list focused.
-std::unique_ptr<mainwin::App> loadedApp(ui::Desktop& desktop) {
+std::unique_ptr<mainwin::Program> loadedApp(ui::Desktop& desktop) {
     auto app = mainwin::startApp(desktop, platform::realFileSystem());
     app->open.Dir1->setPath(scratch().dir());
     app->open.tbFilename->setText(Scratch::kOverlay);
-    mainwin::loadOverlayFile(*app);
+    mainwin::loadOverlayFile(app->fileView);
     desktop.dispatch(ui::InputEvent::ofKey(ui::Key::Down));
     desktop.dispatch(ui::InputEvent::ofKey(ui::Key::Down));
     desktop.render();

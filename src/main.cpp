@@ -10,7 +10,7 @@
 #include <exception>
 #include <string>
 
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
 #include "ui/term/terminal_backend.hpp"

@@ -13,6 +13,7 @@
 #include "cli/document.hpp"
 #include "cli/patch.hpp"
 #include "cli/toml_text.hpp"
+#include "edit/file_writes.hpp"
 #include "platform/durable_write.hpp"
 
 namespace velkaro::cli {
@@ -177,7 +178,7 @@ void writeInto(platform::FileSystem& fs, const std::string& path, const LoadedFi
     if (!now) throw Failure{path + ": " + why.message + "; nothing was written"};
     if (!now->sameStateAs(file.identity))
         throw Failure{path + ": changed on disk while it was being read; nothing was written"};
-    const platform::WriteOutcome out = platform::replaceContents(fs, path, newContents(file, doc));
+    const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file, doc));
     if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }
 
@@ -189,7 +190,7 @@ void writeNewFile(platform::FileSystem& fs, const std::string& output, const Loa
     const std::string name = platform::nameOf(output);
     if (name.empty() || fs.findFile(directory, name)) throw Failure{output + ": File exists"};
     const platform::WriteOutcome out =
-        platform::createWithContents(fs, directory, name, newContents(file, doc), file.identity);
+        edit::writeNewFile(fs, directory, name, newContents(file, doc), file.identity);
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 

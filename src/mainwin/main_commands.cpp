@@ -1,37 +1,45 @@
-#include "mainwin/app.hpp"
+#include "mainwin/ship_view.hpp"
 
 namespace velkaro::mainwin {
 
-void AboutMenu_Click(App& app) {
-    app.desktop.messageBox("   Velkaro  \r         v 3.0", ui::msgbox::OkOnly, "About...");
-}
+namespace {
 
-void FileExit_Click(App& app) {
-    const int kind = ui::msgbox::YesNo | ui::msgbox::Information | ui::msgbox::DefaultButton2;
-    if (app.desktop.messageBox("      Are you sure?      ", kind, "  Exit Velkaro...  ") ==
-        ui::msgbox::Yes)
-        app.desktop.quit();
-}
-
-void settingCommand(App& app, Setting setting, bool on) {
-    ui::Label* label = nullptr;
+ui::Label* statusLabel(ShipWindow& w, Setting setting) {
     switch (setting) {
-        case Setting::LaserPower:
-            label = app.ship.laULStatus;
-            app.state.settings.unlimitedLaserPower = on;
-            break;
-        case Setting::Projectiles:
-            label = app.ship.laUPStatus;
-            app.state.settings.unlimitedProjectiles = on;
-            break;
-        case Setting::MissionTimer:
-            // The label shows whether the timer runs: " ON" means not disabled.
-            label = app.ship.laUTStatus;
-            app.state.settings.missionTimerDisabled = !on;
-            break;
+        case Setting::LaserPower: return w.laULStatus;
+        case Setting::Projectiles: return w.laUPStatus;
+        case Setting::MissionTimer: break;
     }
-    label->setForeColour(ui::vga::Yellow);
-    label->setCaption(on ? " ON" : " OFF");
+    // The label shows whether the timer runs: " ON" means not disabled.
+    return w.laUTStatus;
+}
+
+void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
+    label.setCaption(on ? " ON" : " OFF");
+    label.setForeColour(colour);
+}
+
+}  // namespace
+
+void AboutMenu_Click(ShipView& v) {
+    v.desktop.messageBox("   Velkaro  \r         v 3.0", ui::msgbox::OkOnly, "About...");
+}
+
+void FileExit_Click(ShipView& v) {
+    const int kind = ui::msgbox::YesNo | ui::msgbox::Information | ui::msgbox::DefaultButton2;
+    if (v.desktop.messageBox("      Are you sure?      ", kind, "  Exit Velkaro...  ") ==
+        ui::msgbox::Yes)
+        v.desktop.quit();
+}
+
+void settingCommand(ShipView& v, Setting setting, bool on) {
+    edit::setSetting(v.file, setting, on);
+    setStatusLabel(*statusLabel(v.ship, setting), on, ui::vga::Yellow);
+}
+
+void showSettingsAsInFile(ShipView& v) {
+    for (Setting s : {Setting::LaserPower, Setting::Projectiles, Setting::MissionTimer})
+        setStatusLabel(*statusLabel(v.ship, s), edit::settingOn(v.file, s), ui::vga::Green);
 }
 
 }  // namespace velkaro::mainwin

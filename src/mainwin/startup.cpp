@@ -1,6 +1,6 @@
 #include <string>
 
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "ovl/craft_names.hpp"
 
 namespace velkaro::mainwin {
@@ -30,12 +30,12 @@ void fillWeaponLists(weapons::ChooseDialog& d) {
         for (ui::ComboBox* box : rackBoxes) box->addItem(item, rack);
     }
 
-    for (int i = 0; i < weapons::kEnergyRows; ++i) {
+    for (int i = 0; i < edit::kEnergySlots; ++i) {
         int pos = 0;
         for (const char* name : {"R Lasers", "I Lasers", "Ion Cannons"})
             d.rows[i].type->addItem(name, pos++);
     }
-    for (int i = weapons::kEnergyRows; i < weapons::kEnergyRows + weapons::kProjectileRows; ++i) {
+    for (int i = edit::kEnergySlots; i < edit::kWeaponSlots; ++i) {
         int pos = 0;
         for (const char* name : {"Torpedos", "Missiles", "R Tracers", "I Tracers", "Ion Tracers"})
             d.rows[i].type->addItem(name, pos++);
@@ -60,14 +60,15 @@ void fillTransferLists(transfer::CreateDialog& d) {
 
 }  // namespace
 
-void Ship_Load(App& app) {
-    setColourScheme(app.desktop.scheme);
-    app.choose.form->ensureLoaded();
-    fillWeaponLists(app.choose);
-    app.pilots.form->ensureLoaded();
-    fillPilotLists(app.pilots);
-    app.create.form->ensureLoaded();
-    fillTransferLists(app.create);
+void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
+               transfer::CreateDialog& create) {
+    setColourScheme(desktop.scheme);
+    choose.form->ensureLoaded();
+    fillWeaponLists(choose);
+    pilots.form->ensureLoaded();
+    fillPilotLists(pilots);
+    create.form->ensureLoaded();
+    fillTransferLists(create);
 }
 
 }  // namespace velkaro::mainwin

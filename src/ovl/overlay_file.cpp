@@ -74,38 +74,56 @@ std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
     return base;
 }
 
+std::optional<std::vector<std::uint8_t>> overlayBytesOnDisk(platform::FileSystem& fs,
+                                                            const std::string& path,
+                                                            const OverlayContents& c, Status& why) {
+    if (!c.version || c.ships.size() != static_cast<std::size_t>(c.version->shipCount) ||
+        c.racks.size() != c.ships.size()) {
+        why = Status::failure("nothing loaded to write");
+        return std::nullopt;
+    }
+    const GameVersion& v = *c.version;
+    std::vector<std::uint8_t> bytes;
+    {
+        auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+        if (!file) return std::nullopt;
+        // Never write one release's layout into another's file.
+        Status detectWhy;
+        const GameVersion* found = detectGameVersion(*file, &detectWhy);
+        if (!detectWhy.ok) {
+            why = detectWhy;
+            return std::nullopt;
+        }
+        if (found != &v) {
+            why = Status::failure("the file no longer carries the " + std::string(v.tag) + " tag");
+            return std::nullopt;
+        }
+        if (Status size = checkOverlaySize(*file, v); !size) {
+            why = size;
+            return std::nullopt;
+        }
+        bytes.resize(static_cast<std::size_t>(file->size()));
+        if (Status st = file->read(0, bytes); !st) {
+            why = st;
+            return std::nullopt;
+        }
+    }
+    return overlayBytesWith(std::move(bytes), c);
+}
+
 Status writeOverlayFile(platform::FileSystem& fs, const std::string& path, const OverlayContents& c,
                         platform::WriteOutcome* outcome, std::vector<std::uint8_t>* written) {
     platform::WriteOutcome none;
     platform::WriteOutcome& out = outcome ? *outcome : none;
     out = {};
-    auto fail = [&out](Status st) {
-        out.status = st;
-        return st;
-    };
-    if (!c.version || c.ships.size() != static_cast<std::size_t>(c.version->shipCount) ||
-        c.racks.size() != c.ships.size())
-        return fail(Status::failure("nothing loaded to write"));
-    const GameVersion& v = *c.version;
-    std::vector<std::uint8_t> bytes;
-    {
-        Status why;
-        auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
-        if (!file) return fail(why);
-        // Never write one release's layout into another's file.
-        Status detectWhy;
-        const GameVersion* found = detectGameVersion(*file, &detectWhy);
-        if (!detectWhy.ok) return fail(detectWhy);
-        if (found != &v)
-            return fail(
-                Status::failure("the file no longer carries the " + std::string(v.tag) + " tag"));
-        if (Status size = checkOverlaySize(*file, v); !size) return fail(size);
-        bytes.resize(static_cast<std::size_t>(file->size()));
-        if (Status st = file->read(0, bytes); !st) return fail(st);
+    Status why;
+    std::optional<std::vector<std::uint8_t>> bytes = overlayBytesOnDisk(fs, path, c, why);
+    if (!bytes) {
+        out.status = why;
+        return why;
     }
-    bytes = overlayBytesWith(std::move(bytes), c);
-    out = platform::replaceContents(fs, path, bytes);
-    if (written) *written = std::move(bytes);
+    out = platform::replaceContents(fs, path, *bytes);
+    if (written) *written = std::move(*bytes);
     return out.status;
 }
 

@@ -4,6 +4,7 @@
 // whole new file on save (platform/durable_write.hpp), or not at all.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,14 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path);
 // record, rack entry and patch site of `contents` written into it.
 std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
                                            const OverlayContents& contents);
+
+// The existing file's bytes as they are now, with every craft record, rack
+// entry and patch site of `contents` written into them; nothing, and `why`,
+// when the file cannot be read or no longer carries the same release.
+std::optional<std::vector<std::uint8_t>> overlayBytesOnDisk(platform::FileSystem& fs,
+                                                            const std::string& path,
+                                                            const OverlayContents& contents,
+                                                            platform::Status& why);
 
 // Writes every craft record, every rack entry and the three patch sites of
 // `contents` into the existing file: its bytes as they are now, those

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <initializer_list>
-#include <limits>
 #include <optional>
 
-#include "mainwin/app.hpp"
-#include "mainwin/numeric_text.hpp"
+#include "edit/pilot_command.hpp"
 #include "pilots/pilot_file.hpp"
 #include "ui/message_box.hpp"
 
@@ -14,12 +12,10 @@ namespace velkaro::pilots {
 
 namespace {
 
-using platform::Status;
-
 constexpr std::string_view kTitle = "Edit Pilot Data";
 
-void report(mainwin::App& app, const std::string& text) {
-    app.desktop.messageBox(text, ui::msgbox::OkOnly, kTitle);
+void report(PilotView& v, const std::string& text) {
+    v.desktop.messageBox(text, ui::msgbox::OkOnly, kTitle);
 }
 
 // The roster's selected file in the roster's own directory: other dialogs move
@@ -30,19 +26,12 @@ std::optional<std::string> selectedPath(const PilotsDialog& d) {
     return platform::joinPath(d.File1->path(), name);
 }
 
-// "Cannot open /long/path/X.PLT: Permission denied" as two lines, so that a
-// long path cut at the screen's edge never hides the system's reason.
-std::string failure(std::string_view doing, const std::string& name, std::string reason) {
-    if (const auto at = reason.rfind(": "); at != std::string::npos) reason.replace(at, 2, ":\r");
-    return std::string(doing) + " the pilot file " + name + ":\r" + reason;
-}
-
-void reportNoSelection(mainwin::App& app) {
-    report(app, "No pilot file is selected.\rChoose one in the Pilot Roster first.");
+void reportNoSelection(PilotView& v) {
+    report(v, "No pilot file is selected.\rChoose one in the Pilot Roster first.");
 }
 
 void showRecord(PilotsDialog& d, const PilotRecord& r) {
-    d.tbTODScore->setText(scoreText(r.score));
+    d.tbTODScore->setText(edit::scoreText(r.score));
     if (auto rank = rankName(r.rankCode)) d.coRank->setText(std::string(*rank));
     if (auto rating = ratingForPoints(r.ratingPoints)) d.coRating->setText(std::string(*rating));
     (r.killed ? d.obKilledYes : d.obKilledNo)->setSelected(true);
@@ -55,20 +44,20 @@ PilotRecord recordShown(const PilotsDialog& d) {
     r.ratingPoints = pointsForRating(d.coRating->text());
     r.killed = d.obKilledYes->selected();
     r.captured = d.obCapturedYes->selected();
-    r.score = scoreOf(d.tbTODScore->text());
+    r.score = edit::scoreOf(d.tbTODScore->text());
     return r;
 }
 
 // After a Save or a Cancel: no score, rank or rating, no option in either frame.
-void emptyAndHide(mainwin::App& app) {
-    PilotsDialog& d = app.pilots;
+void emptyAndHide(PilotView& v) {
+    PilotsDialog& d = v.dialog;
     d.tbTODScore->setText("");
     d.coRank->setText("");
     d.coRating->setText("");
     for (ui::OptionButton* o : {d.obKilledYes, d.obKilledNo, d.obCapturedYes, d.obCapturedNo})
         o->setSelected(false);
     d.loadedOrEdited = false;
-    app.desktop.hide(*d.form);
+    v.desktop.hide(*d.form);
 }
 
 // The form holds a pilot once one was loaded or the user edited it, and
@@ -79,71 +68,55 @@ bool holdsPilot(const PilotsDialog& d) {
 }
 
 // Saving a form that holds no pilot wipes the file's: only after a Yes.
-bool emptySaveConfirmed(mainwin::App& app, const std::string& name) {
-    return app.desktop.messageBox(
+bool emptySaveConfirmed(PilotView& v, const std::string& name) {
+    return v.desktop.messageBox(
                "No pilot has been loaded or edited.\rOverwrite " + name + " with empty values?",
                ui::msgbox::YesNo | ui::msgbox::DefaultButton2, kTitle) == ui::msgbox::Yes;
 }
 
 }  // namespace
 
-std::string scoreText(std::int32_t score) {
-    const std::string digits = std::to_string(score);
-    return score >= 0 ? " " + digits : digits;
+void PilotMenu_Click(PilotView& v) {
+    v.dialog.File1->refresh();
+    v.desktop.show(*v.dialog.form);
 }
 
-std::int32_t scoreOf(std::string_view text) {
-    using Limits = std::numeric_limits<std::int32_t>;
-    return static_cast<std::int32_t>(
-        mainwin::toLimitedInteger(mainwin::NumericValue(text), Limits::min(), Limits::max()));
-}
-
-void PilotMenu_Click(mainwin::App& app) {
-    app.pilots.File1->refresh();
-    app.desktop.show(*app.pilots.form);
-}
-
-void File1_DblClick(mainwin::App& app) {
-    PilotsDialog& d = app.pilots;
+void File1_DblClick(PilotView& v) {
+    PilotsDialog& d = v.dialog;
     const std::optional<std::string> path = selectedPath(d);
-    if (!path) return reportNoSelection(app);
+    if (!path) return reportNoSelection(v);
     const std::string name = d.File1->selectedName();
-    Status why;
-    std::optional<PilotRecord> record;
-    if (auto file = app.fs.open(*path, platform::OpenMode::ReadOnly, &why))
-        record = readPilot(*file, &why);
-    if (!record) return report(app, failure("Cannot load", name, why.message));
-    showRecord(d, *record);
+    const edit::PilotLoad load = edit::loadPilot(v.fs, *path, name);
+    if (!load.record) return report(v, load.failure);
+    showRecord(d, *load.record);
     d.loadedOrEdited = true;
 }
 
-void cbPilotOK_Click(mainwin::App& app) {
-    PilotsDialog& d = app.pilots;
+void cbPilotOK_Click(PilotView& v) {
+    PilotsDialog& d = v.dialog;
     const std::optional<std::string> path = selectedPath(d);
-    if (!path) return reportNoSelection(app);
+    if (!path) return reportNoSelection(v);
     const std::string name = d.File1->selectedName();
-    if (!holdsPilot(d) && !emptySaveConfirmed(app, name)) return;
+    if (!holdsPilot(d) && !emptySaveConfirmed(v, name)) return;
     const PilotRecord record = recordShown(d);
-    Status status;
-    if (auto file = app.fs.open(*path, platform::OpenMode::ReadWrite, &status))
-        status = writePilot(*file, record);
-    if (!status) return report(app, failure("Cannot save", name, status.message));
-    emptyAndHide(app);
+    if (const auto failure = edit::savePilot(v.fs, *path, name, record))
+        return report(v, *failure);
+    emptyAndHide(v);
 }
 
-void cbPilotCancel_Click(mainwin::App& app) { emptyAndHide(app); }
+void cbPilotCancel_Click(PilotView& v) { emptyAndHide(v); }
 
-void attachPilotHandlers(mainwin::App& app) {
-    mainwin::App* a = &app;
-    PilotsDialog& d = app.pilots;
+void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
+    PilotView* p = &v;
+    PilotsDialog& d = v.dialog;
     // As first created: "No" in both frames.
     d.obKilledNo->setSelected(true);
     d.obCapturedNo->setSelected(true);
 
-    app.ship.PilotMenu->click = [a] { PilotMenu_Click(*a); };
-    d.File1->events.dblClick = [a] { File1_DblClick(*a); };
-    d.cbPilotOK->events.click = [a] { cbPilotOK_Click(*a); };
-    d.cbPilotCancel->events.click = [a] { cbPilotCancel_Click(*a); };
+    pilotMenu.click = [p] { PilotMenu_Click(*p); };
+    d.File1->events.dblClick = [p] { File1_DblClick(*p); };
+    d.cbPilotOK->events.click = [p] { cbPilotOK_Click(*p); };
+    d.cbPilotCancel->events.click = [p] { cbPilotCancel_Click(*p); };
     PilotsDialog* dlg = &d;
     auto edited = [dlg] { dlg->loadedOrEdited = true; };
     for (ui::Control* c : std::initializer_list<ui::Control*>{d.tbTODScore, d.coRank, d.coRating})
@@ -156,13 +129,13 @@ void attachPilotHandlers(mainwin::App& app) {
                                                d.obCapturedYes, d.obCapturedNo};
     for (ui::Control* c : keyed) {
         // The form gives an open drop-down list its own Enter and Escape first.
-        c->events.keyDown = [a](int keyCode, int) {
+        c->events.keyDown = [p](int keyCode, int) {
             if (keyCode == ui::keycode::Enter) {
-                cbPilotOK_Click(*a);
+                cbPilotOK_Click(*p);
                 return true;
             }
             if (keyCode == ui::keycode::Escape) {
-                cbPilotCancel_Click(*a);
+                cbPilotCancel_Click(*p);
                 return true;
             }
             return false;

@@ -3,33 +3,28 @@
 // Save on OK (and Enter), Cancel (and Escape). The dialog holds no pilot data
 // besides its controls; every Load and Save goes to the file.
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
-namespace velkaro::mainwin {
-struct App;
-}
+#include "pilots/pilots_dialog.hpp"
+#include "platform/file_system.hpp"
+#include "ui/desktop.hpp"
 
 namespace velkaro::pilots {
 
-struct PilotsDialog;
+struct PilotView {
+    ui::Desktop& desktop;
+    platform::FileSystem& fs;
+    PilotsDialog& dialog;
+};
 
 // Wires the dialog's events and the main window's "Edit Pilot File..." item.
-void attachPilotHandlers(mainwin::App& app);
+void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu);
 
 // Shows the dialog and returns at once; the roster is reread, the values kept.
-void PilotMenu_Click(mainwin::App& app);
+void PilotMenu_Click(PilotView& v);
 // Load: the file selected in the roster into the controls.
-void File1_DblClick(mainwin::App& app);
+void File1_DblClick(PilotView& v);
 // Save: the controls into the file selected in the roster, then empty and hide.
-void cbPilotOK_Click(mainwin::App& app);
+void cbPilotOK_Click(PilotView& v);
 // Cancel: empty and hide; nothing is written.
-void cbPilotCancel_Click(mainwin::App& app);
-
-// The score as the score box shows it: " 7", " 0", "-7".
-std::string scoreText(std::int32_t score);
-// The score a text stands for, rounded half to even and limited to 32 bits.
-std::int32_t scoreOf(std::string_view text);
+void cbPilotCancel_Click(PilotView& v);
 
 }  // namespace velkaro::pilots

@@ -2,32 +2,49 @@
 // The handlers of the transfer dialog `Create` and of the import dialog
 // `Import`, and the main window's items that open them.
 
-namespace velkaro::mainwin {
-struct App;
-}
+#include <functional>
+
+#include "edit/open_file.hpp"
+#include "platform/file_system.hpp"
+#include "transfer/create_dialog.hpp"
+#include "transfer/import_dialog.hpp"
+#include "ui/desktop.hpp"
 
 namespace velkaro::transfer {
 
+struct TransferView {
+    ui::Desktop& desktop;
+    platform::FileSystem& fs;
+    edit::OpenFile& file;
+    CreateDialog& create;
+    ImportDialog& import;
+    // The main window's craft: its boxes stored into the record, and record
+    // `index` shown in them.
+    std::function<void()> storeShown;
+    std::function<void(int index)> showCraft;
+};
+
 // Builds the `Import` form and wires both dialogs and the main window's
 // FileShipCreate, FileShipRestore and FileShipImport items.
-void attachTransferHandlers(mainwin::App& app);
+void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
+                            ui::MenuItem& import);
 
 // Standard to user-defined: caption and " -->" arrows, then shown.
-void FileShipCreate_Click(mainwin::App& app);
+void FileShipCreate_Click(TransferView& v);
 // User-defined to standard: caption and " <--" arrows, then shown.
-void FileShipRestore_Click(mainwin::App& app);
+void FileShipRestore_Click(TransferView& v);
 // The copy in the direction the arrows show, into the in-memory tables only.
-void cbCreateOK_Click(mainwin::App& app);
+void cbCreateOK_Click(TransferView& v);
 // Hides the dialog; the selections stay for the next opening.
-void cbCreateCancel_Click(mainwin::App& app);
+void cbCreateCancel_Click(TransferView& v);
 
 // Shows the import dialog as it was left (the file lists reread).
-void FileShipImport_Click(mainwin::App& app);
+void FileShipImport_Click(TransferView& v);
 // Checks both names and files, asks, then imports; see import_handlers.cpp.
-void cbImportOK_Click(mainwin::App& app);
+void cbImportOK_Click(TransferView& v);
 // Empties both name boxes, puts both file lists on their first entry, hides.
-void cbImportCancel_Click(mainwin::App& app);
+void cbImportCancel_Click(TransferView& v);
 // Attaches the import dialog's own handlers (part of attachTransferHandlers).
-void attachImportHandlers(mainwin::App& app);
+void attachImportHandlers(TransferView& v, ui::MenuItem& import);
 
 }  // namespace velkaro::transfer

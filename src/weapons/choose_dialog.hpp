@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "edit/weapons_store.hpp"
 #include "ui/check_box.hpp"
 #include "ui/combo_box.hpp"
 #include "ui/command_button.hpp"
@@ -22,8 +23,8 @@ struct WeaponRow {
 
 // Rows in screen order: energy slots 1 to 4 (chW1, chW2, chW5, chW6), then
 // projectile slots 1 and 2 (chW3, chW4).
-inline constexpr int kEnergyRows = 4;
-inline constexpr int kProjectileRows = 2;
+inline constexpr int kEnergyRows = edit::kEnergySlots;
+inline constexpr int kProjectileRows = edit::kProjectileSlots;
 inline constexpr std::array<const char*, 6> kRowIds = {"1", "2", "5", "6", "3", "4"};
 
 struct ChooseDialog {

@@ -1,24 +1,22 @@
 #include "weapons/weapons_handlers.hpp"
 
-#include "mainwin/app.hpp"
-
 namespace velkaro::weapons {
 
-void attachWeaponsHandlers(mainwin::App& app) {
-    mainwin::App* a = &app;
-    app.weapon1 = buildRackDialog(app.desktop);
+void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks) {
+    WeaponsView* p = &v;
+    v.weapon1 = buildRackDialog(v.desktop);
 
-    ChooseDialog& c = app.choose;
-    app.ship.WeaponsMenuChoose->click = [a] { WeaponsMenuChoose_Click(*a); };
+    ChooseDialog& c = v.choose;
+    ChooseDialog* cd = &c;
+    choose.click = [p] { WeaponsMenuChoose_Click(*p); };
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
-        c.rows[static_cast<std::size_t>(row)].check->events.click = [a, row] {
-            chW_Click(a->choose, row);
-        };
-    c.WeaponsChooseOK->events.click = [a] { WeaponsChooseOK_Click(*a); };
-    c.WeaponsChooseCancel->events.click = [a] { WeaponsChooseCancel_Click(*a); };
+        c.rows[static_cast<std::size_t>(row)].check->events.click = [cd, row] { chW_Click(*cd, row); };
+    c.WeaponsChooseOK->events.click = [p] { WeaponsChooseOK_Click(*p); };
+    c.WeaponsChooseCancel->events.click = [p] { WeaponsChooseCancel_Click(*p); };
 
-    RackDialog& r = app.weapon1;
-    r.form->onLoad = [a] { Weapon1_Load(a->weapon1); };
+    RackDialog& r = v.weapon1;
+    RackDialog* rd = &r;
+    r.form->onLoad = [rd] { Weapon1_Load(*rd); };
     for (const RackBoxes& b : r.racks) {
         for (ui::TextBox* box : {b.x, b.y, b.z, b.p}) {
             const double lower = box == b.p ? 0 : -kRackStepMax;
@@ -28,10 +26,15 @@ void attachWeaponsHandlers(mainwin::App& app) {
             };
         }
     }
-    app.ship.WeaponsRacks1->click = [a] { WeaponsRacks1_Click(*a); };
-    r.cbWeapon1OK->events.click = [a] { cbWeapon1OK_Click(*a); };
-    r.cbWeapon1Cancel->events.click = [a] { cbWeapon1Cancel_Click(*a); };
-    r.cbDisplayRacks->events.click = [a] { cbDisplayRacks_Click(*a); };
+    racks.click = [p] { WeaponsRacks1_Click(*p); };
+    r.cbWeapon1OK->events.click = [p] { cbWeapon1OK_Click(*p); };
+    r.cbWeapon1Cancel->events.click = [p] { cbWeapon1Cancel_Click(*p); };
+    r.cbDisplayRacks->events.click = [p] { cbDisplayRacks_Click(*p); };
+}
+
+void closeWeaponsDialogs(WeaponsView& v) {
+    if (v.desktop.isShown(*v.choose.form)) WeaponsChooseCancel_Click(v);
+    if (v.desktop.isShown(*v.weapon1.form)) cbWeapon1Cancel_Click(v);
 }
 
 }  // namespace velkaro::weapons

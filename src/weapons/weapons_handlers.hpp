@@ -1,41 +1,54 @@
 #pragma once
 // The handlers of the weapons dialog `Choose` and the rack dialog `Weapon1`,
 // and of the Weapons menu items that open them. Both dialogs edit the record
-// and racks in the program state directly, of the craft that was current when
+// and racks of the open file directly, of the craft that was current when
 // the menu showed them: the main window may move on while they are open.
 
-namespace velkaro::mainwin {
-struct App;
-}
+#include <functional>
+#include <string>
+
+#include "edit/open_file.hpp"
+#include "edit/rack_store.hpp"
+#include "ui/desktop.hpp"
+#include "weapons/choose_dialog.hpp"
+#include "weapons/rack_dialog.hpp"
+
 namespace velkaro::ui {
 class TextBox;
 }
 
 namespace velkaro::weapons {
 
-struct ChooseDialog;
-struct RackDialog;
+struct WeaponsView {
+    ui::Desktop& desktop;
+    edit::OpenFile& file;
+    ChooseDialog& choose;
+    RackDialog& weapon1;
+    // The rack dialog's caption: the craft's long name as the main window shows it.
+    std::function<std::string()> craftCaption;
+};
 
-// Limits of the arrow stepping in the rack boxes: X, Y and Z from
-// -kRackStepMax, P from 0, all up to kRackStepMax.
-inline constexpr double kRackStepMax = 32000;
+using edit::kRackStepMax;
 
-// Builds `Weapon1` into the application and wires both dialogs and the
-// items "Choose Weapons to Install..." and "Configure Weapon Racks...".
-void attachWeaponsHandlers(mainwin::App& app);
+// Builds `Weapon1` and wires both dialogs and the items "Choose Weapons to
+// Install..." (`choose`) and "Configure Weapon Racks..." (`racks`).
+void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks);
+
+// Closes whichever of the two dialogs is open as its Cancel does.
+void closeWeaponsDialogs(WeaponsView& v);
 
 // Choose: shows the dialog and fills the rows of the current craft's
 // occupied slots and its link mode; shown again while open, it first clears
 // the rows of the craft it was open for.
-void WeaponsMenuChoose_Click(mainwin::App& app);
+void WeaponsMenuChoose_Click(WeaponsView& v);
 // The row enable rule for row `row` (0-3 energy slots, 4-5 projectile slots):
 // unchecked empties and disables its boxes, checked enables them.
 void chW_Click(ChooseDialog& d, int row);
 // Stores types, racks and link mode of the craft it was loaded for, with the
 // order and projectile checks; closes only when both pass.
-void WeaponsChooseOK_Click(mainwin::App& app);
+void WeaponsChooseOK_Click(WeaponsView& v);
 // Hides the dialog and leaves every row unchecked, empty and disabled.
-void WeaponsChooseCancel_Click(mainwin::App& app);
+void WeaponsChooseCancel_Click(WeaponsView& v);
 
 // Weapon1's Load: fills the zoom list "1x" to "200x" and selects "1x".
 void Weapon1_Load(RackDialog& d);
@@ -47,14 +60,14 @@ void rackBox_GotFocus(ui::TextBox& box);
 bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower);
 
 // Weapon1: fills the 48 boxes from the current craft's racks and shows it.
-void WeaponsRacks1_Click(mainwin::App& app);
+void WeaponsRacks1_Click(WeaponsView& v);
 // Stores all boxes into the racks they were filled from (projectile counts
 // above 255 as 255) and hides.
-void cbWeapon1OK_Click(mainwin::App& app);
+void cbWeapon1OK_Click(WeaponsView& v);
 // Empties the boxes and hides; the racks are not touched.
-void cbWeapon1Cancel_Click(mainwin::App& app);
+void cbWeapon1Cancel_Click(WeaponsView& v);
 // Stores the X, Y and Z boxes as OK does, then shows the picture of those
 // racks until a key.
-void cbDisplayRacks_Click(mainwin::App& app);
+void cbDisplayRacks_Click(WeaponsView& v);
 
 }  // namespace velkaro::weapons

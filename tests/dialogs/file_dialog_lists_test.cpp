@@ -18,9 +18,9 @@ using testsupport::AppHarness;
 struct ShownDialog {
     const char* name;
     char menuLetter;  // in the File menu
-    std::function<ui::Form&(mainwin::App&)> form;
-    std::function<std::vector<const ui::ListControl*>(mainwin::App&)> dirLists;
-    std::function<std::vector<const ui::ListControl*>(mainwin::App&)> fileLists;
+    std::function<ui::Form&(mainwin::Program&)> form;
+    std::function<std::vector<const ui::ListControl*>(mainwin::Program&)> dirLists;
+    std::function<std::vector<const ui::ListControl*>(mainwin::Program&)> fileLists;
 };
 
 bool lists(const ui::ListControl& list, const std::string& name) {
@@ -30,17 +30,17 @@ bool lists(const ui::ListControl& list, const std::string& name) {
 
 TEST(FileDialogLists, ShowingADialogAgainReadsItsFoldersAndFiles) {
     const std::vector<ShownDialog> dialogs = {
-        {"Open", 'o', [](mainwin::App& a) -> ui::Form& { return *a.open.form; },
-         [](mainwin::App& a) { return std::vector<const ui::ListControl*>{a.open.Dir1}; },
-         [](mainwin::App& a) { return std::vector<const ui::ListControl*>{a.open.File1}; }},
-        {"Save As", 'a', [](mainwin::App& a) -> ui::Form& { return *a.saveAs.form; },
-         [](mainwin::App& a) { return std::vector<const ui::ListControl*>{a.saveAs.Dir1}; },
-         [](mainwin::App& a) { return std::vector<const ui::ListControl*>{a.saveAs.File1}; }},
-        {"Import", 'i', [](mainwin::App& a) -> ui::Form& { return *a.import.form; },
-         [](mainwin::App& a) {
+        {"Open", 'o', [](mainwin::Program& a) -> ui::Form& { return *a.open.form; },
+         [](mainwin::Program& a) { return std::vector<const ui::ListControl*>{a.open.Dir1}; },
+         [](mainwin::Program& a) { return std::vector<const ui::ListControl*>{a.open.File1}; }},
+        {"Save As", 'a', [](mainwin::Program& a) -> ui::Form& { return *a.saveAs.form; },
+         [](mainwin::Program& a) { return std::vector<const ui::ListControl*>{a.saveAs.Dir1}; },
+         [](mainwin::Program& a) { return std::vector<const ui::ListControl*>{a.saveAs.File1}; }},
+        {"Import", 'i', [](mainwin::Program& a) -> ui::Form& { return *a.import.form; },
+         [](mainwin::Program& a) {
              return std::vector<const ui::ListControl*>{a.import.SrcDir, a.import.DestDir};
          },
-         [](mainwin::App& a) {
+         [](mainwin::Program& a) {
              return std::vector<const ui::ListControl*>{a.import.lbSrcFiles, a.import.lbDestFiles};
          }},
     };

@@ -44,8 +44,10 @@ for mode in in-place hard-linked output; do
             args=(apply files/XW.OVL mod.toml)
             [[ $mode == output ]] && args=(apply --output files/NEW.OVL files/XW.OVL mod.toml)
             set +e
-            # The braces take the shell's own line about the kill too.
-            { strace -f -o /dev/null -e "inject=$call:signal=KILL:when=$n" \
+            # The braces take the shell's own line about the kill too. A
+            # sanitizer build's leak check cannot run under strace.
+            { ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+                strace -f -o /dev/null -e "inject=$call:signal=KILL:when=$n" \
                 "$velkaro" "${args[@]}" >/dev/null 2>&1; } 2>/dev/null
             status=$?
             set -e

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "faults/fault_runs.hpp"
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "overlay_gen.hpp"
 #include "property/disk_bytes.hpp"
 #include "transfer/transfer_handlers.hpp"
@@ -29,7 +29,7 @@ struct DiskHarness {
     FailingDisk fs{platform::realFileSystem()};
     ui::HeadlessBackend backend;
     ui::Desktop desktop{backend};
-    std::unique_ptr<mainwin::App> app;
+    std::unique_ptr<mainwin::Program> app;
     std::string previous;
 
     DiskHarness() {
@@ -60,7 +60,7 @@ void loadAndTouchEveryCraft(DiskHarness& h) {
     ASSERT_TRUE(h.app->state.fileLoaded());
     for (ovl::ShipRecord& r : h.app->state.ships)
         r.hull = static_cast<std::int16_t>(r.hull ^ 0x5A5A);
-    mainwin::settingCommand(*h.app, mainwin::Setting::MissionTimer,
+    mainwin::settingCommand(h.app->shipView, mainwin::Setting::MissionTimer,
                             h.app->state.settings.missionTimerDisabled);
 }
 
@@ -84,7 +84,7 @@ constexpr const char* kJournal = ".XW.OVL.velkaro-journal";
 
 TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
     const auto save = [](DiskHarness& h) {
-        return h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
+        return h.watch("y", [&h] { mainwin::saveInPlace(h.app->fileView); });
     };
     const int writes = writesOf(loadLinkedAndTouchEveryCraft, save);
     ASSERT_GT(writes, 20);
@@ -125,7 +125,7 @@ TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
 
 TEST(FailingDisk, ASaveOnADiskThatStopsLeavesAReplacedFileUntouched) {
     const auto save = [](DiskHarness& h) {
-        return h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
+        return h.watch("y", [&h] { mainwin::saveInPlace(h.app->fileView); });
     };
     DiskHarness h;
     loadAndTouchEveryCraft(h);
@@ -142,12 +142,12 @@ TEST(FailingDisk, AnImportCutShortSaysTheDestinationsStateIsUnknown) {
         h.write("SRC.OVL", "1.1", 52);
         h.write("DEST.OVL", "1.1a", 53);
         ASSERT_EQ(::link(h.dir.file("DEST.OVL").c_str(), h.dir.file("LINK.OVL").c_str()), 0);
-        transfer::FileShipImport_Click(*h.app);
+        transfer::FileShipImport_Click(h.app->transferView);
         h.app->import.tbSrcFileName->setText("SRC.OVL");
         h.app->import.tbDestFileName->setText("DEST.OVL");
     };
     const auto import = [](DiskHarness& h) {
-        return h.watch("y", [&h] { transfer::cbImportOK_Click(*h.app); });
+        return h.watch("y", [&h] { transfer::cbImportOK_Click(h.app->transferView); });
     };
     const int writes = writesOf(setup, import);
     ASSERT_GT(writes, 10);
@@ -175,7 +175,7 @@ TEST(FailingDisk, AJournalThatCannotBeRemovedIsNamed) {
     loadLinkedAndTouchEveryCraft(h);
     h.fs.failWritesAfter(3, kWhy);
     h.fs.failRemoves("Device or resource busy");
-    const BoxSeen box = h.watch("y", [&h] { mainwin::saveInPlace(*h.app); });
+    const BoxSeen box = h.watch("y", [&h] { mainwin::saveInPlace(h.app->fileView); });
     const Files left = filesIn(h.dir.path());
     ASSERT_EQ(left.size(), 3u) << "the journal stays when it cannot be removed";
     EXPECT_TRUE(left.count(kJournal));

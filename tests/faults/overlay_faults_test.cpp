@@ -6,7 +6,7 @@
 #include <string>
 
 #include "faults/fault_runs.hpp"
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "overlay_gen.hpp"
 
 namespace velkaro::faults {
@@ -34,16 +34,16 @@ void loadAndEdit(AppHarness& h) {
     mainwin::ShipWindow& w = h.a().ship;
     w.tbHull->setText("4321");
     w.lbShips->setSelectedIndex(3);
-    mainwin::lbShips_Click(h.a());
+    mainwin::lbShips_Click(h.a().shipView);
     w.tbLongName->setText("Faulty");
     w.tbAccel->setText("300");
-    mainwin::settingCommand(h.a(), mainwin::Setting::LaserPower,
+    mainwin::settingCommand(h.a().shipView, mainwin::Setting::LaserPower,
                             !h.a().state.settings.unlimitedLaserPower);
 }
 
 Files savedInto(AppHarness& h, const Files& before, const std::string& name) {
     Files f = before;
-    const mainwin::ProgramState& s = h.a().state;
+    const edit::OpenFile& s = h.a().state;
     f[name] = property::afterSave(before.at("XW.OVL"), release12(), s.ships, s.racks, s.settings);
     return f;
 }
@@ -66,7 +66,7 @@ Command saveCommand(bool hardLinked) {
             ASSERT_EQ(::link(h.path("XW.OVL").c_str(), h.path("LINK.OVL").c_str()), 0);
         };
     }
-    c.run = [](AppHarness& h) { return runWatched(h, "y", [&h] { mainwin::saveInPlace(h.a()); }); };
+    c.run = [](AppHarness& h) { return runWatched(h, "y", [&h] { mainwin::saveInPlace(h.a().fileView); }); };
     c.fullyWritten = [](AppHarness& h, const Files& before) {
         return savedInto(h, before, "XW.OVL");
     };
@@ -110,7 +110,7 @@ Command saveAsCommand() {
     };
     c.run = [](AppHarness& h) {
         h.a().saveAs.tbFilename->setText("new.ovl");
-        return runWatched(h, "", [&h] { mainwin::saveAs(h.a()); });
+        return runWatched(h, "", [&h] { mainwin::saveAs(h.a().fileView); });
     };
     c.fullyWritten = [](AppHarness& h, const Files& before) {
         return savedInto(h, before, "NEW.OVL");
@@ -155,12 +155,12 @@ TEST(OverlayFaults, LoadTakesTheWholeFileOrKeepsThePreviousOne) {
     };
     c.run = [](AppHarness& h) {
         h.a().open.tbFilename->setText("xw.ovl");
-        return runWatched(h, "", [&h] { mainwin::loadOverlayFile(h.a()); });
+        return runWatched(h, "", [&h] { mainwin::loadOverlayFile(h.a().fileView); });
     };
     c.fullyWritten = [](AppHarness&, const Files& before) { return before; };
     c.expectDone = [](AppHarness& h, const BoxSeen& box) {
         EXPECT_FALSE(box.shown) << box.screen;
-        const mainwin::ProgramState& s = h.a().state;
+        const edit::OpenFile& s = h.a().state;
         EXPECT_EQ(s.openFileName, "XW.OVL");
         EXPECT_EQ(h.a().ship.lbFileVersion->caption(), "V1.2 (B-Wing)");
         const gen::OverlaySpec spec = specOf("1.2", 24);
@@ -169,7 +169,7 @@ TEST(OverlayFaults, LoadTakesTheWholeFileOrKeepsThePreviousOne) {
         EXPECT_FALSE(h.desktop.isShown(*h.a().open.form));
     };
     c.expectNotDone = [](AppHarness& h) {
-        const mainwin::ProgramState& s = h.a().state;
+        const edit::OpenFile& s = h.a().state;
         EXPECT_EQ(s.openFileName, "OLD.OVL");
         EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "OLD.OVL");
         EXPECT_EQ(h.a().ship.lbFileVersion->caption(), "V1.0 (Original)");

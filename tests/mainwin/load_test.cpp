@@ -33,7 +33,7 @@ TEST(Load, EveryReleaseByTypingItsNameInLowerCase) {
         AppHarness h;
         h.makeOverlay("XWING.OVL", c.code);
         h.open("xwing.ovl");
-        App& a = h.a();
+        Program& a = h.a();
         SCOPED_TRACE(c.code);
         ASSERT_TRUE(a.state.fileLoaded());
         EXPECT_EQ(a.state.version->versionCode, c.code);
@@ -181,7 +181,7 @@ TEST(Load, FailuresKeepTheOpenFileAndTheDialog) {
         shortFile.resize(186229 - 1);
         testsupport::writeTestFile(h.path("SHORT.OVL"), shortFile);
         h.open("good.ovl");
-        App& a = h.a();
+        Program& a = h.a();
         a.ship.tbHull->setText("1234");  // an unsaved edit survives
         const auto ships = a.state.ships;
 
@@ -254,7 +254,7 @@ TEST(Load, ASecondFileDiscardsTheEditsOfTheFirst) {
 // the last showing left it: a typed name never goes to a list's type-ahead.
 TEST(Load, OpenAndSaveAsAlwaysOpenWithTheFocusInTheNameBox) {
     AppHarness h;
-    App& a = h.a();
+    Program& a = h.a();
     h.makeOverlay("AXW.OVL", "1.0", 3);
     h.makeOverlay("XW12.OVL", "1.2", 4);
     h.open("axw.ovl");

@@ -107,7 +107,7 @@ TEST(MainWindowStart, MenusBeforeAFileIsLoaded) {
 
 TEST(MainWindowStart, FillsTheFixedListsOfTheOtherDialogs) {
     AppHarness h;
-    App& a = h.a();
+    Program& a = h.a();
     std::vector<std::string> racks;
     for (int i = 0; i < 12; ++i) racks.push_back(" " + std::to_string(i));
     for (const auto& row : a.choose.rows) {
@@ -188,7 +188,7 @@ TEST(MainWindowCommands, SettingCommandsSetCaptionYellowAndFlag) {
     };
     for (const auto& c : cases) {
         AppHarness h;
-        App& a = h.a();
+        Program& a = h.a();
         a.ship.form->menuBar()->get(c.menuItem).click();
         const auto& label = a.ship.form->get<ui::Label>(c.label);
         EXPECT_EQ(label.caption(), c.caption) << c.menuItem;
@@ -201,7 +201,7 @@ TEST(MainWindowCommands, SettingCommandsSetCaptionYellowAndFlag) {
 
 TEST(MainWindowCommands, ChoosingTheStateAlreadySetStillTurnsTheLabelYellow) {
     AppHarness h;
-    App& a = h.a();
+    Program& a = h.a();
     a.ship.laULStatus->setForeColour(vga::Green);  // as after a load with the patch on
     a.ship.laULStatus->setCaption(" ON");
     a.state.settings.unlimitedLaserPower = true;

@@ -75,7 +75,7 @@ TEST_F(Saving, TheQuestionAndYesWriteExactlyTheEditedBytes) {
     const auto& r = release("1.2");
     // Edit craft 3 (through the list) and craft 0's settings.
     w().lbShips->setSelectedIndex(3);
-    lbShips_Click(h.a());
+    lbShips_Click(h.a().shipView);
     w().tbHull->setText("1234");
     w().tbLongName->setText(std::string(22, 'N') + " x");  // 24 chars: kept, no blanks at the end
     w().tbShortName->setText("AB");

@@ -29,12 +29,12 @@ struct Loaded : ::testing::Test {
         h.open("xw.ovl");
         ASSERT_TRUE(h.a().state.fileLoaded());
     }
-    App& a() { return h.a(); }
+    Program& a() { return h.a(); }
     ShipWindow& w() { return h.a().ship; }
     // Picks a craft in the list as a click does.
     void pick(int index) {
         w().lbShips->setSelectedIndex(index);
-        lbShips_Click(a());
+        lbShips_Click(a().shipView);
     }
 };
 
@@ -121,7 +121,7 @@ TEST_F(Loaded, TheBoxShowsTheCutTextUntilTheNewCraftIsShown) {
     pick(3);
     w().tbShortName->setText("ABCDE");
     w().tbHull->setText("-5");
-    StoreShipFields(a());
+    StoreShipFields(a().shipView);
     EXPECT_EQ(w().tbShortName->text(), "ABC");
     EXPECT_EQ(w().tbHull->text(), "32000");
 }
@@ -202,7 +202,7 @@ TEST_F(Loaded, SteppingBeyondSinglePrecisionStartsFromTheStoredLimit) {
         h.backend.key(c.key);
         h.run();
         EXPECT_EQ(box->text(), c.expected) << box->name() << " " << c.start;
-        StoreShipFields(a());
+        StoreShipFields(a().shipView);
         const ovl::ShipRecord& r = a().state.ships[0];
         const int stored = box == w().tbHull    ? r.hull
                            : box == w().tbSpeed ? r.speed

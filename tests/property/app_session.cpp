@@ -8,7 +8,7 @@
 #include <set>
 
 #include "gen_random.hpp"
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "overlay_gen.hpp"
 #include "pilot_gen.hpp"
 #include "pilots/pilot_handlers.hpp"
@@ -268,8 +268,8 @@ void AppSession::pickCraft() {
     if (chance(70)) {
         const int index = pick(count);
         w.lbShips->setSelectedIndex(index);
-        mainwin::lbShips_Click(app());
-        if (chance(20)) mainwin::lbShips_Click(app());  // a double click runs it twice
+        mainwin::lbShips_Click(app().shipView);
+        if (chance(20)) mainwin::lbShips_Click(app().shipView);  // a double click runs it twice
         note("picked craft " + std::to_string(index));
         EXPECT_EQ(app().state.currentShipIndex, index);
         return;
@@ -287,7 +287,7 @@ void AppSession::setting() {
     const int which = pick(3);
     const bool on = chance(50);
     if (chance(50)) {
-        mainwin::settingCommand(app(), static_cast<mainwin::Setting>(which), on);
+        mainwin::settingCommand(app().shipView, static_cast<mainwin::Setting>(which), on);
     } else {
         h_.backend.alt('o').type(std::string(1, "lpt"[which])).type(on ? "n" : "f");
         h_.run();
@@ -316,7 +316,7 @@ void AppSession::save() {
     note(std::string("Save, answered ") + (yes ? "Yes" : "No"));
     if (!yes) return;
     Tracked& t = files_.at(open_);
-    const mainwin::ProgramState& s = app().state;
+    const edit::OpenFile& s = app().state;
     t.bytes = afterSave(t.bytes, *t.release, s.ships, s.racks, s.settings);
     checkFiles();
     checkSavedLabels();
@@ -361,7 +361,7 @@ void AppSession::saveAs() {
     Tracked copy;
     copy.release = from.release;
     copy.base = from.bytes;
-    const mainwin::ProgramState& s = app().state;
+    const edit::OpenFile& s = app().state;
     copy.bytes = afterSave(from.bytes, *from.release, s.ships, s.racks, s.settings);
     files_[name] = std::move(copy);
     saveAsFiles_.push_back(name);
@@ -395,7 +395,7 @@ void AppSession::load() {
 }
 
 void AppSession::weapons() {
-    weapons::WeaponsMenuChoose_Click(app());
+    weapons::WeaponsMenuChoose_Click(app().weaponsView);
     weapons::ChooseDialog& d = app().choose;
     const int edits = pick(5);
     for (int e = 0; e < edits; ++e) {
@@ -417,13 +417,13 @@ void AppSession::weapons() {
     if (chance(30))
         std::array{d.obLL1, d.obLL2, d.obLL4}[static_cast<std::size_t>(pick(3))]->setSelected(true);
     const bool ok = chance(75);
-    if (ok) weapons::WeaponsChooseOK_Click(app());
-    if (h_.desktop.isShown(*d.form)) weapons::WeaponsChooseCancel_Click(app());
+    if (ok) weapons::WeaponsChooseOK_Click(app().weaponsView);
+    if (h_.desktop.isShown(*d.form)) weapons::WeaponsChooseCancel_Click(app().weaponsView);
     note(std::string("weapons: ") + std::to_string(edits) + " edits, " + (ok ? "OK" : "Cancel"));
 }
 
 void AppSession::racks() {
-    weapons::WeaponsRacks1_Click(app());
+    weapons::WeaponsRacks1_Click(app().weaponsView);
     weapons::RackDialog& d = app().weapon1;
     const int edits = pick(6);
     for (int e = 0; e < edits; ++e) {
@@ -440,32 +440,32 @@ void AppSession::racks() {
     }
     const int end = pick(20);
     if (end == 0) {
-        weapons::cbDisplayRacks_Click(app());  // the picture takes the next key: none is queued
+        weapons::cbDisplayRacks_Click(app().weaponsView);  // the picture takes the next key: none is queued
     }
-    if (end < 13) weapons::cbWeapon1OK_Click(app());
-    else weapons::cbWeapon1Cancel_Click(app());
+    if (end < 13) weapons::cbWeapon1OK_Click(app().weaponsView);
+    else weapons::cbWeapon1Cancel_Click(app().weaponsView);
     note("racks: " + std::to_string(edits) + " edits, " + (end == 0 ? "Display, " : "") +
          (end < 13 ? "OK" : "Cancel"));
 }
 
 void AppSession::transfer() {
     const bool toUser = chance(50);
-    if (toUser) transfer::FileShipCreate_Click(app());
-    else transfer::FileShipRestore_Click(app());
+    if (toUser) transfer::FileShipCreate_Click(app().transferView);
+    else transfer::FileShipRestore_Click(app().transferView);
     transfer::CreateDialog& d = app().create;
     const int standard = pick(d.lbStdShips->itemCount() + 1) - 1;
     const int slot = pick(6) - 1;
     d.lbStdShips->setSelectedIndex(standard);
     d.lbUserDefShip->setSelectedIndex(slot);
     const bool ok = chance(80);
-    if (ok) transfer::cbCreateOK_Click(app());
-    if (h_.desktop.isShown(*d.form)) transfer::cbCreateCancel_Click(app());
+    if (ok) transfer::cbCreateOK_Click(app().transferView);
+    if (h_.desktop.isShown(*d.form)) transfer::cbCreateCancel_Click(app().transferView);
     note(std::string("transfer ") + (toUser ? "to user " : "to standard ") +
          std::to_string(standard) + " / " + std::to_string(slot) + (ok ? " OK" : " Cancel"));
 }
 
 void AppSession::import() {
-    transfer::FileShipImport_Click(app());
+    transfer::FileShipImport_Click(app().transferView);
     transfer::ImportDialog& d = app().import;
     auto choose = [this]() -> std::string {
         const int r = pick(20);
@@ -481,8 +481,8 @@ void AppSession::import() {
                        files_.count(upper(destination));
     const bool yes = asked && chance(75);
     if (asked) h_.backend.type(yes ? "y" : "n");
-    transfer::cbImportOK_Click(app());
-    if (h_.desktop.isShown(*d.form)) transfer::cbImportCancel_Click(app());
+    transfer::cbImportOK_Click(app().transferView);
+    if (h_.desktop.isShown(*d.form)) transfer::cbImportCancel_Click(app().transferView);
     note("import " + shown(source) + " into " + shown(destination) +
          (asked ? (yes ? ", Yes" : ", No") : ""));
     if (yes) {
@@ -495,7 +495,7 @@ void AppSession::import() {
 }
 
 void AppSession::pilot() {
-    pilots::PilotMenu_Click(app());
+    pilots::PilotMenu_Click(app().pilotView);
     pilots::PilotsDialog& d = app().pilots;
     const int count = d.File1->itemCount();
     if (chance(80)) d.File1->setSelectedIndex(pick(count + 1) - 1);
@@ -505,7 +505,7 @@ void AppSession::pilot() {
     const bool readable = file != files_.end() && file->second.pilot;
     bool loaded = false;
     if (chance(40)) {
-        pilots::File1_DblClick(app());
+        pilots::File1_DblClick(app().pilotView);
         loaded = readable;
         done += " Load";
     }
@@ -538,10 +538,10 @@ void AppSession::pilot() {
             h_.backend.type(yes ? "y" : "n");
             done += yes ? ", Yes" : ", No";
         }
-        pilots::cbPilotOK_Click(app());
+        pilots::cbPilotOK_Click(app().pilotView);
         if (readable && (!asked || yes)) file->second.bytes = afterPilotSave(file->second.bytes, v);
     }
-    if (h_.desktop.isShown(*d.form)) pilots::cbPilotCancel_Click(app());
+    if (h_.desktop.isShown(*d.form)) pilots::cbPilotCancel_Click(app().pilotView);
     note(done);
     checkFiles();
 }
@@ -556,7 +556,7 @@ void AppSession::checkQuiet() {
     EXPECT_EQ(h_.desktop.activeForm(), app().ship.form);
     EXPECT_EQ(app().state.openFileListedName, open_);
     if (app().state.fileLoaded()) {
-        const mainwin::ProgramState& s = app().state;
+        const edit::OpenFile& s = app().state;
         EXPECT_EQ(s.ships.size(), static_cast<std::size_t>(s.version->shipCount));
         EXPECT_EQ(s.racks.size(), s.ships.size());
         EXPECT_TRUE(s.currentShipIndex >= 0 && s.currentShipIndex < s.version->shipCount);

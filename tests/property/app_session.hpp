@@ -37,7 +37,7 @@ private:
         bool pilot = false;                          // a pilot file of 10 bytes or more
     };
 
-    mainwin::App& app() { return h_.a(); }
+    mainwin::Program& app() { return h_.a(); }
     void addFile(const std::string& name, Bytes bytes);
 
     // Actions.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "mainwin/app.hpp"
+#include "mainwin/program.hpp"
 #include "support/fault_file_system.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/headless_backend.hpp"
@@ -24,11 +24,11 @@ public:
     FaultFileSystem fs;
     ui::HeadlessBackend backend;
     ui::Desktop desktop{backend};
-    std::unique_ptr<mainwin::App> app;
+    std::unique_ptr<mainwin::Program> app;
 
     // Runs the queued script to its end.
     void run() { desktop.run(); }
-    mainwin::App& a() { return *app; }
+    mainwin::Program& a() { return *app; }
     const ui::CellGrid& screen() const { return backend.screen(); }
     // Renders and returns the screen as it stands now.
     const ui::CellGrid& render();

@@ -397,12 +397,12 @@ TEST(ImportDialog, ImportIntoTheOpenFileLeavesTheMainWindowAlone) {
     const Bytes a = Folders::write(h.path("A.OVL"), fixtures::markedOverlay("1.2", 51, 1));
     const Bytes b = Folders::write(h.path("B.OVL"), fixtures::markedOverlay("1.2", 52, 2));
     h.open("B.OVL");
-    const mainwin::ProgramState before = h.a().state;
+    const edit::OpenFile before = h.a().state;
     queueOpenImport(h);
     queueNames(h, "A.OVL", "B.OVL");
     h.backend.key(Key::Enter).type("y").key(Key::Enter);
     h.run();
-    const mainwin::ProgramState& s = h.a().state;
+    const edit::OpenFile& s = h.a().state;
     EXPECT_EQ(testsupport::readFileBytes(h.path("B.OVL")),
               fixtures::expectedImport(a, release("1.2"), b, release("1.2")));
     EXPECT_EQ(s.ships, before.ships);

@@ -85,7 +85,7 @@ TEST(Transfer, CopiesEveryFieldAndAllTwelveRacksInTheChosenDirection) {
                        "Ship Data Transfer");
         h.run();
 
-        const mainwin::ProgramState& s = h.a().state;
+        const edit::OpenFile& s = h.a().state;
         for (std::size_t i = 0; i < s.ships.size(); ++i) {
             const std::size_t was = i == std::size_t(c.to) ? std::size_t(c.from) : i;
             EXPECT_EQ(s.ships[i], before.ships[was]) << "record " << i;
@@ -154,7 +154,7 @@ TEST(Transfer, SelectionsAreKeptForTheNextOpeningAndOkRepeatsTheCopy) {
     AppHarness h;
     loadMarked(h, "1.0");
     CreateDialog& d = h.a().create;
-    mainwin::ProgramState& s = h.a().state;
+    edit::OpenFile& s = h.a().state;
     // Cancel keeps the selections too.
     queueOpenTransfer(h, true);
     queuePick(h, *d.lbStdShips, 2);
@@ -190,7 +190,7 @@ TEST(Transfer, SelectionsAreKeptForTheNextOpeningAndOkRepeatsTheCopy) {
 TEST(Transfer, OntoTheShownCraftTheMainWindowShowsTheCopy) {
     AppHarness h;
     loadMarked(h, "1.0");
-    mainwin::App& a = h.a();
+    mainwin::Program& a = h.a();
     const Snapshot before = snapshot(h);
     a.ship.tbHull->setText("4321");  // typed, then overwritten by the copy
     queueOpenTransfer(h, false);
@@ -218,7 +218,7 @@ TEST(Transfer, OntoTheShownCraftTheMainWindowShowsTheCopy) {
 TEST(Transfer, FromTheShownCraftTheShownValuesAreCopied) {
     AppHarness h;
     loadMarked(h, "1.2");
-    mainwin::App& a = h.a();
+    mainwin::Program& a = h.a();
     a.ship.tbHull->setText("-5");
     a.ship.tbShortName->setText("ABCDE");
     a.ship.tbAccel->setText("17");
@@ -242,7 +242,7 @@ TEST(Transfer, FromTheShownCraftTheShownValuesAreCopied) {
 TEST(Transfer, BetweenTwoOtherCraftTheScreenStaysAsItWas) {
     AppHarness h;
     loadMarked(h, "1.0");
-    mainwin::App& a = h.a();
+    mainwin::Program& a = h.a();
     const Snapshot before = snapshot(h);
     a.ship.tbHull->setText("-5");
     const std::string screen = h.render().text();
@@ -284,7 +284,7 @@ TEST(Transfer, StandardListFollowsTheLoadedRelease) {
 // at the bottom of the track and nothing chosen.
 TEST(Transfer, StandardListShowsExactlyTheReleasesCraftAfterBWingWasChosen) {
     AppHarness h;
-    mainwin::App& a = h.a();
+    mainwin::Program& a = h.a();
     h.makeOverlay("XW12.OVL", "1.2");
     h.makeOverlay("XW10.OVL", "1.0");
     h.open("XW12.OVL");

@@ -21,7 +21,7 @@ struct LoadedApp : ::testing::Test {
         ASSERT_TRUE(h.a().state.fileLoaded());
     }
 
-    mainwin::App& a() { return h.a(); }
+    mainwin::Program& a() { return h.a(); }
     ovl::ShipRecord& ship() {
         return a().state.ships.at(static_cast<std::size_t>(a().state.currentShipIndex));
     }

@@ -15,11 +15,11 @@
 #include "cli/toml_text.hpp"
 #include "craft_samples.hpp"
 #include "file_bytes.hpp"
-#include "mainwin/fuzz/numeric_text_fuzz_input.hpp"
+#include "text/fuzz/numeric_text_fuzz_input.hpp"
 #include "overlay_gen.hpp"
 #include "pilot_gen.hpp"
 #include "platform/write_journal.hpp"
-#include "transfer/fuzz/import_fuzz_input.hpp"
+#include "edit/fuzz/import_fuzz_input.hpp"
 #include "ui/term/fuzz/input_decoder_fuzz_input.hpp"
 #include "weapons/fuzz/rack_picture_fuzz_input.hpp"
 
@@ -76,7 +76,7 @@ void importSeeds(const std::string& root) {
     Corpus c(root, "import_fuzz");
     const auto& all = ovl::kGameVersions;
     const auto pair = [](const Bytes& source, const Bytes& destination) {
-        return transfer::fuzz::encodeImportInput({source, destination});
+        return edit::fuzz::encodeImportInput({source, destination});
     };
     c.add("1.0-to-1.2", pair(overlay(all[0], 4), overlay(all[3], 5)));
     c.add("1.2-to-1.0", pair(overlay(all[3], 6), overlay(all[0], 7, true)));
@@ -138,7 +138,7 @@ void decoderSeeds(const std::string& root) {
 }
 
 void numericSeeds(const std::string& root) {
-    namespace f = mainwin::fuzz;
+    namespace f = text::fuzz;
     Corpus c(root, "numeric_text_fuzz");
     const std::vector<std::string> texts = {
         "",    "0",     " 1200",   "-7",     "2.5",

@@ -1,0 +1,37 @@
+#include "edit/disk_checks.hpp"
+
+namespace velkaro::edit {
+
+bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path) {
+    const auto now = fs.identify(path);
+    return now && file.openFileIdentity && !now->sameStateAs(*file.openFileIdentity);
+}
+
+std::string changedOnDiskQuestion(const std::string& shownName, const std::string& question) {
+    return shownName + " has changed on disk since it was loaded.\r" + question;
+}
+
+void noteOpenFileWritten(OpenFile& file, platform::FileSystem& fs, const std::string& path,
+                         std::vector<std::uint8_t> bytes) {
+    file.openFileIdentity = fs.identify(path);
+    if (!bytes.empty()) file.fileBytes = std::move(bytes);
+}
+
+std::string recoverFile(platform::FileSystem& fs, const std::string& path,
+                        platform::Status& failed) {
+    const platform::Recovery r = platform::recoverInterruptedWrite(fs, path);
+    failed = r.status;
+    if (!r.restored) return {};
+    return platform::nameOf(path) +
+           " was being written when a program stopped.\rIts old contents have been put back.";
+}
+
+bool isOpenFile(const OpenFile& file, platform::FileSystem& fs, const std::string& path) {
+    if (!file.fileLoaded()) return false;
+    if (path == file.path()) return true;
+    const auto id = fs.identify(path);
+    return id && file.openFileIdentity && id->device == file.openFileIdentity->device &&
+           id->inode == file.openFileIdentity->inode;
+}
+
+}  // namespace velkaro::edit

@@ -1,0 +1,37 @@
+#pragma once
+// What saving and importing share about the files they write: whether a file
+// changed on disk since it was loaded, noting the program's own writes, and
+// putting back what a stopped write left half done.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "edit/open_file.hpp"
+#include "platform/durable_write.hpp"
+
+namespace velkaro::edit {
+
+// The file at `path` is no longer as the load (or the program's last write)
+// left it. A file that is gone is not: the write itself reports that.
+bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path);
+
+// The question asked before writing over such a file.
+std::string changedOnDiskQuestion(const std::string& shownName, const std::string& question);
+
+// The open file has been written by the program: its new state is the one
+// noted, and `bytes` (when not empty) what it holds.
+void noteOpenFileWritten(OpenFile& file, platform::FileSystem& fs, const std::string& path,
+                         std::vector<std::uint8_t> bytes);
+
+// Puts back a file a stopped write left half done. Its message for the user
+// when old bytes were put back, else empty; `failed` tells when that could
+// not be done.
+std::string recoverFile(platform::FileSystem& fs, const std::string& path,
+                        platform::Status& failed);
+
+// The file at `path` is the open one (the same name in the same directory,
+// or the same file).
+bool isOpenFile(const OpenFile& file, platform::FileSystem& fs, const std::string& path);
+
+}  // namespace velkaro::edit

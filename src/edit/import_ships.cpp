@@ -1,0 +1,107 @@
+#include "edit/import_ships.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace velkaro::edit {
+
+using platform::Status;
+
+namespace {
+
+// Release and size of an opened file, the checks both sides share.
+ImportProblem recognise(platform::ByteFile& file, const ovl::GameVersion*& version,
+                        std::string& reason) {
+    Status why;
+    version = ovl::detectGameVersion(file, &why);
+    if (!version) {
+        if (!why) {
+            reason = why.message;
+            return ImportProblem::ReadFailed;
+        }
+        reason = "no known version tag";
+        return ImportProblem::NotRecognised;
+    }
+    if (Status size = ovl::checkOverlaySize(file, *version); !size) {
+        reason = size.message;
+        return ImportProblem::TooShort;
+    }
+    return ImportProblem::None;
+}
+
+}  // namespace
+
+bool slotIsImported(const ovl::ShipRecord& record) { return record.enginePower > 0; }
+
+ImportSource readImportSource(platform::FileSystem& fs, const std::string& path) {
+    ImportSource out;
+    auto fail = [&out](ImportProblem p, std::string why) {
+        out.version = nullptr;
+        out.slots.clear();
+        out.problem = p;
+        out.reason = std::move(why);
+        return out;
+    };
+    Status why;
+    auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+    if (!file) return fail(ImportProblem::CannotOpen, why.message);
+    std::string reason;
+    if (ImportProblem p = recognise(*file, out.version, reason); p != ImportProblem::None)
+        return fail(p, reason);
+
+    out.slots.reserve(static_cast<std::size_t>(out.version->shipCount));
+    for (int i = 0; i < out.version->shipCount; ++i) {
+        Status readWhy;
+        auto ship = ovl::readShip(*file, *out.version, i, &readWhy);
+        if (!ship) return fail(ImportProblem::ReadFailed, readWhy.message);
+        out.slots.push_back(*ship);
+    }
+    return out;
+}
+
+ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
+                              const ImportSource& source) {
+    ImportResult out;
+    auto fail = [&out](ImportProblem p, std::string why) {
+        out.problem = p;
+        out.reason = std::move(why);
+        out.slotsWritten = 0;
+        return out;
+    };
+    if (source.problem != ImportProblem::None || !source.version)
+        return fail(ImportProblem::ReadFailed, "no source slots to import");
+
+    std::vector<std::uint8_t> bytes;
+    {
+        Status why;
+        auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+        if (!file) return fail(ImportProblem::CannotOpen, why.message);
+        std::string reason;
+        if (ImportProblem p = recognise(*file, out.version, reason); p != ImportProblem::None)
+            return fail(p, reason);
+        bytes.resize(static_cast<std::size_t>(file->size()));
+        if (Status st = file->read(0, bytes); !st)
+            return fail(ImportProblem::ReadFailed, st.message);
+    }
+    const ovl::GameVersion& v = *out.version;
+    int written = 0;
+    for (int i = 0; i < v.shipCount && i < static_cast<int>(source.slots.size()); ++i) {
+        const ovl::ShipData& ship = source.slots[static_cast<std::size_t>(i)];
+        if (!slotIsImported(ship.record)) continue;
+        ovl::encodeShip(
+            ship.record, ship.racks,
+            std::span<std::uint8_t, ovl::layout::kShipRecordSize>(
+                bytes.data() + ovl::shipRecordOffset(v, i), ovl::layout::kShipRecordSize));
+        ++written;
+    }
+    out.write = platform::replaceContents(fs, path, bytes);
+    if (!out.write.ok()) {
+        out.unchanged = out.write.state == platform::DiskState::Old;
+        return fail(ImportProblem::WriteFailed, out.write.status.message);
+    }
+    out.slotsWritten = written;
+    return out;
+}
+
+}  // namespace velkaro::edit

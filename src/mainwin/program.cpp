@@ -1,0 +1,77 @@
+#include "mainwin/program.hpp"
+
+namespace velkaro::mainwin {
+
+namespace {
+
+void attachMenuHandlers(Program& p) {
+    ShipWindow& w = p.ship;
+    ShipView* s = &p.shipView;
+    FileView* f = &p.fileView;
+    ui::Desktop* desktop = &p.desktop;
+    dialogs::FileDialog* open = &p.open;
+    dialogs::FileDialog* saveAs = &p.saveAs;
+    w.AboutMenu->click = [s] { AboutMenu_Click(*s); };
+    w.FileExit->click = [s] { FileExit_Click(*s); };
+    w.WeaponsUnlimLOn->click = [s] { settingCommand(*s, Setting::LaserPower, true); };
+    w.WeaponsUnlimLOff->click = [s] { settingCommand(*s, Setting::LaserPower, false); };
+    w.WeaponsUnlimPOn->click = [s] { settingCommand(*s, Setting::Projectiles, true); };
+    w.WeaponsUnlimPOff->click = [s] { settingCommand(*s, Setting::Projectiles, false); };
+    w.OptionsTimerOn->click = [s] { settingCommand(*s, Setting::MissionTimer, true); };
+    w.OptionsTimerOff->click = [s] { settingCommand(*s, Setting::MissionTimer, false); };
+    p.desktop.onExitRequest = [s] { FileExit_Click(*s); };
+    w.FileOpen->click = [open, desktop] { dialogs::openFileDialog(*open, *desktop); };
+    w.FileSave->click = [f] { saveInPlace(*f); };
+    w.FileSaveAs->click = [saveAs, desktop] { dialogs::openFileDialog(*saveAs, *desktop); };
+}
+
+// The Open dialog's OK. A load that took (the dialog closes) replaces the
+// table the weapons dialogs were filled from: they close as their Cancel
+// does, so nothing of an old craft reaches a craft of the new file.
+void openOk(FileView& f, weapons::WeaponsView& weapons) {
+    ui::Desktop& desktop = f.shipView.desktop;
+    const bool wasShown = desktop.isShown(*f.open.form);
+    loadOverlayFile(f);
+    if (!wasShown || desktop.isShown(*f.open.form)) return;
+    weapons::closeWeaponsDialogs(weapons);
+}
+
+}  // namespace
+
+std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
+    auto program = std::make_unique<Program>(desktop, fs);
+    Program& p = *program;
+    p.ship = buildShipWindow(desktop);
+    p.choose = weapons::buildChooseDialog(desktop);
+    p.pilots = pilots::buildPilotsDialog(desktop, fs);
+    p.create = transfer::buildCreateDialog(desktop);
+    p.open = dialogs::buildOpenDialog(desktop, fs);
+    p.saveAs = dialogs::buildSaveAsDialog(desktop, fs);
+
+    ShipWindow& w = p.ship;
+    p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
+        Ship_Load(desktop, *c, *pl, *cr);
+    };
+    attachMenuHandlers(p);
+    attachShipFieldHandlers(p.shipView);
+    FileView* f = &p.fileView;
+    weapons::WeaponsView* wv = &p.weaponsView;
+    dialogs::attachFileDialogHandlers(p.open, desktop, [f, wv] { openOk(*f, *wv); }, true);
+    dialogs::attachFileDialogHandlers(p.saveAs, desktop, [f] { saveAs(*f); }, false);
+    pilots::attachPilotHandlers(p.pilotView, *w.PilotMenu);
+
+    // A transfer takes the shown craft as the boxes show it, and a transfer
+    // onto it shows what it now holds.
+    ShipView* s = &p.shipView;
+    p.transferView.storeShown = [s] { StoreShipFields(*s); };
+    p.transferView.showCraft = [s](int index) { ShowShipFields(*s, index); };
+    transfer::attachTransferHandlers(p.transferView, *w.FileShipCreate, *w.FileShipRestore,
+                                     *w.FileShipImport);
+    // The rack dialog's caption is the long name as the main window shows it.
+    p.weaponsView.craftCaption = [tb = w.tbLongName] { return tb->text(); };
+    weapons::attachWeaponsHandlers(p.weaponsView, *w.WeaponsMenuChoose, *w.WeaponsRacks1);
+    desktop.show(*p.ship.form);
+    return program;
+}
+
+}  // namespace velkaro::mainwin

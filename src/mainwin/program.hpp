@@ -1,0 +1,58 @@
+#pragma once
+// The program: its forms, the open file, and the views that show the one
+// through the others. Built once; the forms are shown and hidden, never
+// destroyed. Only the wiring sees all of it: every handler gets its view.
+
+#include <memory>
+
+#include "dialogs/file_dialog.hpp"
+#include "edit/open_file.hpp"
+#include "mainwin/ship_view.hpp"
+#include "mainwin/ship_window.hpp"
+#include "pilots/pilot_handlers.hpp"
+#include "pilots/pilots_dialog.hpp"
+#include "platform/file_system.hpp"
+#include "transfer/create_dialog.hpp"
+#include "transfer/import_dialog.hpp"
+#include "transfer/transfer_handlers.hpp"
+#include "ui/desktop.hpp"
+#include "weapons/choose_dialog.hpp"
+#include "weapons/rack_dialog.hpp"
+#include "weapons/weapons_handlers.hpp"
+
+namespace velkaro::mainwin {
+
+struct Program {
+    Program(ui::Desktop& d, platform::FileSystem& f) : desktop(d), fs(f) {}
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    ui::Desktop& desktop;
+    platform::FileSystem& fs;
+    edit::OpenFile state;
+
+    ShipWindow ship;
+    weapons::ChooseDialog choose;
+    weapons::RackDialog weapon1;  // built by weapons::attachWeaponsHandlers
+    pilots::PilotsDialog pilots;
+    transfer::CreateDialog create;
+    transfer::ImportDialog import;  // built by transfer::attachTransferHandlers
+    dialogs::FileDialog open;    // Fopen
+    dialogs::FileDialog saveAs;  // Fsaveas
+
+    ShipView shipView{desktop, state, ship};
+    FileView fileView{shipView, fs, open, saveAs, create.lbStdShips};
+    weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
+    transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}};
+    pilots::PilotView pilotView{desktop, fs, pilots};
+};
+
+// Builds every form, attaches the handlers and shows the main window (which
+// runs its start-up procedure).
+std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
+
+// The main window's Load: the colours, and the fixed lists of the dialogs.
+void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
+               transfer::CreateDialog& create);
+
+}  // namespace velkaro::mainwin

@@ -1,0 +1,56 @@
+#pragma once
+// The main window as a view of the open file: its craft fields, its settings
+// and its own commands, and the loading and saving it runs through the file
+// dialogs.
+
+#include <functional>
+
+#include "dialogs/file_dialog.hpp"
+#include "edit/open_file.hpp"
+#include "edit/settings.hpp"
+#include "mainwin/ship_window.hpp"
+
+namespace velkaro::mainwin {
+
+struct ShipView {
+    ui::Desktop& desktop;
+    edit::OpenFile& file;
+    ShipWindow& ship;
+};
+
+// The main window's own commands.
+void AboutMenu_Click(ShipView& v);
+void FileExit_Click(ShipView& v);
+
+// The craft fields (ship_fields.cpp).
+void ShowShipFields(ShipView& v, int index);
+void StoreShipFields(ShipView& v);
+void lbShips_Click(ShipView& v);
+// The load's way of showing a craft: the text fields with all their bytes.
+void showShipFieldsAsStored(ShipView& v, int index);
+// The save's way of taking the boxes over: the long name NUL-filled.
+void takeOverShownFields(ShipView& v);
+void attachShipFieldHandlers(ShipView& v);
+
+using edit::Setting;
+// A setting command of the Options menu: `on` is the state the status label
+// is to read (" ON" / " OFF").
+void settingCommand(ShipView& v, Setting setting, bool on);
+// Status labels in green: the states shown are the ones in the file.
+void showSettingsAsInFile(ShipView& v);
+
+// Loading and saving (file_commands.cpp), with the main window showing the result.
+struct FileView {
+    ShipView& shipView;
+    platform::FileSystem& fs;
+    dialogs::FileDialog& open;    // Fopen
+    dialogs::FileDialog& saveAs;  // Fsaveas
+    // The transfer dialog's list of the loaded release's standard craft.
+    ui::ListBox*& standardCraft;
+};
+
+void loadOverlayFile(FileView& v);
+void saveInPlace(FileView& v);
+void saveAs(FileView& v);
+
+}  // namespace velkaro::mainwin
