@@ -239,7 +239,8 @@ void Desktop::drawHints(CellGrid& grid, const Rect& clip) const {
 }
 
 void Desktop::compose(CellGrid& g, const Rect& area) const {
-    g.fill(area, Cell{U' ', scheme[SchemeEntry::DesktopText], scheme[SchemeEntry::DesktopBackground]});
+    g.fill(area,
+           Cell{U' ', scheme[SchemeEntry::DesktopText], scheme[SchemeEntry::DesktopBackground]});
     for (Form* f : shown_)
         if (!f->outerBounds().intersect(area).empty())
             f->draw(g, scheme, f == activeForm() && modal_.empty(), area);

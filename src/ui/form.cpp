@@ -41,7 +41,6 @@ Rect Form::dirtyArea(const Control& c) const {
     return unionOf(b, c.popupBounds().offset({b.row, b.col}));
 }
 
-
 void Form::markDirty(const Rect& area) {
     if (!onScreen_ || area.empty()) return;
     for (Rect& r : damage_) {

@@ -27,7 +27,9 @@ public:
     void setCaption(std::string caption);
     Rect bounds;
     // The window and its shadow one cell right and below.
-    Rect outerBounds() const { return {bounds.row, bounds.col, bounds.height + 1, bounds.width + 1}; }
+    Rect outerBounds() const {
+        return {bounds.row, bounds.col, bounds.height + 1, bounds.width + 1};
+    }
 
     // Runs once, before the form is first shown or its controls first reached
     // through `get`.

@@ -40,8 +40,9 @@ ChooseDialog buildChooseDialog(ui::Desktop& desktop) {
              {static_cast<ui::Control*>(r.check), static_cast<ui::Control*>(r.type),
               static_cast<ui::Control*>(r.start), static_cast<ui::Control*>(r.range)})
             c->tabIndex = tab++;
-        for (ui::Control* c : {static_cast<ui::Control*>(r.type), static_cast<ui::Control*>(r.start),
-                               static_cast<ui::Control*>(r.range)})
+        for (ui::Control* c :
+             {static_cast<ui::Control*>(r.type), static_cast<ui::Control*>(r.start),
+              static_cast<ui::Control*>(r.range)})
             c->setEnabled(false);
     }
 

@@ -24,18 +24,19 @@ inline testing::AssertionResult sameAsWholeFrame(const ui::Desktop& desktop) {
             return testing::AssertionFailure()
                    << "cell (" << r << ", " << c << ") kept U+" << std::hex << int(a.ch) << " "
                    << int(a.fg) << "/" << int(a.bg) << ", whole frame U+" << int(b.ch) << " "
-                   << int(b.fg) << "/" << int(b.bg) << std::dec << "\nkept row:  "
-                   << kept.rowText(r) << "\nwhole row: " << whole.rowText(r);
+                   << int(b.fg) << "/" << int(b.bg) << std::dec
+                   << "\nkept row:  " << kept.rowText(r) << "\nwhole row: " << whole.rowText(r);
         }
     if (kept.cursor != whole.cursor)
         return testing::AssertionFailure()
-               << "caret kept " << (kept.cursor ? std::to_string(kept.cursor->row) + "," +
-                                                      std::to_string(kept.cursor->col)
-                                                : std::string("none"))
+               << "caret kept "
+               << (kept.cursor
+                       ? std::to_string(kept.cursor->row) + "," + std::to_string(kept.cursor->col)
+                       : std::string("none"))
                << ", whole frame "
-               << (whole.cursor ? std::to_string(whole.cursor->row) + "," +
-                                      std::to_string(whole.cursor->col)
-                                : std::string("none"));
+               << (whole.cursor
+                       ? std::to_string(whole.cursor->row) + "," + std::to_string(whole.cursor->col)
+                       : std::string("none"));
     return testing::AssertionSuccess();
 }
 

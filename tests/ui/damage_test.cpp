@@ -69,8 +69,8 @@ struct Screen {
         name = &main->add<TextBox>("name", Rect{1, 0, 1, 20});
         name->events.change = [this] { status->setCaption("name " + name->text()); };
         list = &main->add<ListBox>("list", Rect{2, 0, 8, 20});
-        for (const char* s : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta",
-                              "theta", "iota", "kappa", "lambda"})
+        for (const char* s : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",
+                              "iota", "kappa", "lambda"})
             list->addItem(s);
         list->events.click = [this] {
             status->setCaption(list->item(list->selectedIndex()));
@@ -137,9 +137,7 @@ const std::vector<Case> kSessions = {
          b.key(Key::F4).key(Key::Escape);
      }},
     {"a check box disabling a frame, an option hiding a list, a button hiding the frame",
-     [](HeadlessBackend& b) {
-         b.alt('f').alt('f').alt('b').alt('a').alt('b').alt('h').alt('h');
-     }},
+     [](HeadlessBackend& b) { b.alt('f').alt('f').alt('b').alt('a').alt('b').alt('h').alt('h'); }},
     {"menus opened and moved in, a command run from them",
      [](HeadlessBackend& b) {
          b.key(Key::F10).key(Key::Right).key(Key::Left).key(Key::Down).key(Key::Escape);
