@@ -22,8 +22,10 @@ struct Step {
 
 // Down arrow in keypad mode (both programs switch it on), as xterm sends it.
 inline constexpr std::string_view kDownKey = "\033OB";
+inline constexpr std::string_view kF12Key = "\033[24~";
 
-// The steps of the named phases, in the order given.
+// The steps of the named phases, in the order given. "unhandled" is not
+// among allPhases: it only counts instructions after "load".
 inline std::vector<Step> scenarioSteps(const std::vector<std::string>& phases) {
     std::vector<Step> steps;
     for (const std::string& p : phases) {
@@ -35,6 +37,10 @@ inline std::vector<Step> scenarioSteps(const std::vector<std::string>& phases) {
         if (p == "focus")
             for (int i = 0; i < kRepeats; ++i) steps.push_back({p, "\t", "\t"});
         if (p == "dialog") steps.push_back({p, "\033fo", "O"});
+        // A key nobody takes (F12 in the ship list): nothing changes on screen.
+        if (p == "unhandled")
+            for (int i = 0; i < kRepeats; ++i)
+                steps.push_back({p, std::string(kF12Key), std::string(kF12Key)});
         if (p == "char")
             for (int i = 0; i < kRepeats; ++i)
                 steps.push_back({p, std::string(1, char('a' + i)), std::string(1, char('a' + i))});

@@ -37,6 +37,7 @@ void BM_FrameIntoCells(benchmark::State& state) {
     auto app = loadedApp(desktop);
     if (!app->state.fileLoaded()) state.SkipWithError("not loaded");
     for (auto _ : state) {
+        desktop.markAllDirty();
         desktop.render();
         benchmark::DoNotOptimize(desktop.grid());
     }

@@ -196,7 +196,7 @@ instructions() {
 declare -A ir
 for kind in velkaro reference; do
     if [[ $kind == velkaro ]]; then cmd=("${velkaro_cmd[@]}"); else cmd=("${ref_cmd[@]}"); fi
-    for phases in "" load load,down load,focus load,dialog load,dialog,char; do
+    for phases in "" load load,down load,focus load,unhandled load,dialog load,dialog,char; do
         ir[$kind:$phases]=$(instructions "$kind" "$phases" "${cmd[@]}")
     done
 done
@@ -205,9 +205,11 @@ per() { echo $(((${ir[$1:$3]} - ${ir[$1:$2]}) / 10)); }
 echo
 echo "Instructions (valgrind --tool=callgrind; the same from run to run)"
 header
-row "start, first frame, quit" "${ir[velkaro:]}" "${ir[reference:]}" "" 1.3
+row "start, first frame, quit" "${ir[velkaro:]}" "${ir[reference:]}" "" 1.2
 row "per Down in the ship list" "$(per velkaro load load,down)" \
-    "$(per reference load load,down)" "" 2
-row "per Tab" "$(per velkaro load load,focus)" "$(per reference load load,focus)" "" 2
+    "$(per reference load load,down)" "" 1.2
+row "per Tab" "$(per velkaro load load,focus)" "$(per reference load load,focus)" "" 1.2
+row "per unhandled key (F12 in the ship list)" "$(per velkaro load load,unhandled)" \
+    "$(per reference load load,unhandled)" "" 1.05
 row "per typed character" "$(per velkaro load,dialog load,dialog,char)" \
-    "$(per reference load,dialog load,dialog,char)" "" 2
+    "$(per reference load,dialog load,dialog,char)" "" 1.2

@@ -41,7 +41,7 @@ struct Comparison {
                 const auto bv = b.find(key);
                 if (bv == b.end()) {
                     lines.push_back(labelOf(path) + ": only in A");
-                } else {
+                } else if (av != *bv) {
                     Document part;
                     compare(av, *bv, part);
                     if (!part.is_null()) patch[key] = std::move(part);
@@ -57,6 +57,7 @@ struct Comparison {
             }
         } else if (a.is_array() && b.is_array() && a.size() == b.size()) {
             for (std::size_t i = 0; i < a.size(); ++i) {
+                if (a[i] == b[i]) continue;
                 path.push_back({{}, i});
                 Document part;
                 compare(a[i], b[i], part);

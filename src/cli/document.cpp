@@ -93,8 +93,10 @@ Document slots(const std::array<std::uint8_t, N>& type, const std::array<std::ui
                const std::array<std::uint8_t, N>& end,
                const std::array<ovl::WeaponTypeName, M>& names) {
     Document list = Document::array();
+    list.get_ref<Document::array_t&>().reserve(N);
     for (std::size_t i = 0; i < N; ++i) {
         Document& slot = list.emplace_back(Document::object());
+        slot.get_ref<Document::object_t&>().reserve(3);
         slot["type"] = weaponType(type[i], names);
         slot["start_rack"] = start[i];
         slot["end_rack"] = end[i];
@@ -116,6 +118,7 @@ void readSlots(const Document& list, std::array<std::uint8_t, N>& type,
 Document craftDocument(const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
     // Built key by key: an initializer list would copy every value once more.
     Document craft = Document::object();
+    craft.get_ref<Document::object_t&>().reserve(16);
     craft["short_name"] = shownText(r.shortName);
     craft["long_name"] = shownText(r.longName);
     craft["cockpit_file"] = shownText(r.cockpitFileName);
@@ -134,8 +137,10 @@ Document craftDocument(const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
     craft["projectile_weapons"] = slots(r.projectileWeaponType, r.projectileWeaponStartRack,
                                         r.projectileWeaponEndRack, ovl::kProjectileSlotNames);
     Document& rackList = craft["racks"] = Document::array();
+    rackList.get_ref<Document::array_t&>().reserve(racks.size());
     for (const ovl::RackEntry& rack : racks) {
         Document& entry = rackList.emplace_back(Document::object());
+        entry.get_ref<Document::object_t&>().reserve(4);
         entry["x"] = rack.x;
         entry["y"] = rack.y;
         entry["z"] = rack.z;

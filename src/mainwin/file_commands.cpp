@@ -56,8 +56,8 @@ void loadOverlayFile(FileView& v) {
 
     showSettingsAsInFile(sv);
     showShipFieldsAsStored(sv, 0);
-    sv.ship.lbFileVersion->caption = std::string(sv.file.version->versionLabel);
-    sv.ship.lbOpenFile->caption = sv.file.openFileName;
+    sv.ship.lbFileVersion->setCaption(std::string(sv.file.version->versionLabel));
+    sv.ship.lbOpenFile->setCaption(sv.file.openFileName);
     for (ui::MenuItem* m : {sv.ship.WeaponsMenu, sv.ship.OptionsMenu, sv.ship.FileSave,
                             sv.ship.FileSaveAs, sv.ship.FileShipTransfer})
         m->enabled = true;
@@ -103,7 +103,7 @@ void saveAs(FileView& v) {
         return;
     }
     sv.desktop.hide(*d.form);
-    sv.ship.lbOpenFile->caption = name;
+    sv.ship.lbOpenFile->setCaption(name);
     d.tbFilename->setText("");
     showSettingsAsInFile(sv);
 }

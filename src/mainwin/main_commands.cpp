@@ -15,8 +15,8 @@ ui::Label* statusLabel(ShipWindow& w, Setting setting) {
 }
 
 void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
-    label.caption = on ? " ON" : " OFF";
-    label.foreColour = colour;
+    label.setCaption(on ? " ON" : " OFF");
+    label.setForeColour(colour);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ constexpr const char* kToStandard = " <--";
 void openTransfer(TransferView& v, const char* caption, const char* arrow) {
     CreateDialog& d = v.create;
     d.form->ensureLoaded();
-    d.form->caption = caption;
-    for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) l->caption = arrow;
+    d.form->setCaption(caption);
+    for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) l->setCaption(arrow);
     v.desktop.show(*d.form);
 }
 
@@ -41,7 +41,7 @@ void cbCreateOK_Click(TransferView& v) {
     if (standard < 0 || slot < 1) return tell(v, edit::bothShipsMessage());
     // The menu item is enabled only once a file is loaded, and the load keeps
     // the standard list to the release's craft.
-    const auto ends = edit::transferEnds(v.file, standard, slot, d.lbDirInd->caption == kToUser);
+    const auto ends = edit::transferEnds(v.file, standard, slot, d.lbDirInd->caption() == kToUser);
     if (!ends) return;
     // The shown craft is copied as the user sees it, and a copy onto it
     // replaces what the boxes show, so that the next store cannot undo it.

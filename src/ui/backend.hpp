@@ -15,7 +15,9 @@ public:
     // Waits up to `timeoutMs` (negative: without limit) for the next event;
     // EventType::None when nothing came in time.
     virtual InputEvent nextEvent(int timeoutMs) = 0;
-    // Shows the grid. Implementations send only the cells that changed.
+    // Shows the grid: the cells of its dirty spans, or every cell where the
+    // backend has lost what the terminal shows. The grid lives on unchanged
+    // until the next present: a backend may draw it again from there.
     virtual void present(const CellGrid& grid) = 0;
     virtual void bell() {}
     // Shows the picture in place of the screen until a key is pressed and

@@ -5,7 +5,32 @@
 namespace velkaro::ui {
 
 CellGrid::CellGrid(int rows, int cols)
-    : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {}
+    : rows_(rows),
+      cols_(cols),
+      cells_(static_cast<std::size_t>(rows * cols)),
+      dirty_(static_cast<std::size_t>(rows)) {}
+
+void CellGrid::markDirty(int row, int first, int last) {
+    if (row < 0 || row >= rows_) return;
+    first = std::max(first, 0);
+    last = std::min(last, cols_);
+    if (first >= last) return;
+    Span& s = dirty_[static_cast<std::size_t>(row)];
+    if (s.empty()) s = {first, last};
+    else s = {std::min(s.first, first), std::max(s.last, last)};
+}
+
+void CellGrid::markAllDirty() {
+    for (Span& s : dirty_) s = {0, cols_};
+}
+
+void CellGrid::clearDirty() {
+    for (Span& s : dirty_) s = {};
+}
+
+bool CellGrid::anyDirty() const {
+    return std::any_of(dirty_.begin(), dirty_.end(), [](const Span& s) { return !s.empty(); });
+}
 
 void CellGrid::fill(const Rect& area, const Cell& with) {
     const Rect in = area.intersect(bounds());
@@ -52,11 +77,6 @@ std::string CellGrid::text() const {
 
 bool CellGrid::contains(std::string_view needle) const {
     return text().find(needle) != std::string::npos;
-}
-
-char32_t glyphForByte(unsigned char byte) {
-    if (byte < 0x20 || byte == 0x7F) return kControlPlaceholder;
-    return text::codePageGlyph(byte);
 }
 
 }  // namespace velkaro::ui

@@ -42,6 +42,10 @@ public:
         if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
         cells_[static_cast<std::size_t>(row * cols_ + col)] = cell;
     }
+    // For callers that have clipped to the grid already.
+    void setInside(int row, int col, const Cell& cell) {
+        cells_[static_cast<std::size_t>(row * cols_ + col)] = cell;
+    }
     void clear(const Cell& with = {});
     // Every cell of `area` that lies in the grid.
     void fill(const Rect& area, const Cell& with);
@@ -51,6 +55,22 @@ public:
         return {cells_.data() + static_cast<std::size_t>(row * cols_),
                 static_cast<std::size_t>(cols_)};
     }
+
+    // Cells changed since the backend was last shown the grid: per row, one
+    // span [first, last) covering them; empty when first >= last.
+    struct Span {
+        int first = 0;
+        int last = 0;
+        bool empty() const { return first >= last; }
+    };
+    Span dirtySpan(int row) const {
+        if (row < 0 || row >= rows_) return {};
+        return dirty_[static_cast<std::size_t>(row)];
+    }
+    void markDirty(int row, int first, int last);
+    void markAllDirty();
+    void clearDirty();
+    bool anyDirty() const;
 
     // Where the terminal's cursor should stand (the caret), if anywhere.
     std::optional<Point> cursor;
@@ -66,18 +86,28 @@ public:
     // True if `needle` appears somewhere in the grid's text.
     bool contains(std::string_view needle) const;
 
-    friend bool operator==(const CellGrid&, const CellGrid&) = default;
+    // The same cells and cursor; what is dirty does not count.
+    friend bool operator==(const CellGrid& a, const CellGrid& b) {
+        return a.rows_ == b.rows_ && a.cols_ == b.cols_ && a.cells_ == b.cells_ &&
+               a.cursor == b.cursor;
+    }
 
 private:
     int rows_;
     int cols_;
     std::vector<Cell> cells_;
+    std::vector<Span> dirty_;
 };
 
 // The glyph shown for a byte of program text: ASCII as itself, bytes 0x80 and
 // up in the DOS code page, control bytes (NUL included) as a visible placeholder.
-char32_t glyphForByte(unsigned char byte);
 inline constexpr char32_t kControlPlaceholder = U'\u00B7';
+// Inline: every byte of text drawn goes through it.
+inline char32_t glyphForByte(unsigned char byte) {
+    if (byte < 0x20 || byte == 0x7F) return kControlPlaceholder;
+    if (byte < 0x80) return byte;
+    return text::codePageGlyph(byte);
+}
 
 using text::appendUtf8;
 

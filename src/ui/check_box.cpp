@@ -5,9 +5,10 @@
 namespace velkaro::ui {
 
 CheckBox::CheckBox(std::string name, Rect b, std::string text)
-    : Control(std::move(name), b), caption(std::move(text)) {}
+    : Control(std::move(name), b), caption_(std::move(text)) {}
 
 void CheckBox::toggle() {
+    markDirty();
     value_ = value_ ? 0 : 1;
     fireClick();
 }
@@ -24,7 +25,13 @@ bool CheckBox::handleMouse(const MouseEvent& m, Point, bool) {
 }
 
 void CheckBox::draw(Painter& p, const DrawContext& ctx) const {
-    drawMarkedCaption(p, ctx, bounds, {U'[', value_ ? U'X' : U' ', U']'}, caption);
+    drawMarkedCaption(p, ctx, bounds, {U'[', value_ ? U'X' : U' ', U']'}, caption_);
+}
+
+void CheckBox::setCaption(std::string c) {
+    if (c == caption_) return;
+    caption_ = std::move(c);
+    markDirty();
 }
 
 }  // namespace velkaro::ui

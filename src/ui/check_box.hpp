@@ -12,17 +12,22 @@ class CheckBox : public Control {
 public:
     CheckBox(std::string name, Rect bounds, std::string caption);
 
-    std::string caption;  // '&' before the access letter
+    const std::string& caption() const { return caption_; }  // '&' before the access letter
+    void setCaption(std::string caption);
 
     int value() const { return value_; }
     // 0 or 1 (any other number counts as 1). Fires nothing.
-    void setValue(int value) { value_ = value ? 1 : 0; }
+    void setValue(int value) {
+        if (value_ == (value ? 1 : 0)) return;
+        value_ = value ? 1 : 0;
+        markDirty();
+    }
 
     // The user's toggle: flips the value and fires Click.
     void toggle();
 
     bool takesFocus() const override { return true; }
-    char accessKey() const override { return accessLetter(caption); }
+    char accessKey() const override { return accessLetter(caption_); }
     void accessKeyPressed() override { toggle(); }
     // Space toggles.
     bool handleKey(const KeyEvent& k) override;
@@ -30,6 +35,7 @@ public:
     void draw(Painter& p, const DrawContext& ctx) const override;
 
 private:
+    std::string caption_;
     int value_ = 0;
 };
 

@@ -6,6 +6,7 @@ ComboBox::ComboBox(std::string name, Rect b, ComboStyle style)
     : DropDownControl(std::move(name), b), style_(style) {}
 
 void ComboBox::addItem(std::string text, int index) {
+    markDirty();
     ListView& l = dropDown_.list();
     if (index < 0 || index > l.count()) index = l.count();
     l.insert(std::move(text), index);
@@ -13,6 +14,7 @@ void ComboBox::addItem(std::string text, int index) {
 }
 
 void ComboBox::removeItem(int index) {
+    markDirty();
     if (index < 0 || index >= itemCount()) return;
     dropDown_.list().remove(index);
     if (selected_ == index) {
@@ -24,6 +26,7 @@ void ComboBox::removeItem(int index) {
 }
 
 void ComboBox::clear() {
+    markDirty();
     dropDown_.list().clear();
     dropDown_.close();
     selected_ = -1;
@@ -31,14 +34,20 @@ void ComboBox::clear() {
 
 void ComboBox::setSelectedIndex(int index) {
     if (index < 0 || index >= itemCount()) {
+        if (selected_ == -1) return;
+        markDirty();
         selected_ = -1;
         return;
     }
+    if (selected_ == index && editor_.isSetTo(item(index))) return;
+    markDirty();
     selected_ = index;
     editor_.setText(item(index));
 }
 
 void ComboBox::setText(std::string text) {
+    if (editor_.isSetTo(text) && selected_ == matchingItem()) return;
+    markDirty();
     editor_.setText(std::move(text));
     selected_ = matchingItem();
 }
@@ -51,9 +60,11 @@ int ComboBox::matchingItem() const {
 
 void ComboBox::dropDown() {
     dropDown_.open(selected_ >= 0 ? selected_ : matchingItem());
+    markDirty();
 }
 
 void ComboBox::pick(int index) {
+    markDirty();
     if (index < 0 || index >= itemCount()) return;
     selected_ = index;
     editor_.setText(item(index));

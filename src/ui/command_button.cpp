@@ -5,9 +5,9 @@
 namespace velkaro::ui {
 
 CommandButton::CommandButton(std::string name, Rect b, std::string text)
-    : Control(std::move(name), b), caption(std::move(text)) {}
+    : Control(std::move(name), b), caption_(std::move(text)) {}
 
-char CommandButton::accessKey() const { return accessLetter(caption); }
+char CommandButton::accessKey() const { return accessLetter(caption_); }
 
 bool CommandButton::handleKey(const KeyEvent& k) {
     if (k.is(Key::Enter) || k.isChar(U' ')) {
@@ -36,10 +36,16 @@ void CommandButton::draw(Painter& p, const DrawContext& ctx) const {
     if (h >= 3) p.box({0, 0, h, w}, ctx.focused ? s[SchemeEntry::FocusMark] : fg, face,
                       isDefault || ctx.focused ? BoxStyle::Double : BoxStyle::Single);
     const int inner = h >= 3 ? w - 2 : w;
-    const int cw = captionWidth(caption);
+    const int cw = captionWidth(caption_);
     const int start = (h >= 3 ? 1 : 0) + (inner > cw ? (inner - cw) / 2 : 0);
     p.fill({textRow, h >= 3 ? 1 : 0, 1, inner}, U' ', capFg, capBg);
-    p.caption(textRow, start, caption, capFg, capBg, ctx.focused ? capFg : key, inner);
+    p.caption(textRow, start, caption_, capFg, capBg, ctx.focused ? capFg : key, inner);
+}
+
+void CommandButton::setCaption(std::string c) {
+    if (c == caption_) return;
+    caption_ = std::move(c);
+    markDirty();
 }
 
 }  // namespace velkaro::ui

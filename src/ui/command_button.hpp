@@ -9,7 +9,8 @@ class CommandButton : public Control {
 public:
     CommandButton(std::string name, Rect bounds, std::string caption);
 
-    std::string caption;  // '&' before the access letter
+    const std::string& caption() const { return caption_; }  // '&' before the access letter
+    void setCaption(std::string caption);
 
     // Fires Click, as Enter, Space, the access letter or a mouse press do.
     void press() const { fireClick(); }
@@ -21,6 +22,9 @@ public:
     bool handleKey(const KeyEvent& k) override;
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
     void draw(Painter& p, const DrawContext& ctx) const override;
+
+private:
+    std::string caption_;
 };
 
 }  // namespace velkaro::ui

@@ -6,15 +6,31 @@ namespace velkaro::ui {
 
 Control::Control(std::string name, Rect b) : bounds(b), name_(std::move(name)) {}
 
+void Control::setVisible(bool on) {
+    if (visible_ == on) return;
+    markDirty();
+    visible_ = on;
+}
+
+void Control::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    markDirty();
+}
+
+void Control::markDirty() const {
+    if (form) form->markDirty(*this);
+}
+
 bool Control::effectivelyVisible() const {
     for (const Control* c = this; c; c = c->container)
-        if (!c->visible) return false;
+        if (!c->visible_) return false;
     return true;
 }
 
 bool Control::effectivelyEnabled() const {
     for (const Control* c = this; c; c = c->container)
-        if (!c->enabled) return false;
+        if (!c->enabled_) return false;
     return true;
 }
 

@@ -43,8 +43,10 @@ public:
     // Position relative to the container's interior: the form's client area,
     // or the inside of the frame the control sits in.
     Rect bounds;
-    bool visible = true;
-    bool enabled = true;
+    bool visible() const { return visible_; }
+    void setVisible(bool on);
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
     bool tabStop = true;
     int tabIndex = -1;  // -1: after the numbered ones, in order of creation
     Control* container = nullptr;
@@ -88,6 +90,11 @@ public:
     // Command buttons with the default or cancel role react to Enter / Esc.
     virtual bool isCommandButton() const { return false; }
 
+    // What it shows has changed: its cells (and an open drop-down's) are
+    // drawn again in the next frame. Every member that changes what a
+    // control shows calls this.
+    void markDirty() const;
+
 protected:
     void fireClick() const { if (events.click) events.click(); }
     void fireDblClick() const { if (events.dblClick) events.dblClick(); }
@@ -95,6 +102,8 @@ protected:
 
 private:
     std::string name_;
+    bool visible_ = true;
+    bool enabled_ = true;
 };
 
 }  // namespace velkaro::ui

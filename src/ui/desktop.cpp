@@ -22,14 +22,18 @@ Form* Desktop::findForm(std::string_view name) const {
 }
 
 void Desktop::show(Form& form) {
+    markAllDirty();
     form.ensureLoaded();
     std::erase(shown_, &form);
     shown_.push_back(&form);
+    form.setOnScreen(true);
     form.ensureFocus();
 }
 
 void Desktop::hide(Form& form) {
+    markAllDirty();
     if (form.focused()) form.focused()->closePopup();
+    form.setOnScreen(false);
     std::erase(shown_, &form);
 }
 
@@ -41,6 +45,7 @@ Form* Desktop::activeForm() const { return shown_.empty() ? nullptr : shown_.bac
 
 void Desktop::activate(Form& form) {
     if (!isShown(form) || activeForm() == &form) return;
+    markAllDirty();
     if (Form* old = activeForm(); old && old->focused()) old->focused()->closePopup();
     std::erase(shown_, &form);
     shown_.push_back(&form);
@@ -48,12 +53,14 @@ void Desktop::activate(Form& form) {
 }
 
 void Desktop::hideAllForms() {
+    markAllDirty();
     menus_.close();
     hiddenForPicture_ = shown_;
     for (Form* f : hiddenForPicture_) hide(*f);
 }
 
 void Desktop::showAllForms() {
+    markAllDirty();
     for (Form* f : hiddenForPicture_) show(*f);
     hiddenForPicture_.clear();
 }
@@ -62,6 +69,7 @@ int Desktop::messageBox(std::string_view text, int kind, std::string_view title)
     menus_.close();
     MessageBoxView view(text, kind, title);
     modal_.push_back(&view);
+    markAllDirty();
     int result = view.defaultResult();
     for (;;) {
         render();
@@ -78,8 +86,10 @@ int Desktop::messageBox(std::string_view text, int kind, std::string_view title)
             result = *chosen;
             break;
         }
+        markAllDirty();
     }
     modal_.pop_back();
+    markAllDirty();
     return result;
 }
 
@@ -95,12 +105,15 @@ void Desktop::run() {
 }
 
 void Desktop::dispatch(const InputEvent& e) {
+    // Open menus are drawn over everything and change with every key.
+    if (menus_.isOpen()) markAllDirty();
     switch (e.type) {
         case EventType::Key: dispatchKey(e.key); break;
         case EventType::Mouse: dispatchMouse(e.mouse); break;
         case EventType::Quit: quit_ = true; break;
         default: break;
     }
+    if (menus_.isOpen()) markAllDirty();
     if (Form* f = activeForm()) f->ensureFocus();
 }
 
@@ -209,21 +222,24 @@ void Desktop::dispatchMouse(const MouseEvent& m) {
     f->handleMouse(m, doubleClick);
 }
 
-void Desktop::drawHints() {
+std::string Desktop::hintText() const {
+    if (!modal_.empty()) return " Enter Choose  Tab/\u2190\u2192 Other button  Esc Close";
+    if (menus_.isOpen()) return " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
     const bool undo = undoAvailable && undoAvailable();
     const bool redo = redoAvailable && redoAvailable();
-    std::string keys = " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
+    if (!undo && !redo) return " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
     // The history keys take the room of the least needed hints.
-    if (undo || redo) {
-        keys = " F10 Menu  Tab Next  F6 Window";
-        if (undo) keys += "  Alt+Backspace Undo";
-        if (redo) keys += "  Ctrl+Y Redo";
-        keys += "  Ctrl+Q Exit";
-    }
-    const char* text = keys.c_str();
-    if (!modal_.empty()) text = " Enter Choose  Tab/\u2190\u2192 Other button  Esc Close";
-    else if (menus_.isOpen()) text = " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
-    Painter p(grid_, grid_.bounds());
+    std::string keys = " F10 Menu  Tab Next  F6 Window";
+    if (undo) keys += "  Alt+Backspace Undo";
+    if (redo) keys += "  Ctrl+Y Redo";
+    return keys + "  Ctrl+Q Exit";
+}
+
+void Desktop::drawHints(CellGrid& grid, const Rect& clip) const {
+    const std::string line = hintText();
+    const char* text = line.c_str();
+    if (clip.intersect({kHintRow, 0, 1, CellGrid::kCols}).empty()) return;
+    Painter p(grid, clip);
     const Colour bg = scheme[SchemeEntry::HintBackground], fg = scheme[SchemeEntry::HintText];
     p.fill({kHintRow, 0, 1, CellGrid::kCols}, U' ', fg, bg);
     // UTF-8 text: decode the few arrow glyphs used above.
@@ -242,20 +258,81 @@ void Desktop::drawHints() {
     }
 }
 
-void Desktop::render() {
-    grid_.clear(Cell{U' ', scheme[SchemeEntry::DesktopText], scheme[SchemeEntry::DesktopBackground]});
-    for (Form* f : shown_) f->draw(grid_, scheme, f == activeForm() && modal_.empty());
-    if (Form* f = activeForm()) f->drawPopups(grid_, scheme);
+void Desktop::compose(CellGrid& g, const Rect& area) const {
+    g.fill(area,
+           Cell{U' ', scheme[SchemeEntry::DesktopText], scheme[SchemeEntry::DesktopBackground]});
+    for (Form* f : shown_)
+        if (!f->outerBounds().intersect(area).empty())
+            f->draw(g, scheme, f == activeForm() && modal_.empty(), area);
+    if (Form* f = activeForm()) f->drawPopups(g, scheme, area);
+    // Menus and message boxes come only with a whole frame (see render).
     if (menus_.isOpen() && main_) {
-        Painter bar(grid_, {main_->bounds.row + 1, main_->bounds.col + 1, 1, main_->bounds.width - 2},
+        Painter bar(g, {main_->bounds.row + 1, main_->bounds.col + 1, 1, main_->bounds.width - 2},
                     {main_->bounds.row + 1, main_->bounds.col + 1});
         main_->menuBar()->draw(bar, main_->bounds.width - 2, scheme, menus_.openTopIndex());
-        menus_.draw(grid_, scheme);
-        grid_.cursor.reset();
+        menus_.draw(g, scheme);
+        g.cursor.reset();
     }
-    for (MessageBoxView* m : modal_) m->draw(grid_, scheme);
-    drawHints();
-    backend_.present(grid_);
+    for (MessageBoxView* m : modal_) m->draw(g, scheme);
+    drawHints(g, area);
+}
+
+bool Desktop::framePending() const {
+    if (allDirty_ || menus_.isOpen() || !modal_.empty()) return true;
+    return std::any_of(shown_.begin(), shown_.end(), [](const Form* f) { return f->hasDamage(); });
+}
+
+void Desktop::composeWhole(CellGrid& into) const {
+    into.clear();
+    compose(into, into.bounds());
+}
+
+void Desktop::composeChanges(const Rect& area) {
+    compose(work_, area);
+    for (int r = area.row; r < area.bottom(); ++r) {
+        const std::span<const Cell> now = work_.rowCells(r), before = grid_.rowCells(r);
+        int first = area.col, last = area.right();
+        while (first < last && now[first] == before[first]) ++first;
+        while (last > first && now[last - 1] == before[last - 1]) --last;
+        if (first == last) continue;
+        for (int c = first; c < last; ++c) grid_.set(r, c, now[c]);
+        grid_.markDirty(r, first, last);
+    }
+}
+
+void Desktop::render() {
+    std::vector<Rect> damage;
+    for (auto& f : forms_) {
+        std::vector<Rect> d = f->takeDamage();
+        if (isShown(*f)) damage.insert(damage.end(), d.begin(), d.end());
+    }
+    if (menus_.isOpen() || !modal_.empty()) allDirty_ = true;
+    // The hint line follows state no form holds: what can be undone.
+    if (std::string hints = hintText(); hints != hintsDrawn_) {
+        hintsDrawn_ = std::move(hints);
+        damage.push_back({kHintRow, 0, 1, CellGrid::kCols});
+    }
+    if (!allDirty_ && damage.empty()) return;
+    const std::optional<Point> cursorBefore = grid_.cursor;
+    const bool whole = allDirty_;
+    allDirty_ = false;
+    if (whole) {
+        work_.clear();
+        composeChanges(grid_.bounds());
+    } else {
+        // The caret stays where it is unless what holds it is drawn again.
+        work_.cursor = grid_.cursor;
+        for (const Rect& r : damage)
+            if (work_.cursor && r.contains(*work_.cursor)) work_.cursor.reset();
+        for (const Rect& r : damage) {
+            const Rect in = r.intersect(grid_.bounds());
+            if (!in.empty()) composeChanges(in);
+        }
+    }
+    grid_.cursor = work_.cursor;
+    // A whole frame is always shown: the backend may have lost the screen.
+    if (whole || grid_.anyDirty() || grid_.cursor != cursorBefore) backend_.present(grid_);
+    grid_.clearDirty();
 }
 
 }  // namespace velkaro::ui

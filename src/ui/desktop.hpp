@@ -66,8 +66,16 @@ public:
     bool quitRequested() const { return quit_; }
 
     void dispatch(const InputEvent& e);
-    // Composes the screen and hands it to the backend.
+    // Composes what changed since the last frame and hands the grid to the
+    // backend; nothing at all when nothing changed.
     void render();
+    // The next frame composes every cell again.
+    void markAllDirty() { allDirty_ = true; }
+    // Something changed that the next render will draw.
+    bool framePending() const;
+    // The whole screen as the forms stand now, composed from nothing: what
+    // the grid must equal after every render.
+    void composeWhole(CellGrid& into) const;
     const CellGrid& grid() const { return grid_; }
     Backend& backend() const { return backend_; }
     MenuController& menus() { return menus_; }
@@ -82,11 +90,18 @@ private:
     void dispatchMouse(const MouseEvent& m);
     void runMenuItem(MenuItem* item);
     bool openMenuByLetter(char letter);
-    void drawHints();
+    void drawHints(CellGrid& grid, const Rect& clip) const;
+    std::string hintText() const;
+    void compose(CellGrid& into, const Rect& area) const;
+    // Composes `area` into work_ and copies what differs to grid_, marking it.
+    void composeChanges(const Rect& area);
     Form* formAt(Point p) const;
 
     Backend& backend_;
     CellGrid grid_;
+    CellGrid work_;  // where areas are composed before they are compared
+    bool allDirty_ = true;
+    std::string hintsDrawn_;  // the hint line as last composed
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<Form*> shown_;  // bottom to top; the last is active
     std::vector<Form*> hiddenForPicture_;

@@ -93,6 +93,7 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
 }
 
 bool DirectoryList::setPath(const std::string& path) {
+    markDirty();
     const std::string target = normalDirectoryPath(path, path_);
     const bool changed = target != path_;
     if (!load(target, false)) return false;
@@ -101,6 +102,7 @@ bool DirectoryList::setPath(const std::string& path) {
 }
 
 bool DirectoryList::refresh() {
+    markDirty();
     const std::string keep = entryPath(selectedIndex());
     const int top = list_.top();
     if (!load(path_, false)) return false;
@@ -120,6 +122,7 @@ std::string DirectoryList::entryPath(int index) const {
 }
 
 bool DirectoryList::openSelected() {
+    markDirty();
     const int i = selectedIndex();
     if (i < 0) return false;
     if (i == currentIndex()) return refresh();

@@ -7,7 +7,10 @@ DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs)
     refreshDrives();
 }
 
-void DriveList::refreshDrives() { dropDown_.list().assign(fs_.drives()); }
+void DriveList::refreshDrives() {
+    markDirty();
+    dropDown_.list().assign(fs_.drives());
+}
 
 int DriveList::currentIndex() const {
     const auto& all = drives();
@@ -17,6 +20,7 @@ int DriveList::currentIndex() const {
 }
 
 void DriveList::setDrive(const std::string& path) {
+    markDirty();
     const std::string d = fs_.driveOf(path);
     if (d == drive_) return;
     drive_ = d;
@@ -24,6 +28,7 @@ void DriveList::setDrive(const std::string& path) {
 }
 
 void DriveList::choose(int index) {
+    markDirty();
     if (index >= 0 && index < static_cast<int>(drives().size()))
         setDrive(drives()[static_cast<std::size_t>(index)]);
 }
@@ -31,6 +36,7 @@ void DriveList::choose(int index) {
 void DriveList::dropDown() {
     refreshDrives();
     dropDown_.open(currentIndex());
+    markDirty();
 }
 
 bool DriveList::handleKey(const KeyEvent& k) {

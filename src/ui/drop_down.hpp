@@ -55,7 +55,7 @@ public:
 
     bool takesFocus() const override { return true; }
     void focusChanged(bool focused) override {
-        if (!focused) dropDown_.close();
+        if (!focused) closePopup();
     }
     bool popupOpen() const override { return dropDown_.isOpen(); }
     Rect popupBounds() const override { return dropDown_.bounds(*this); }
@@ -64,7 +64,10 @@ public:
     }
     // A press on an item chooses it.
     bool handlePopupMouse(const MouseEvent& m, Point local, bool doubleClick) override;
-    void closePopup() override { dropDown_.close(); }
+    void closePopup() override {
+        markDirty();
+        dropDown_.close();
+    }
 
 protected:
     // The user chose item `index` of the open list (it is closed now).

@@ -13,12 +13,14 @@ FileList::FileList(std::string name, Rect b, platform::FileSystem& fs, std::stri
 }
 
 void FileList::setPath(const std::string& path) {
+    markDirty();
     if (path != path_) list_.clear();
     path_ = path;
     refresh();
 }
 
 void FileList::setPattern(std::string pattern) {
+    markDirty();
     pattern_ = std::move(pattern);
     refresh();
 }
@@ -34,6 +36,7 @@ bool FileList::matches(const std::string& name) const {
 }
 
 bool FileList::refresh() {
+    markDirty();
     const std::string keep = selectedName();
     platform::Status why;
     const auto listed = fs_.list(path_, &why);

@@ -7,7 +7,90 @@
 namespace velkaro::ui {
 
 Form::Form(std::string name, std::string formCaption, Rect b)
-    : caption(std::move(formCaption)), bounds(b), name_(std::move(name)) {}
+    : bounds(b), name_(std::move(name)), caption_(std::move(formCaption)) {}
+
+void Form::setCaption(std::string c) {
+    if (c == caption_) return;
+    caption_ = std::move(c);
+    markDirty({bounds.row, bounds.col, 1, bounds.width});
+}
+
+namespace {
+
+Rect unionOf(const Rect& a, const Rect& b) {
+    const int top = std::min(a.row, b.row), left = std::min(a.col, b.col);
+    const int bottom = std::max(a.bottom(), b.bottom()), right = std::max(a.right(), b.right());
+    return {top, left, bottom - top, right - left};
+}
+
+// Areas in one column (or one row) at most a cell apart: composing their
+// union costs less than composing each.
+bool worthJoining(const Rect& a, const Rect& b) {
+    if (a.col == b.col && a.width == b.width)
+        return a.row <= b.bottom() + 1 && b.row <= a.bottom() + 1;
+    if (a.row == b.row && a.height == b.height)
+        return a.col <= b.right() + 1 && b.col <= a.right() + 1;
+    return false;
+}
+
+}  // namespace
+
+Rect Form::dirtyArea(const Control& c) const {
+    const Rect b = screenBounds(c);
+    if (!c.popupOpen()) return b;
+    return unionOf(b, c.popupBounds().offset({b.row, b.col}));
+}
+
+void Form::markDirty(const Rect& area) {
+    if (!onScreen_ || area.empty()) return;
+    for (Rect& r : damage_) {
+        if (r.intersect(area) == area) return;
+        if (worthJoining(r, area)) {
+            r = unionOf(r, area);
+            return;
+        }
+    }
+    // Many small areas cost more to compose one by one than their union.
+    if (damage_.size() >= 16) {
+        Rect u = area;
+        for (const Rect& r : damage_) u = unionOf(u, r);
+        damage_.assign(1, u);
+        return;
+    }
+    damage_.push_back(area);
+}
+
+void Form::markDirty(const Control& c) {
+    if (onScreen_) markDirty(dirtyArea(c));
+}
+
+std::string Form::menuBarState() const {
+    std::string state;
+    if (!menuBar_) return state;
+    for (const auto& item : menuBar_->items) {
+        state += item->caption;
+        state += item->enabled ? '1' : '0';
+        state += item->visible ? '1' : '0';
+    }
+    return state;
+}
+
+bool Form::hasDamage() const {
+    return !damage_.empty() || (menuBar_ && menuBarState() != drawnMenuBar_);
+}
+
+std::vector<Rect> Form::takeDamage() {
+    if (menuBar_) {
+        std::string state = menuBarState();
+        if (state != drawnMenuBar_) {
+            markDirty({bounds.row + 1, bounds.col + 1, 1, bounds.width - 2});
+            drawnMenuBar_ = std::move(state);
+        }
+    }
+    std::vector<Rect> out;
+    out.swap(damage_);
+    return out;
+}
 
 void Form::ensureLoaded() {
     if (loaded_ || loading_) return;
@@ -77,11 +160,14 @@ bool Form::setFocus(Control& c) {
     if (!c.canReceiveFocus()) return false;
     if (focused_ == &c) return true;
     if (focused_) {
+        markDirty(*focused_);
         focused_->closePopup();
         focused_->focusChanged(false);
+        markDirty(*focused_);
     }
     focused_ = &c;
     c.focusChanged(true);
+    markDirty(c);
     if (c.events.gotFocus) c.events.gotFocus();
     return true;
 }
@@ -123,17 +209,31 @@ bool Form::handleKey(const KeyEvent& k) {
         if (handleAccessKey(letter)) return true;
     }
     if (k.key == Key::Tab || k.key == Key::BackTab) {
-        if (focused_ && focused_->popupOpen()) focused_->closePopup();
+        if (focused_ && focused_->popupOpen()) {
+            markDirty(*focused_);
+            focused_->closePopup();
+        }
         focusNext(k.key == Key::BackTab || (k.shift & shift::Shift));
         return true;
     }
     if (focused_ && focused_->canReceiveFocus()) {
         Control* target = focused_;
+        // What a control does with a key shows in it (or its drop-down):
+        // both as they were and as they are are drawn again.
+        const Rect before = dirtyArea(*target);
+        const auto handledBy = [this, target, before](bool handled) {
+            if (handled) {
+                markDirty(before);
+                markDirty(*target);
+            }
+            return handled;
+        };
         // An open drop-down takes its keys (Enter chooses, Esc closes) first.
-        if (target->popupOpen() && target->handleKey(k)) return true;
+        if (target->popupOpen() && handledBy(target->handleKey(k))) return true;
         if (target->events.keyDown && target->events.keyDown(keyCodeOf(k), k.shift)) return true;
         // The handler may have hidden the form or moved the focus.
-        if (focused_ == target && target->canReceiveFocus() && target->handleKey(k)) return true;
+        if (focused_ == target && target->canReceiveFocus() && handledBy(target->handleKey(k)))
+            return true;
     }
     if (k.is(Key::Enter) && defaultButton && defaultButton->canReceiveFocus()) {
         defaultButton->press();
@@ -157,53 +257,72 @@ bool Form::handleMouse(const MouseEvent& m, bool doubleClick) {
     if (focused_ && focused_->popupOpen()) {
         const Rect b = screenBounds(*focused_);
         const Rect popup = focused_->popupBounds().offset({b.row, b.col});
-        if (popup.contains(at))
-            return focused_->handlePopupMouse(m, {at.row - b.row, at.col - b.col}, doubleClick);
-        if (m.action == MouseAction::Press && !b.contains(at)) focused_->closePopup();
+        if (popup.contains(at)) {
+            Control* target = focused_;
+            markDirty(*target);
+            const bool handled =
+                target->handlePopupMouse(m, {at.row - b.row, at.col - b.col}, doubleClick);
+            markDirty(*target);
+            return handled;
+        }
+        if (m.action == MouseAction::Press && !b.contains(at)) {
+            markDirty(*focused_);
+            focused_->closePopup();
+        }
     }
     Control* c = controlAt(at);
     if (!c || !c->effectivelyEnabled()) return bounds.contains(at);
     if (m.action == MouseAction::Press && c->takesFocus()) setFocus(*c);
     const Rect b = screenBounds(*c);
+    markDirty(*c);
     c->handleMouse(m, {at.row - b.row, at.col - b.col}, doubleClick);
+    markDirty(*c);
     return true;
 }
 
-void Form::draw(CellGrid& grid, const ColourScheme& s, bool active) const {
-    Painter screen(grid, grid.bounds());
+void Form::draw(CellGrid& grid, const ColourScheme& s, bool active, const Rect& clip) const {
+    Painter screen(grid, clip);
     const Colour face = vga::LightGrey;
     screen.fill(bounds, U' ', vga::Black, face);
-    screen.box(bounds, s[SchemeEntry::FormBorder], face, active ? BoxStyle::Double : BoxStyle::Single);
-    // Title bar over the top border.
-    const Colour tbg = active ? s[SchemeEntry::TitleBackground] : s[SchemeEntry::InactiveTitleBackground];
-    const Colour tfg = active ? s[SchemeEntry::TitleText] : s[SchemeEntry::InactiveTitleText];
-    screen.fill({bounds.row, bounds.col, 1, bounds.width}, U' ', tfg, tbg);
-    const int capWidth = std::min<int>(int(caption.size()), bounds.width - 2);
-    screen.text(bounds.row, bounds.col + (bounds.width - capWidth) / 2, caption, tfg, tbg, capWidth);
-    // Shadow one cell right and below.
-    for (int r = bounds.row + 1; r <= bounds.bottom(); ++r)
-        screen.recolour(r, bounds.right(), s[SchemeEntry::Shadow], vga::Black);
-    for (int c = bounds.col + 1; c <= bounds.right(); ++c)
-        screen.recolour(bounds.bottom(), c, s[SchemeEntry::Shadow], vga::Black);
+    // Border, title and shadow only where the clip reaches them: most frames
+    // redraw a control or two inside.
+    if (clip.intersect(bounds.inset(1)) != clip) {
+        screen.box(bounds, s[SchemeEntry::FormBorder], face,
+                   active ? BoxStyle::Double : BoxStyle::Single);
+        // Title bar over the top border.
+        const Colour tbg =
+            active ? s[SchemeEntry::TitleBackground] : s[SchemeEntry::InactiveTitleBackground];
+        const Colour tfg = active ? s[SchemeEntry::TitleText] : s[SchemeEntry::InactiveTitleText];
+        screen.fill({bounds.row, bounds.col, 1, bounds.width}, U' ', tfg, tbg);
+        const int capWidth = std::min<int>(int(caption_.size()), bounds.width - 2);
+        screen.text(bounds.row, bounds.col + (bounds.width - capWidth) / 2, caption_, tfg, tbg,
+                    capWidth);
+        // Shadow one cell right and below.
+        for (int r = bounds.row + 1; r <= bounds.bottom(); ++r)
+            screen.recolour(r, bounds.right(), s[SchemeEntry::Shadow], vga::Black);
+        for (int c = bounds.col + 1; c <= bounds.right(); ++c)
+            screen.recolour(bounds.bottom(), c, s[SchemeEntry::Shadow], vga::Black);
+    }
 
-    if (menuBar_) {
+    if (menuBar_ && clip.row <= bounds.row + 1 && clip.bottom() > bounds.row + 1) {
         Painter bar = screen.child({bounds.row + 1, bounds.col + 1, 1, bounds.width - 2});
         menuBar_->draw(bar, bounds.width - 2, s, -1);
     }
-    const Rect client = clientArea();
+    const Rect client = clientArea().intersect(clip);
     for (auto& c : controls_) {
-        if (!c->effectivelyVisible()) continue;
-        Painter p = Painter(grid, client).child(screenBounds(*c));
+        const Rect at = screenBounds(*c);
+        if (at.intersect(client).empty() || !c->effectivelyVisible()) continue;
+        Painter p = Painter(grid, client).child(at);
         DrawContext ctx{s, active && focused_ == c.get(), active, c->effectivelyEnabled()};
         c->draw(p, ctx);
     }
 }
 
-void Form::drawPopups(CellGrid& grid, const ColourScheme& s) const {
+void Form::drawPopups(CellGrid& grid, const ColourScheme& s, const Rect& clip) const {
     if (!focused_ || !focused_->popupOpen() || !focused_->effectivelyVisible()) return;
     const Rect b = screenBounds(*focused_);
     // Drop-downs may reach beyond the form: clip to the screen only.
-    Painter p(grid, grid.bounds(), {b.row, b.col});
+    Painter p(grid, clip, {b.row, b.col});
     focused_->drawPopup(p, DrawContext{s, true, true, true});
 }
 

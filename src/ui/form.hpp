@@ -23,8 +23,13 @@ public:
     Form& operator=(const Form&) = delete;
 
     const std::string& name() const { return name_; }
-    std::string caption;
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
     Rect bounds;
+    // The window and its shadow one cell right and below.
+    Rect outerBounds() const {
+        return {bounds.row, bounds.col, bounds.height + 1, bounds.width + 1};
+    }
 
     // Runs once, before the form is first shown or its controls first reached
     // through `get`.
@@ -86,16 +91,40 @@ public:
     // Alt+letter: the control of that access letter acts. False if none has it.
     bool handleAccessKey(char letter);
 
-    void draw(CellGrid& grid, const ColourScheme& scheme, bool active) const;
+    // Draws the cells of the form that lie in `clip` (screen coordinates).
+    void draw(CellGrid& grid, const ColourScheme& scheme, bool active, const Rect& clip) const;
     // Open drop-downs of the focused control, drawn above everything else.
-    void drawPopups(CellGrid& grid, const ColourScheme& scheme) const;
+    void drawPopups(CellGrid& grid, const ColourScheme& scheme, const Rect& clip) const;
+
+    // Screen areas to draw again: what changed since the desktop last took
+    // them. A control's rectangle includes its open drop-down.
+    void markDirty(const Rect& screenArea);
+    void markDirty(const Control& c);
+    void markAllDirty() { markDirty(outerBounds()); }
+    bool hasDamage() const;
+    // Set by the desktop. A form off the screen keeps no damage: it is drawn
+    // whole when it is shown.
+    void setOnScreen(bool on) {
+        onScreen_ = on;
+        if (!on) damage_.clear();
+    }
+    // Hands the marked areas over and forgets them.
+    std::vector<Rect> takeDamage();
     bool popupAt(Point screen) const;
 
 private:
     void adopt(std::unique_ptr<Control> c);
     Point interiorOrigin(const Control& c) const;
 
+    Rect dirtyArea(const Control& c) const;
+    // The menu bar as last drawn: changes of its items are found by comparing.
+    std::string menuBarState() const;
+
     std::string name_;
+    std::string caption_;
+    std::vector<Rect> damage_;
+    bool onScreen_ = false;
+    std::string drawnMenuBar_;
     bool loaded_ = false;
     bool loading_ = false;
     std::vector<std::unique_ptr<Control>> controls_;

@@ -49,6 +49,7 @@ HeadlessBackend& HeadlessBackend::then(std::function<void(const CellGrid&)> chec
 }
 
 InputEvent HeadlessBackend::nextEvent(int) {
+    if (beforeEachEvent && !pictureShown_) beforeEachEvent();
     while (!script_.empty()) {
         Step step = std::move(script_.front());
         script_.pop_front();
@@ -63,14 +64,16 @@ InputEvent HeadlessBackend::nextEvent(int) {
 
 void HeadlessBackend::showPicture(const Surface& picture) {
     pictures_.push_back({picture, screen_});
+    pictureShown_ = true;
     for (;;) {
         const InputEvent e = nextEvent(-1);
-        if (e.type == EventType::Key || e.type == EventType::End) return;
+        if (e.type == EventType::Key || e.type == EventType::End) break;
         if (e.type == EventType::Quit) {
             script_.push_front({e, {}});
-            return;
+            break;
         }
     }
+    pictureShown_ = false;
 }
 
 void HeadlessBackend::present(const CellGrid& grid) {

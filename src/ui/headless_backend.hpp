@@ -28,6 +28,10 @@ public:
     // was last shown (for looking inside a modal message box).
     HeadlessBackend& then(std::function<void(const CellGrid&)> check);
 
+    // Runs as the desktop asks for each event, the frame before it shown
+    // (not while a picture is up): where tests check the frame.
+    std::function<void()> beforeEachEvent;
+
     bool scriptDone() const { return script_.empty(); }
     const CellGrid& screen() const { return screen_; }
     int presentCount() const { return presents_; }
@@ -54,6 +58,7 @@ private:
     CellGrid screen_;
     std::vector<ShownPicture> pictures_;
     int presents_ = 0;
+    bool pictureShown_ = false;
     std::int64_t clockMs_ = 0;
 };
 

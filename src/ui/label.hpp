@@ -12,14 +12,24 @@ class Label : public Control {
 public:
     Label(std::string name, Rect bounds, std::string caption, Colour foreColour = vga::Black);
 
-    std::string caption;
-    Colour foreColour;
-    Colour backColour = vga::LightGrey;
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+    Colour foreColour() const { return foreColour_; }
+    void setForeColour(Colour c);
+    Colour backColour() const { return backColour_; }
+    void setBackColour(Colour c);
     // A caption longer than the label then ends in kEllipsis at its last
     // cell. Off for the fixed captions that layouts cut on purpose.
-    bool ellipsis = false;
+    bool ellipsis() const { return ellipsis_; }
+    void setEllipsis(bool on);
 
     void draw(Painter& p, const DrawContext& ctx) const override;
+
+private:
+    std::string caption_;
+    Colour foreColour_;
+    Colour backColour_ = vga::LightGrey;
+    bool ellipsis_ = false;
 };
 
 // A captioned border that holds other controls.
@@ -27,11 +37,17 @@ class Frame : public Control {
 public:
     Frame(std::string name, Rect bounds, std::string caption);
 
-    std::string caption;
-    Colour foreColour = vga::Black;
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+    Colour foreColour() const { return foreColour_; }
+    void setForeColour(Colour c);
 
     Point interiorOrigin() const override { return {1, 1}; }
     void draw(Painter& p, const DrawContext& ctx) const override;
+
+private:
+    std::string caption_;
+    Colour foreColour_ = vga::Black;
 };
 
 }  // namespace velkaro::ui

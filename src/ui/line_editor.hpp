@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/event.hpp"
 #include "ui/painter.hpp"
@@ -25,6 +26,11 @@ public:
     const std::string& text() const { return text_; }
     // Puts the caret after the last byte; nothing selected.
     void setText(std::string text);
+    // setText(text) would leave everything as it is.
+    bool isSetTo(std::string_view text) const {
+        return text == text_ && caret_ == static_cast<int>(text_.size()) && anchor_ == caret_ &&
+               scroll_ == caret_;
+    }
     int caret() const { return caret_; }
     void setCaret(int position);  // clamped to 0..length; nothing selected
 

@@ -12,15 +12,25 @@ public:
     ListBox(std::string name, Rect bounds);
 
     // At `index`: 0 puts it at the top, -1 (or past the end) at the bottom.
-    void addItem(std::string text, int index = -1) { list_.insert(std::move(text), index); }
+    void addItem(std::string text, int index = -1) {
+        markDirty();
+        list_.insert(std::move(text), index);
+    }
     // Out of range: nothing. Removing the selected item leaves none selected;
     // the list scrolls back so that its rows stay filled.
     void removeItem(int index) {
+        markDirty();
         list_.remove(index);
         list_.setTop(list_.top(), visibleRows());
     }
-    void setItem(int index, std::string text) { list_.set(index, std::move(text)); }
-    void clear() { list_.clear(); }
+    void setItem(int index, std::string text) {
+        markDirty();
+        list_.set(index, std::move(text));
+    }
+    void clear() {
+        markDirty();
+        list_.clear();
+    }
 };
 
 }  // namespace velkaro::ui

@@ -21,9 +21,17 @@ public:
     int selectedIndex() const { return list_.selected(); }
     // -1 (or any index out of range) clears the selection. Fires nothing:
     // only the user's moves fire Click.
-    void setSelectedIndex(int index) { list_.select(index, visibleRows()); }
+    void setSelectedIndex(int index) {
+        const int selected = list_.selected(), top = list_.top();
+        list_.select(index, visibleRows());
+        if (list_.selected() != selected || list_.top() != top) markDirty();
+    }
     int topIndex() const { return list_.top(); }
-    void setTopIndex(int index) { list_.setTop(index, visibleRows()); }
+    void setTopIndex(int index) {
+        const int top = list_.top();
+        list_.setTop(index, visibleRows());
+        if (list_.top() != top) markDirty();
+    }
 
     // Rows of items shown: the height, less the border when there is one.
     int visibleRows() const;

@@ -9,7 +9,7 @@
 namespace velkaro::ui {
 
 OptionButton::OptionButton(std::string name, Rect b, std::string text)
-    : Control(std::move(name), b), caption(std::move(text)) {}
+    : Control(std::move(name), b), caption_(std::move(text)) {}
 
 std::vector<OptionButton*> OptionButton::group() {
     if (!form) return {this};
@@ -22,13 +22,18 @@ std::vector<OptionButton*> OptionButton::group() {
 }
 
 void OptionButton::setSelected(bool on) {
+    markDirty();
     if (on)
         for (OptionButton* o : group())
-            if (o != this) o->selected_ = false;
+            if (o != this && o->selected_) {
+                o->selected_ = false;
+                o->markDirty();
+            }
     selected_ = on;
 }
 
 void OptionButton::choose() {
+    markDirty();
     setSelected(true);
     fireClick();
 }
@@ -63,7 +68,13 @@ bool OptionButton::handleMouse(const MouseEvent& m, Point, bool) {
 }
 
 void OptionButton::draw(Painter& p, const DrawContext& ctx) const {
-    drawMarkedCaption(p, ctx, bounds, {U'(', selected_ ? U'•' : U' ', U')'}, caption);
+    drawMarkedCaption(p, ctx, bounds, {U'(', selected_ ? U'•' : U' ', U')'}, caption_);
+}
+
+void OptionButton::setCaption(std::string c) {
+    if (c == caption_) return;
+    caption_ = std::move(c);
+    markDirty();
 }
 
 }  // namespace velkaro::ui

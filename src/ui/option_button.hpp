@@ -13,7 +13,8 @@ class OptionButton : public Control {
 public:
     OptionButton(std::string name, Rect bounds, std::string caption);
 
-    std::string caption;  // '&' before the access letter
+    const std::string& caption() const { return caption_; }  // '&' before the access letter
+    void setCaption(std::string caption);
 
     bool selected() const { return selected_; }
     // Selecting clears the others of the group. Fires nothing.
@@ -25,7 +26,7 @@ public:
     std::vector<OptionButton*> group();
 
     bool takesFocus() const override { return true; }
-    char accessKey() const override { return accessLetter(caption); }
+    char accessKey() const override { return accessLetter(caption_); }
     void accessKeyPressed() override { choose(); }
     // Space chooses it; Up/Left and Down/Right move the focus to the
     // previous or next button of the group, wrapping round, and choose that.
@@ -34,6 +35,7 @@ public:
     void draw(Painter& p, const DrawContext& ctx) const override;
 
 private:
+    std::string caption_;
     bool selected_ = false;
 };
 

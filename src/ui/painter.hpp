@@ -22,7 +22,8 @@ public:
 
     void put(int row, int col, char32_t ch, Colour fg, Colour bg) {
         const Point p{row + origin_.row, col + origin_.col};
-        if (clip_.contains(p)) grid_.set(p.row, p.col, Cell{ch, fg, bg});
+        // The clip lies inside the grid.
+        if (clip_.contains(p)) grid_.setInside(p.row, p.col, Cell{ch, fg, bg});
     }
     // Program text: each byte is one cell (see glyphForByte). Returns the
     // number of cells written; stops at `maxWidth` when it is >= 0.

@@ -17,10 +17,17 @@ public:
 
     const std::string& text() const { return editor_.text(); }
     // Puts the caret after the last byte. Fires nothing: Change reports typing.
-    void setText(std::string text) { editor_.setText(std::move(text)); }
+    void setText(std::string text) {
+        if (editor_.isSetTo(text)) return;
+        markDirty();
+        editor_.setText(std::move(text));
+    }
     int caret() const { return editor_.caret(); }
     // Leaves nothing selected.
-    void setCaret(int position) { editor_.setCaret(position); }
+    void setCaret(int position) {
+        markDirty();
+        editor_.setCaret(position);
+    }
     // The selected bytes; none is a length of 0 at the caret.
     int selectionStart() const { return editor_.selectionStart(); }
     int selectionLength() const { return editor_.selectionLength(); }
@@ -38,7 +45,10 @@ public:
     // A press puts the caret under the mouse.
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
     // Gaining or losing the focus leaves nothing selected.
-    void focusChanged(bool) override { editor_.clearSelection(); }
+    void focusChanged(bool) override {
+        markDirty();
+        editor_.clearSelection();
+    }
 
 private:
     bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }

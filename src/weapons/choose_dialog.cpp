@@ -40,7 +40,10 @@ ChooseDialog buildChooseDialog(ui::Desktop& desktop) {
              {static_cast<ui::Control*>(r.check), static_cast<ui::Control*>(r.type),
               static_cast<ui::Control*>(r.start), static_cast<ui::Control*>(r.range)})
             c->tabIndex = tab++;
-        r.type->enabled = r.start->enabled = r.range->enabled = false;
+        for (ui::Control* c :
+             {static_cast<ui::Control*>(r.type), static_cast<ui::Control*>(r.start),
+              static_cast<ui::Control*>(r.range)})
+            c->setEnabled(false);
     }
 
     d.WeaponsChooseOK = &f.add<ui::CommandButton>("WeaponsChooseOK", Rect{13, 31, 3, 10}, "&OK");

@@ -79,7 +79,7 @@ void chW_Click(ChooseDialog& d, int row) {
     const bool on = r.check->value() != 0;
     for (ui::ComboBox* box : {r.type, r.start, r.range}) {
         if (!on) box->setText("");
-        box->enabled = on;
+        box->setEnabled(on);
     }
 }
 

@@ -31,7 +31,7 @@ void fillRacks(WeaponsView& v) {
         b.z->setText(texts[r].z);
         b.p->setText(texts[r].projectiles);
     }
-    d.lbShipName->caption = v.craftCaption ? v.craftCaption() : std::string();
+    d.lbShipName->setCaption(v.craftCaption ? v.craftCaption() : std::string());
 }
 
 }  // namespace

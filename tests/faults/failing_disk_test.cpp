@@ -111,7 +111,7 @@ TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
             EXPECT_TRUE(box.mentions(kJournal)) << box.screen;
             EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
         }
-        EXPECT_EQ(h.app->ship.laUTStatus->foreColour, ui::vga::Yellow);
+        EXPECT_EQ(h.app->ship.laUTStatus->foreColour(), ui::vga::Yellow);
         // Loading it again, once the disk works, leaves it old or new, not torn.
         const Bytes full = property::readWhole(fullySaved.dir.file("XW.OVL"));
         h.fs.failWritesAfter(-1, "");

@@ -44,7 +44,7 @@ TEST(FileLabels, NameAndVersionAsShown) {
         const std::string version = shown(h, *h.a().ship.lbFileVersion);
         EXPECT_EQ(version.substr(0, version.find_last_not_of(' ') + 1), c.version);
         // The caption itself is the whole name.
-        EXPECT_EQ(h.a().ship.lbOpenFile->caption.size(), std::string(c.file).size());
+        EXPECT_EQ(h.a().ship.lbOpenFile->caption().size(), std::string(c.file).size());
     }
 }
 

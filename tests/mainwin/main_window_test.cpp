@@ -191,8 +191,8 @@ TEST(MainWindowCommands, SettingCommandsSetCaptionYellowAndFlag) {
         Program& a = h.a();
         a.ship.form->menuBar()->get(c.menuItem).click();
         const auto& label = a.ship.form->get<ui::Label>(c.label);
-        EXPECT_EQ(label.caption, c.caption) << c.menuItem;
-        EXPECT_EQ(label.foreColour, vga::Yellow) << c.menuItem;
+        EXPECT_EQ(label.caption(), c.caption) << c.menuItem;
+        EXPECT_EQ(label.foreColour(), vga::Yellow) << c.menuItem;
         EXPECT_EQ(a.state.settings.unlimitedLaserPower, c.laser) << c.menuItem;
         EXPECT_EQ(a.state.settings.unlimitedProjectiles, c.projectiles) << c.menuItem;
         EXPECT_EQ(a.state.settings.missionTimerDisabled, c.timerDisabled) << c.menuItem;
@@ -202,15 +202,15 @@ TEST(MainWindowCommands, SettingCommandsSetCaptionYellowAndFlag) {
 TEST(MainWindowCommands, ChoosingTheStateAlreadySetStillTurnsTheLabelYellow) {
     AppHarness h;
     Program& a = h.a();
-    a.ship.laULStatus->foreColour = vga::Green;  // as after a load with the patch on
-    a.ship.laULStatus->caption = " ON";
+    a.ship.laULStatus->setForeColour(vga::Green);  // as after a load with the patch on
+    a.ship.laULStatus->setCaption(" ON");
     a.state.settings.unlimitedLaserPower = true;
     a.ship.OptionsMenu->enabled = true;
     // Through the keyboard: Options, Laser Power, On.
     h.backend.alt('o').type("l").type("n");
     h.run();
-    EXPECT_EQ(a.ship.laULStatus->caption, " ON");
-    EXPECT_EQ(a.ship.laULStatus->foreColour, vga::Yellow);
+    EXPECT_EQ(a.ship.laULStatus->caption(), " ON");
+    EXPECT_EQ(a.ship.laULStatus->foreColour(), vga::Yellow);
     EXPECT_TRUE(a.state.settings.unlimitedLaserPower);
     const int row = h.rowOf(" Laser Power  :");
     const int col = h.screen().find(row, " ON");

@@ -103,11 +103,11 @@ TEST_F(Saving, TheQuestionAndYesWriteExactlyTheEditedBytes) {
     for (int i = 0; i < 5; ++i) want[r.laser + i] = 0x90;
     for (int i = 0; i < 4; ++i) want[r.timer + i] = 0x90;
     EXPECT_EQ(h.bytesOf("XW.OVL"), want);
-    EXPECT_EQ(w().laULStatus->caption, " ON");
-    EXPECT_EQ(w().laULStatus->foreColour, ui::vga::Green);
-    EXPECT_EQ(w().laUTStatus->caption, " OFF");
-    EXPECT_EQ(w().laUTStatus->foreColour, ui::vga::Green);
-    EXPECT_EQ(w().lbOpenFile->caption, "XW.OVL");
+    EXPECT_EQ(w().laULStatus->caption(), " ON");
+    EXPECT_EQ(w().laULStatus->foreColour(), ui::vga::Green);
+    EXPECT_EQ(w().laUTStatus->caption(), " OFF");
+    EXPECT_EQ(w().laUTStatus->foreColour(), ui::vga::Green);
+    EXPECT_EQ(w().lbOpenFile->caption(), "XW.OVL");
 }
 
 struct LongNameCase {
@@ -200,7 +200,7 @@ TEST_F(Saving, AFailedWriteIsReportedAndPutsTheFileBack) {
         h.run();
         h.fs.clear();
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);
-        EXPECT_EQ(w().laUPStatus->foreColour, ui::vga::Yellow);  // not in the file
+        EXPECT_EQ(w().laUPStatus->foreColour(), ui::vga::Yellow);  // not in the file
         EXPECT_EQ(fileCount(h), c.hardLinked ? 2 : 1) << "no copy or journal left";
         std::filesystem::remove(h.path("SAME.OVL"));
     }
@@ -218,7 +218,7 @@ TEST_F(Saving, AFileThatCanNoLongerBeOpenedIsReported) {
         });
         h.backend.key(Key::Enter);
         h.run();
-        EXPECT_EQ(w().laULStatus->foreColour, ui::vga::Yellow);
+        EXPECT_EQ(w().laULStatus->foreColour(), ui::vga::Yellow);
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);
     }
 }
@@ -231,8 +231,8 @@ TEST_F(Saving, SaveAsWritesTheSameBytesAsSaveAndLeavesTheOriginal) {
     EXPECT_EQ(h.bytesOf("XW.OVL"), original);
     const auto copy = h.bytesOf("COPY.OVL");
     EXPECT_EQ(h.a().state.openFileName, "COPY.OVL");
-    EXPECT_EQ(w().lbOpenFile->caption, "COPY.OVL");
-    EXPECT_EQ(w().lbFileVersion->caption, "V1.2 (B-Wing)");
+    EXPECT_EQ(w().lbOpenFile->caption(), "COPY.OVL");
+    EXPECT_EQ(w().lbFileVersion->caption(), "V1.2 (B-Wing)");
     EXPECT_FALSE(h.desktop.isShown(*h.a().saveAs.form));
     EXPECT_EQ(h.a().saveAs.tbFilename->text(), "");
     // Save would have written the same into the original.
@@ -277,7 +277,7 @@ TEST_F(Saving, SaveAsDropsBlanksAroundTheName) {
         EXPECT_FALSE(h.desktop.isShown(*h.a().saveAs.form)) << typed;
     }
     EXPECT_EQ(h.a().state.openFileName, "Z Z.OVL");
-    EXPECT_EQ(w().lbOpenFile->caption, "Z Z.OVL");
+    EXPECT_EQ(w().lbOpenFile->caption(), "Z Z.OVL");
     for (const char* name : {"X.OVL", "Y.OVL", "Z Z.OVL"})
         EXPECT_EQ(h.bytesOf(name), original) << name;
     EXPECT_EQ(fileCount(h), 4);
@@ -312,7 +312,7 @@ TEST_F(Saving, SaveAsFailuresLeaveEverythingAsItWas) {
         h.run();
         h.fs.clear();
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
-        EXPECT_EQ(w().lbOpenFile->caption, "XW.OVL");
+        EXPECT_EQ(w().lbOpenFile->caption(), "XW.OVL");
         EXPECT_TRUE(h.desktop.isShown(*h.a().saveAs.form));
         EXPECT_EQ(h.bytesOf("OTHER.OVL"), (std::vector<std::uint8_t>{1, 2, 3}));
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);

@@ -112,7 +112,7 @@ void checkScreen(Session& s, const Step& step, int shown) {
     const std::string hints = hintLine(s);
     EXPECT_EQ(hints.find("Alt+Backspace Undo") != std::string::npos, step.undo) << step.what;
     EXPECT_EQ(hints.find("Ctrl+Y Redo") != std::string::npos, step.redo) << step.what;
-    EXPECT_EQ(a.ship.laULStatus->caption, a.state.settings.unlimitedLaserPower ? " ON" : " OFF")
+    EXPECT_EQ(a.ship.laULStatus->caption(), a.state.settings.unlimitedLaserPower ? " ON" : " OFF")
         << step.what;
     EXPECT_FALSE(s.h.desktop.messageBoxOpen()) << step.what;
 }
@@ -125,14 +125,14 @@ void runSession(const char* name, const std::vector<Step>& steps) {
     s.h.open("xw.ovl");
     ASSERT_TRUE(s.a().state.fileLoaded());
     std::vector<Tables> after = {tablesOf(s.a())};
-    std::vector<ui::Colour> laserColour = {s.a().ship.laULStatus->foreColour};
+    std::vector<ui::Colour> laserColour = {s.a().ship.laULStatus->foreColour()};
     for (const Step& step : steps) {
         step.act(s);
         const int shown = step.shownCraft < 0 ? userSlot(s) : step.shownCraft;
         if (step.sameAs >= 0) {
             EXPECT_EQ(tablesOf(s.a()), after.at(static_cast<std::size_t>(step.sameAs))) << step.what;
             if (step.coloursAsThen) {
-                EXPECT_EQ(s.a().ship.laULStatus->foreColour,
+                EXPECT_EQ(s.a().ship.laULStatus->foreColour(),
                           laserColour.at(static_cast<std::size_t>(step.sameAs)))
                     << step.what;
             }
@@ -141,7 +141,7 @@ void runSession(const char* name, const std::vector<Step>& steps) {
         }
         checkScreen(s, step, shown);
         after.push_back(tablesOf(s.a()));
-        laserColour.push_back(s.a().ship.laULStatus->foreColour);
+        laserColour.push_back(s.a().ship.laULStatus->foreColour());
     }
 }
 
@@ -191,24 +191,24 @@ TEST(Undo, TheSettingLabelsShowTheirStateAndColourAsWhenItWasReached) {
     testsupport::writeTestFile(s.h.path("XW.OVL"), gen::makeOverlay(gen::defaultOverlaySpec(v, 9)));
     s.h.open("xw.ovl");
     const ui::Label& laser = *s.a().ship.laULStatus;
-    ASSERT_EQ(laser.foreColour, vga::Green);
+    ASSERT_EQ(laser.foreColour(), vga::Green);
     laserOn()(s);
-    EXPECT_EQ(laser.foreColour, vga::Yellow);
+    EXPECT_EQ(laser.foreColour(), vga::Yellow);
     undoKey()(s);
-    EXPECT_EQ(laser.caption, " OFF");
-    EXPECT_EQ(laser.foreColour, vga::Green);
+    EXPECT_EQ(laser.caption(), " OFF");
+    EXPECT_EQ(laser.foreColour(), vga::Green);
     redoKey()(s);
-    EXPECT_EQ(laser.caption, " ON");
-    EXPECT_EQ(laser.foreColour, vga::Yellow);
+    EXPECT_EQ(laser.caption(), " ON");
+    EXPECT_EQ(laser.foreColour(), vga::Yellow);
     save()(s);
-    EXPECT_EQ(laser.foreColour, vga::Green);
+    EXPECT_EQ(laser.foreColour(), vga::Green);
     // The file holds the laser on now; the state undone to is the loaded one.
     undoKey()(s);
-    EXPECT_EQ(laser.caption, " OFF");
-    EXPECT_EQ(laser.foreColour, vga::Green);
+    EXPECT_EQ(laser.caption(), " OFF");
+    EXPECT_EQ(laser.foreColour(), vga::Green);
     redoKey()(s);
-    EXPECT_EQ(laser.caption, " ON");
-    EXPECT_EQ(laser.foreColour, vga::Yellow);
+    EXPECT_EQ(laser.caption(), " ON");
+    EXPECT_EQ(laser.foreColour(), vga::Yellow);
 }
 
 TEST(Undo, AShownDialogShowsTheStateAndStaysWhereItIs) {

@@ -296,18 +296,18 @@ void AppSession::setting() {
     note("setting " + std::to_string(which) + (on ? " on" : " off"));
     const mainwin::ShipWindow& w = app().ship;
     const ui::Label* label = which == 0 ? w.laULStatus : which == 1 ? w.laUPStatus : w.laUTStatus;
-    EXPECT_EQ(label->caption, on ? " ON" : " OFF");
-    EXPECT_EQ(label->foreColour, ui::vga::Yellow);
+    EXPECT_EQ(label->caption(), on ? " ON" : " OFF");
+    EXPECT_EQ(label->foreColour(), ui::vga::Yellow);
 }
 
 void AppSession::checkSavedLabels() {
     const mainwin::ShipWindow& w = app().ship;
     const ovl::SettingFlags& s = app().state.settings;
-    EXPECT_EQ(w.laULStatus->caption, s.unlimitedLaserPower ? " ON" : " OFF");
-    EXPECT_EQ(w.laUPStatus->caption, s.unlimitedProjectiles ? " ON" : " OFF");
-    EXPECT_EQ(w.laUTStatus->caption, s.missionTimerDisabled ? " OFF" : " ON");
+    EXPECT_EQ(w.laULStatus->caption(), s.unlimitedLaserPower ? " ON" : " OFF");
+    EXPECT_EQ(w.laUPStatus->caption(), s.unlimitedProjectiles ? " ON" : " OFF");
+    EXPECT_EQ(w.laUTStatus->caption(), s.missionTimerDisabled ? " OFF" : " ON");
     for (const ui::Label* l : {w.laULStatus, w.laUPStatus, w.laUTStatus})
-        EXPECT_EQ(l->foreColour, ui::vga::Green) << l->name();
+        EXPECT_EQ(l->foreColour(), ui::vga::Green) << l->name();
 }
 
 void AppSession::save() {
@@ -368,7 +368,7 @@ void AppSession::saveAs() {
     saveAsFiles_.push_back(name);
     open_ = name;
     EXPECT_EQ(s.openFileName, name);
-    EXPECT_EQ(app().ship.lbOpenFile->caption, name);
+    EXPECT_EQ(app().ship.lbOpenFile->caption(), name);
     checkFiles();
     checkSavedLabels();
 }
@@ -415,9 +415,9 @@ void AppSession::checkShownState() {
     EXPECT_EQ(w.lbShips->selectedIndex(), s.currentShipIndex);
     EXPECT_EQ(w.tbHull->text(), std::to_string(r.hull));
     EXPECT_EQ(w.tbPitch->text(), std::to_string(r.pitch));
-    EXPECT_EQ(w.laULStatus->caption, s.settings.unlimitedLaserPower ? " ON" : " OFF");
-    EXPECT_EQ(w.laUPStatus->caption, s.settings.unlimitedProjectiles ? " ON" : " OFF");
-    EXPECT_EQ(w.laUTStatus->caption, s.settings.missionTimerDisabled ? " OFF" : " ON");
+    EXPECT_EQ(w.laULStatus->caption(), s.settings.unlimitedLaserPower ? " ON" : " OFF");
+    EXPECT_EQ(w.laUPStatus->caption(), s.settings.unlimitedProjectiles ? " ON" : " OFF");
+    EXPECT_EQ(w.laUTStatus->caption(), s.settings.missionTimerDisabled ? " OFF" : " ON");
 }
 
 // A few undos, and sometimes as many redos, which must bring back the tables
@@ -497,11 +497,11 @@ void AppSession::weapons() {
         if (what == 0) {
             r.check->setValue(r.check->value() ? 0 : 1);
             weapons::chW_Click(d, row);
-        } else if (r.type->enabled && what == 1) {
+        } else if (r.type->enabled() && what == 1) {
             r.type->setText(row < weapons::kEnergyRows
                                 ? kEnergyTypes[static_cast<std::size_t>(pick(8))]
                                 : kProjectileTypes[static_cast<std::size_t>(pick(7))]);
-        } else if (r.start->enabled) {
+        } else if (r.start->enabled()) {
             ui::ComboBox& box = chance(50) ? *r.start : *r.range;
             box.setText(chance(85) ? " " + std::to_string(pick(12)) : numberText(true));
         }

@@ -2,6 +2,7 @@
 
 #include "file_bytes.hpp"
 #include "overlay_gen.hpp"
+#include "support/whole_frame.hpp"
 
 namespace velkaro::testsupport {
 
@@ -9,6 +10,8 @@ AppHarness::AppHarness() : fs(platform::realFileSystem()) {
     previousDirectory_ = fs.currentDirectory();
     fs.setCurrentDirectory(dir.path());
     app = mainwin::startApp(desktop, fs);
+    // Every session of every test draws frame by frame only what changed.
+    backend.beforeEachEvent = [this] { EXPECT_TRUE(sameAsWholeFrame(desktop)); };
 }
 
 AppHarness::~AppHarness() { fs.setCurrentDirectory(previousDirectory_); }

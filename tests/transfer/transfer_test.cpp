@@ -102,10 +102,10 @@ TEST(Transfer, EachCommandSetsTheCaptionAndAllThreeArrows) {
     CreateDialog& d = h.a().create;
     auto expectDirection = [&](const std::string& caption, const std::string& arrow) {
         h.backend.then([&d, caption, arrow](const ui::CellGrid& g) {
-            EXPECT_EQ(d.form->caption, caption);
+            EXPECT_EQ(d.form->caption(), caption);
             EXPECT_TRUE(g.contains(caption));
             for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) {
-                EXPECT_EQ(l->caption, arrow) << l->name();
+                EXPECT_EQ(l->caption(), arrow) << l->name();
                 const ui::Rect r = d.form->screenBounds(*l);
                 EXPECT_EQ(g.textAt(r.row, r.col, 4), arrow);
                 EXPECT_EQ(g.at(r.row, r.col + 1).fg, ui::vga::Yellow);

@@ -36,7 +36,7 @@ TEST_F(FormFixture, TabFollowsTabIndexNotCreationOrder) {
     button(f, "c", {0, 0, 3, 10}, "&Cc", 2);
     button(f, "a", {3, 0, 3, 10}, "&Aa", 0);
     auto& hidden = button(f, "h", {6, 0, 3, 10}, "&Hh", 1);
-    hidden.visible = false;  // skipped
+    hidden.setVisible(false);  // skipped
     button(f, "b", {9, 0, 3, 10}, "&Bb", 3);
     desktop.show(f);
     backend.key(Key::Tab).key(Key::Tab).key(Key::Tab).key(Key::BackTab);
@@ -59,8 +59,8 @@ TEST_F(FormFixture, EnterPressesFocusedButtonElseDefaultAndEscTheCancelButton) {
     EXPECT_EQ(log, (std::vector<std::string>{"other", "cancel"}));
     // A disabled default button is not pressed.
     log.clear();
-    other.enabled = false;
-    ok.enabled = false;
+    other.setEnabled(false);
+    ok.setEnabled(false);
     f.ensureFocus();
     log.clear();
     backend.key(Key::Enter);
@@ -136,7 +136,7 @@ TEST_F(FormFixture, LoadRunsOnceBeforeFirstShowOrFirstGet) {
     f.add<Label>("l", Rect{0, 0, 1, 10}, "x");
     int loads = 0;
     f.onLoad = [&] { ++loads; };
-    f.get<Label>("l").caption = "y";
+    f.get<Label>("l").setCaption("y");
     desktop.show(f);
     desktop.hide(f);
     desktop.show(f);

@@ -41,8 +41,8 @@ struct FormHarness {
 
     const CellGrid& draw() {
         grid.clear();
-        form.draw(grid, scheme, true);
-        form.drawPopups(grid, scheme);
+        form.draw(grid, scheme, true, grid.bounds());
+        form.drawPopups(grid, scheme, grid.bounds());
         return grid;
     }
     // Row `row` of a control as drawn from cell `col`, `width` cells (to

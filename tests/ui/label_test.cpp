@@ -34,7 +34,7 @@ TEST(Label, ACaptionCutShortEndsInAnEllipsis) {
     for (const Case& c : cases) {
         FormHarness h;
         Label& l = h.form.add<Label>("lb", Rect{1, 1, 1, c.width}, c.caption);
-        l.ellipsis = true;
+        l.setEllipsis(true);
         EXPECT_EQ(h.row(l, 0), c.shown) << c.name;
         // Nothing spills past the label.
         EXPECT_EQ(h.grid.at(h.form.screenBounds(l).row, h.form.screenBounds(l).right()).ch, U' ')
@@ -45,8 +45,8 @@ TEST(Label, ACaptionCutShortEndsInAnEllipsis) {
 TEST(Label, TheEllipsisTakesTheLabelsColours) {
     FormHarness h;
     Label& l = h.form.add<Label>("lb", Rect{1, 1, 1, 5}, "LONGNAME", vga::Red);
-    l.backColour = vga::Cyan;
-    l.ellipsis = true;
+    l.setBackColour(vga::Cyan);
+    l.setEllipsis(true);
     h.draw();
     const Cell& last = h.cell(l, 0, 4);
     EXPECT_EQ(last.ch, kEllipsis);

@@ -258,7 +258,7 @@ TEST(ListBox, RemovingFromTheBottomKeepsTheRowsFilled) {
 
 TEST(ListBox, DisabledListDrawsDisabledTextAndTakesNoInput) {
     TenItems t;
-    t.list.enabled = false;
+    t.list.setEnabled(false);
     t.draw();
     EXPECT_EQ(t.cell(t.list, 1, 1).fg, t.scheme[SchemeEntry::DisabledText]);
     t.press(t.list, 1, 3);

@@ -142,7 +142,7 @@ TEST(OptionButton, ArrowsSkipDisabledButtons) {
     auto& a = h.form.add<OptionButton>("a", Rect{0, 0, 1, 10}, "A");
     auto& b = h.form.add<OptionButton>("b", Rect{1, 0, 1, 10}, "B");
     auto& c = h.form.add<OptionButton>("c", Rect{2, 0, 1, 10}, "C");
-    b.enabled = false;
+    b.setEnabled(false);
     h.form.setFocus(a);
     h.key(Key::Down);
     EXPECT_EQ(h.form.focused(), &c);
@@ -180,7 +180,7 @@ TEST(OptionButton, DrawsTheMarkAndCaption) {
     EXPECT_EQ(g.row(g.killedYes, 0), "(•) Yes ");
     EXPECT_EQ(g.row(g.killedNo, 0), "( ) No ");
     EXPECT_EQ(g.cell(g.killedNo, 0, 4).fg, g.scheme[SchemeEntry::AccessKey]);
-    g.killed.enabled = false;
+    g.killed.setEnabled(false);
     g.draw();
     EXPECT_EQ(g.cell(g.killedYes, 0, 1).fg, g.scheme[SchemeEntry::DisabledText]);
 }

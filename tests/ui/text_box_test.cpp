@@ -164,7 +164,7 @@ TEST(TextBox, CaretIsShownOnlyWhenFocusedAndBorderBrightens) {
 TEST(TextBox, DisabledTextUsesTheDisabledColour) {
     FormHarness h;
     auto& a = h.form.add<TextBox>("a", Rect{0, 0, 1, 10}, "abc");
-    a.enabled = false;
+    a.setEnabled(false);
     h.draw();
     EXPECT_EQ(h.cell(a, 0, 0).fg, h.scheme[SchemeEntry::DisabledText]);
 }

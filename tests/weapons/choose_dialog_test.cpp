@@ -38,8 +38,8 @@ struct Choose : LoadedApp {
     std::string rowState(int i) {
         WeaponRow& r = row(i);
         return std::to_string(r.check->value()) + "|" + r.type->text() + "|" + r.start->text() +
-               "|" + r.range->text() + "|" + (r.type->enabled ? "E" : "-") +
-               (r.start->enabled ? "E" : "-") + (r.range->enabled ? "E" : "-");
+               "|" + r.range->text() + "|" + (r.type->enabled() ? "E" : "-") +
+               (r.start->enabled() ? "E" : "-") + (r.range->enabled() ? "E" : "-");
     }
     void setRow(int i, const std::string& type, const std::string& start, const std::string& end) {
         row(i).check->setValue(1);

@@ -46,7 +46,7 @@ TEST_F(Racks, MenuItemFillsTheBoxesFromTheCurrentCraft) {
     const RackBoxes& last = boxes(11);
     EXPECT_EQ(last.x->text() + " " + last.y->text() + " " + last.z->text() + " " + last.p->text(),
               "32767 -32768 7 255");
-    EXPECT_EQ(d().lbShipName->caption, "Red Five");
+    EXPECT_EQ(d().lbShipName->caption(), "Red Five");
     // Dialog at row 2, column 8: client area from row 3, column 9.
     const ui::CellGrid& g = h.render();
     EXPECT_NE(g.rowText(2).find("Weapon Rack Coordinates"), std::string::npos);

@@ -204,9 +204,10 @@ struct TerminalBackend::Impl {
     std::string leave;  // the screen modes off, the shell's screen back
     std::string enter;  // the alternate screen again
 
-    // The grid last given to present; `whole` when the terminal's content
-    // is unknown and the next drawing must cover every cell.
-    std::optional<CellGrid> latest;
+    // The grid last given to present, which its owner keeps as shown until
+    // the next present; `whole` when the terminal's content is unknown and
+    // the next drawing must cover every cell, not only the grid's dirty spans.
+    const CellGrid* latest = nullptr;
     bool whole = true;
     int gridRows = CellGrid::kRows;
     int gridCols = CellGrid::kCols;
@@ -293,12 +294,9 @@ void TerminalBackend::Impl::draw(const CellGrid& grid) {
     if (all) werase(stdscr);
     for (int r = 0; r < grid.rows(); ++r) {
         const std::span<const Cell> now = grid.rowCells(r);
-        const std::span<const Cell> before = all ? now : latest->rowCells(r);
-        if (!all && std::equal(now.begin(), now.end(), before.begin())) continue;
-        for (std::size_t c = 0; c < now.size(); ++c) {
-            if (!all && now[c] == before[c]) continue;
-            putCell(desktop.row + r, desktop.col + static_cast<int>(c), now[c]);
-        }
+        const CellGrid::Span span = all ? CellGrid::Span{0, grid.cols()} : grid.dirtySpan(r);
+        for (int c = span.first; c < span.last; ++c)
+            putCell(desktop.row + r, desktop.col + c, now[static_cast<std::size_t>(c)]);
     }
     if (grid.cursor && grid.bounds().contains(*grid.cursor)) {
         wmove(stdscr, desktop.row + grid.cursor->row, desktop.col + grid.cursor->col);
@@ -632,7 +630,7 @@ void TerminalBackend::present(const CellGrid& grid) {
         d.whole = true;
     }
     d.draw(grid);
-    d.latest = grid;
+    d.latest = &grid;
 }
 
 void TerminalBackend::bell() {
