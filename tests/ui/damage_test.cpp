@@ -172,6 +172,24 @@ TEST(Damage, AfterEveryEventTheKeptGridEqualsTheWholeScreenComposedAgain) {
     }
 }
 
+TEST(Damage, TheHintLineFollowsWhatCanBeUndoneThoughNoControlChanges) {
+    Screen s;
+    int done = 0, all = 0;
+    s.desktop.undoAvailable = [&] { return done > 0; };
+    s.desktop.redoAvailable = [&] { return done < all; };
+    s.desktop.onUndoRequest = [&] { done -= done > 0 ? 1 : 0; };
+    s.desktop.onRedoRequest = [&] { done += done < all ? 1 : 0; };
+    s.name->events.change = [&] { all = ++done; };
+    s.backend.type("ab").key(Key::Backspace, shift::Alt).key(Key::Backspace, shift::Alt);
+    s.backend.key(Key::Backspace, shift::Alt).ctrl('y');
+    s.desktop.run();
+    EXPECT_EQ(s.failures, 0);
+    EXPECT_TRUE(testsupport::sameAsWholeFrame(s.desktop));
+    const std::string text = s.backend.screen().text();
+    const std::string hints = text.substr(text.rfind('\n') + 1);
+    EXPECT_NE(hints.find("Alt+Backspace Undo  Ctrl+Y Redo"), std::string::npos) << hints;
+}
+
 TEST(Damage, AKeyThatChangesNothingComposesNothing) {
     Screen s;
     s.desktop.render();
