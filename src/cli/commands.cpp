@@ -27,6 +27,13 @@ struct Failure {
     std::string message;
 };
 
+// What went wrong with a file, naming it once: the file system's messages
+// mostly name it already ("Cannot open XW.OVL: ...").
+Failure fileFailure(const std::string& path, const std::string& message) {
+    if (message.find(platform::nameOf(path)) != std::string::npos) return {message};
+    return {path + ": " + message};
+}
+
 struct LoadedFile {
     const ovl::GameVersion* version = nullptr;  // null for a pilot file
     ovl::OverlayContents overlay;
@@ -54,9 +61,9 @@ pilots::PilotBytes pilotBytesOf(const std::vector<std::uint8_t>& file) {
 std::vector<std::uint8_t> wholeFile(platform::FileSystem& fs, const std::string& path) {
     platform::Status why;
     auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
-    if (!handle) throw Failure{path + ": " + why.message};
+    if (!handle) throw fileFailure(path, why.message);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(handle->size()));
-    if (why = handle->read(0, bytes); !why) throw Failure{path + ": " + why.message};
+    if (why = handle->read(0, bytes); !why) throw fileFailure(path, why.message);
     return bytes;
 }
 
@@ -64,13 +71,13 @@ std::vector<std::uint8_t> wholeFile(platform::FileSystem& fs, const std::string&
 // right first, and the user told.
 LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err) {
     const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
-    if (!recovery.status) throw Failure{path + ": " + recovery.status.message};
+    if (!recovery.status) throw fileFailure(path, recovery.status.message);
     if (recovery.restored)
         err << "velkaro: " << path
             << " was being written when a program stopped; its old contents have been put back\n";
     platform::Status why;
     const auto identity = fs.identify(path, &why);
-    if (!identity) throw Failure{path + ": " + why.message};
+    if (!identity) throw fileFailure(path, why.message);
 
     ovl::ReadOutcome read = ovl::readOverlayFile(fs, path);
     LoadedFile file;
@@ -82,7 +89,7 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
         file.doc = overlayDocument(file.overlay);
         return file;
     }
-    if (read.problem != ovl::ReadProblem::NotRecognised) throw Failure{path + ": " + read.reason};
+    if (read.problem != ovl::ReadProblem::NotRecognised) throw fileFailure(path, read.reason);
     if (!endsWithIgnoringCase(path, ".plt"))
         throw Failure{path + ": not an overlay file of a known release, nor a pilot file (*.PLT)"};
     file.bytes = wholeFile(fs, path);
@@ -98,10 +105,10 @@ std::string readPatchText(platform::FileSystem& fs, const std::string& path, std
     if (path == "-") return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     platform::Status why;
     auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
-    if (!handle) throw Failure{path + ": " + why.message};
+    if (!handle) throw fileFailure(path, why.message);
     std::string text(static_cast<std::size_t>(handle->size()), '\0');
     if (why = handle->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}); !why)
-        throw Failure{path + ": " + why.message};
+        throw fileFailure(path, why.message);
     return text;
 }
 
@@ -162,10 +169,11 @@ std::vector<std::uint8_t> newContents(const LoadedFile& file, const Document& do
 
 std::string failedWrite(const std::string& path, const platform::WriteOutcome& out,
                         const std::string& unchanged) {
-    std::string text = path + ": " + out.status.message + platform::afterFailedWrite(out, unchanged);
+    std::string text =
+        fileFailure(path, out.status.message).message + platform::afterFailedWrite(out, unchanged);
     // The message box's line breaks, as one line.
     for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
-        text.replace(at, 1, "; ");
+        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
     return text;
 }
 
@@ -175,9 +183,9 @@ void writeInto(platform::FileSystem& fs, const std::string& path, const LoadedFi
                const Document& doc) {
     platform::Status why;
     const auto now = fs.identify(path, &why);
-    if (!now) throw Failure{path + ": " + why.message + "; nothing was written"};
+    if (!now) throw Failure{fileFailure(path, why.message).message + ". Nothing was written."};
     if (!now->sameStateAs(file.identity))
-        throw Failure{path + ": changed on disk while it was being read; nothing was written"};
+        throw Failure{path + ": changed on disk while it was being read. Nothing was written."};
     const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file, doc));
     if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }

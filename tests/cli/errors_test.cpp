@@ -102,7 +102,7 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         {{"diff", h.path("XW12.OVL"), h.path("XW12.OVL")}, 0, ""},
         {{"diff", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, ""},
         {{"diff", h.path("XW12.OVL"), h.path("LUKE.PLT")}, 2, "velkaro: " + h.path("XW12.OVL") + " and "},
-        {{"diff", h.path("XW12.OVL"), h.path("GONE.OVL")}, 2, "velkaro: " + h.path("GONE.OVL") + ": "},
+        {{"diff", h.path("XW12.OVL"), h.path("GONE.OVL")}, 2, "velkaro: Cannot look at " + h.path("GONE.OVL") + ": No such file"},
         {{"dump", h.path("NOTES.TXT")}, 2,
          "velkaro: " + h.path("NOTES.TXT") + ": not an overlay file of a known release, nor a pilot file"},
         {{"dump"}, 2, "velkaro: FILE is required"},
