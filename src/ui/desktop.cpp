@@ -224,10 +224,12 @@ void Desktop::dispatchMouse(const MouseEvent& m) {
 
 std::string Desktop::hintText() const {
     if (!modal_.empty()) return " Enter Choose  Tab/\u2190\u2192 Other button  Esc Close";
-    if (menus_.isOpen()) return " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
+    if (menus_.isOpen())
+        return " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
     const bool undo = undoAvailable && undoAvailable();
     const bool redo = redoAvailable && redoAvailable();
-    if (!undo && !redo) return " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
+    if (!undo && !redo)
+        return " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
     // The history keys take the room of the least needed hints.
     std::string keys = " F10 Menu  Tab Next  F6 Window";
     if (undo) keys += "  Alt+Backspace Undo";

@@ -38,9 +38,9 @@ struct Step {
     // The step whose tables these are again (0: as loaded); -1 for new ones.
     int sameAs;
     int shownCraft;
-    bool undo, redo;  // named on the key-hint line
+    bool undo, redo;              // named on the key-hint line
     const char* typed = nullptr;  // the hull box holds this, not the record's number
-    bool coloursAsThen = true;     // the status labels as after step `sameAs`
+    bool coloursAsThen = true;    // the status labels as after step `sameAs`
 };
 
 struct Session {
@@ -130,7 +130,8 @@ void runSession(const char* name, const std::vector<Step>& steps) {
         step.act(s);
         const int shown = step.shownCraft < 0 ? userSlot(s) : step.shownCraft;
         if (step.sameAs >= 0) {
-            EXPECT_EQ(tablesOf(s.a()), after.at(static_cast<std::size_t>(step.sameAs))) << step.what;
+            EXPECT_EQ(tablesOf(s.a()), after.at(static_cast<std::size_t>(step.sameAs)))
+                << step.what;
             if (step.coloursAsThen) {
                 EXPECT_EQ(s.a().ship.laULStatus->foreColour(),
                           laserColour.at(static_cast<std::size_t>(step.sameAs)))
@@ -146,23 +147,21 @@ void runSession(const char* name, const std::vector<Step>& steps) {
 }
 
 TEST(Undo, SessionsOfEditsUndoneAndRedone) {
-    runSession("edit, undo, redo",
-               {{"type", typeHull(kHull), 0, 0, false, false, kHull},
-                {"craft change stores", pick(kShown), -1, kShown, true, false},
-                {"undo", undoKey(), 0, 0, false, true},
-                {"redo", redoKey(), 2, 0, true, false},
-                {"redo again: nothing", redoKey(), 2, 0, true, false},
-                {"undo", undoKey(), 0, 0, false, true},
-                {"undo again: nothing", undoKey(), 0, 0, false, true}});
-    runSession("new edit after undo",
-               {{"type", typeHull(kHull), 0, 0, false, false, kHull},
-                {"store", pick(kShown), -1, kShown, true, false},
-                {"undo", undoKey(), 0, 0, false, true},
-                {"type another", typeHull("555"), 0, 0, false, true, "555"},
-                {"store it: no redo", pick(kShown), -1, kShown, true, false},
-                {"undo", undoKey(), 0, 0, false, true},
-                {"undo again: nothing", undoKey(), 0, 0, false, true},
-                {"redo brings the new one", redoKey(), 5, 0, true, false}});
+    runSession("edit, undo, redo", {{"type", typeHull(kHull), 0, 0, false, false, kHull},
+                                    {"craft change stores", pick(kShown), -1, kShown, true, false},
+                                    {"undo", undoKey(), 0, 0, false, true},
+                                    {"redo", redoKey(), 2, 0, true, false},
+                                    {"redo again: nothing", redoKey(), 2, 0, true, false},
+                                    {"undo", undoKey(), 0, 0, false, true},
+                                    {"undo again: nothing", undoKey(), 0, 0, false, true}});
+    runSession("new edit after undo", {{"type", typeHull(kHull), 0, 0, false, false, kHull},
+                                       {"store", pick(kShown), -1, kShown, true, false},
+                                       {"undo", undoKey(), 0, 0, false, true},
+                                       {"type another", typeHull("555"), 0, 0, false, true, "555"},
+                                       {"store it: no redo", pick(kShown), -1, kShown, true, false},
+                                       {"undo", undoKey(), 0, 0, false, true},
+                                       {"undo again: nothing", undoKey(), 0, 0, false, true},
+                                       {"redo brings the new one", redoKey(), 5, 0, true, false}});
     runSession("undo across a craft change",
                {{"type", typeHull(kHull), 0, 0, false, false, kHull},
                 {"store", pick(kShown), -1, kShown, true, false},

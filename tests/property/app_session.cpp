@@ -480,7 +480,8 @@ void AppSession::undoAll() {
     t.bytes = afterSave(t.bytes, *t.release, s.ships, s.racks, s.settings);
     const bool saveStored = hintShows("Alt+Backspace Undo");
     if (!saveStored && t.bytes != loaded_)
-        ADD_FAILURE() << open_ << " after undoing every step differs from its loaded bytes from byte "
+        ADD_FAILURE() << open_
+                      << " after undoing every step differs from its loaded bytes from byte "
                       << firstDifference(t.bytes, loaded_);
     checkFiles();
     checkSavedLabels();
