@@ -181,7 +181,8 @@ TEST(Undo, SessionsOfEditsUndoneAndRedone) {
                 {"undo", undoKey(), 0, 0, false, true},
                 {"redo", redoKey(), 1, 0, true, false},
                 {"save keeps the history", save(), 3, 0, true, false, nullptr, false},
-                {"undo", undoKey(), 0, 0, false, true}});
+                // Its colour now tells it is not what the file holds (checked below).
+                {"undo", undoKey(), 0, 0, false, true, nullptr, false}});
 }
 
 TEST(Undo, TheSettingLabelsShowTheirStateAndColourAsWhenItWasReached) {
@@ -201,13 +202,14 @@ TEST(Undo, TheSettingLabelsShowTheirStateAndColourAsWhenItWasReached) {
     EXPECT_EQ(laser.foreColour(), vga::Yellow);
     save()(s);
     EXPECT_EQ(laser.foreColour(), vga::Green);
-    // The file holds the laser on now; the state undone to is the loaded one.
+    // The file holds the laser on now: the state undone to is not in it, the
+    // one redone to is.
     undoKey()(s);
     EXPECT_EQ(laser.caption(), " OFF");
-    EXPECT_EQ(laser.foreColour(), vga::Green);
+    EXPECT_EQ(laser.foreColour(), vga::Yellow);
     redoKey()(s);
     EXPECT_EQ(laser.caption(), " ON");
-    EXPECT_EQ(laser.foreColour(), vga::Yellow);
+    EXPECT_EQ(laser.foreColour(), vga::Green);
 }
 
 TEST(Undo, AShownDialogShowsTheStateAndStaysWhereItIs) {
