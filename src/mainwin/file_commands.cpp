@@ -36,7 +36,7 @@ void fillShipLists(FileView& v, const ovl::GameVersion& version) {
 
 }  // namespace
 
-void loadOverlayFile(FileView& v) {
+bool loadOverlayFile(FileView& v) {
     dialogs::FileDialog& d = v.open;
     ShipView& sv = v.shipView;
     d.tbFilename->setText(edit::upperCase(d.tbFilename->text()));
@@ -48,7 +48,7 @@ void loadOverlayFile(FileView& v) {
     if (result.failure) {
         sv.desktop.messageBox(*result.failure, kOkBox, kLoadTitle);
         d.tbFilename->setText("");
-        return;
+        return false;
     }
 
     fillShipLists(v, *sv.file.version);
@@ -62,6 +62,7 @@ void loadOverlayFile(FileView& v) {
                             sv.ship.FileSaveAs, sv.ship.FileShipTransfer})
         m->enabled = true;
     d.tbFilename->setText("");
+    return true;
 }
 
 void saveInPlace(FileView& v) {

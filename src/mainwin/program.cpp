@@ -27,15 +27,11 @@ void attachMenuHandlers(Program& p) {
     w.FileSaveAs->click = [saveAs, desktop] { dialogs::openFileDialog(*saveAs, *desktop); };
 }
 
-// The Open dialog's OK. A load that took (the dialog closes) replaces the
-// table the weapons dialogs were filled from: they close as their Cancel
-// does, so nothing of an old craft reaches a craft of the new file.
+// The Open dialog's OK. A load that took replaces the table the weapons
+// dialogs were filled from: they close as their Cancel does, so nothing of
+// an old craft reaches a craft of the new file.
 void openOk(FileView& f, weapons::WeaponsView& weapons) {
-    ui::Desktop& desktop = f.shipView.desktop;
-    const bool wasShown = desktop.isShown(*f.open.form);
-    loadOverlayFile(f);
-    if (!wasShown || desktop.isShown(*f.open.form)) return;
-    weapons::closeWeaponsDialogs(weapons);
+    if (loadOverlayFile(f)) weapons::closeWeaponsDialogs(weapons);
 }
 
 void showHistoryStep(Program& p) {

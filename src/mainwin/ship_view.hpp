@@ -56,7 +56,7 @@ struct FileView {
     ui::ListBox*& standardCraft;
 };
 
-void loadOverlayFile(FileView& v);
+bool loadOverlayFile(FileView& v);  // true when the file was loaded
 void saveInPlace(FileView& v);
 void saveAs(FileView& v);
 
