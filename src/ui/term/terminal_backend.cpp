@@ -541,8 +541,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     impl_->keys = loadTerminalKeys();
     impl_->showCursor(false);
     impl_->layout();
-    wnoutrefresh(stdscr);
-    doupdate();
+    // The screen is cleared by the first frame's update, not by one of its own.
     writeAll(kMetaEscapeOn);
     // Asked now, answered through the input: see afterEscape.
     writeAll(kPictureQueries);
