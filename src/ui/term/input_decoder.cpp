@@ -6,12 +6,14 @@
 namespace velkaro::ui::term {
 
 void KeyTable::add(int code, Key key, int shiftState) {
-    keys_.try_emplace(code, KeyEvent{key, 0, shiftState});
+    const auto at = std::ranges::lower_bound(keys_, code, {}, &Entry::code);
+    if (at == keys_.end() || at->code != code)
+        keys_.insert(at, {code, KeyEvent{key, 0, shiftState}});
 }
 
 const KeyEvent* KeyTable::find(int code) const {
-    const auto it = keys_.find(code);
-    return it == keys_.end() ? nullptr : &it->second;
+    const auto at = std::ranges::lower_bound(keys_, code, {}, &Entry::code);
+    return at == keys_.end() || at->code != code ? nullptr : &at->event;
 }
 
 int shiftOfXtermModifier(int m) {
@@ -46,15 +48,19 @@ std::vector<ModifiedKey> modifiedKeys() {
         {"", "23", '~', Key::F11},       {"", "24", '~', Key::F12},
     }};
     std::vector<ModifiedKey> out;
+    out.reserve(bases.size() * 7);
     for (const Base& b : bases) {
         for (int m = 2; m <= 8; ++m) {
+            const char digit = static_cast<char>('0' + m);
+            ModifiedKey& k = out.emplace_back();
             // terminfo leaves the 2 off: kUP is Shift+Up, kUP5 Ctrl+Up.
-            std::string cap = b.cap;
-            if (!cap.empty() && m > 2) cap += static_cast<char>('0' + m);
-            std::string seq = std::string("\x1b[") + b.number + ';';
-            seq += static_cast<char>('0' + m);
-            seq += b.final;
-            out.push_back({std::move(cap), std::move(seq), b.key, shiftOfXtermModifier(m)});
+            k.capName = b.cap;
+            if (!k.capName.empty() && m > 2) k.capName += digit;
+            k.xtermSequence.append("\x1b[").append(b.number) += ';';
+            k.xtermSequence += digit;
+            k.xtermSequence += b.final;
+            k.key = b.key;
+            k.shift = shiftOfXtermModifier(m);
         }
     }
     return out;

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ui/event.hpp"
@@ -31,7 +30,11 @@ public:
     const KeyEvent* find(int code) const;
 
 private:
-    std::unordered_map<int, KeyEvent> keys_;
+    struct Entry {
+        int code;
+        KeyEvent event;
+    };
+    std::vector<Entry> keys_;  // by code: a few hundred, filled once at start
 };
 
 // xterm reports modifiers as m = 1 + bits (1 Shift, 2 Alt, 4 Ctrl, 8 Meta);
