@@ -1,6 +1,9 @@
 #include "ui/term/terminal_keys.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string_view>
+#include <vector>
 
 // clang-format off
 #include "ui/term/curses_include.hpp"
@@ -45,6 +48,39 @@ int codeForSequence(const char* sequence, int wanted) {
     const int code = wanted > 0 ? wanted : freshCode();
     return define_key(sequence, code) == OK ? code : 0;
 }
+
+// The terminal's extended string capabilities (kUP5 and the like) by name,
+// read once from its description: tigetstr compares a name with each of them
+// in turn, and the modified keys ask for seventy names.
+class ExtendedStrings {
+public:
+    ExtendedStrings() {
+        if (!cur_term) return;
+        const TERMTYPE& type = cur_term->type;
+        // Extended strings come last among the strings; their names follow
+        // those of the extended booleans and numbers.
+        const int firstValue = type.num_Strings - type.ext_Strings;
+        const int firstName = type.ext_Booleans + type.ext_Numbers;
+        caps_.reserve(type.ext_Strings);
+        for (int i = 0; i < type.ext_Strings; ++i)
+            caps_.push_back({type.ext_Names[firstName + i], type.Strings[firstValue + i]});
+        std::ranges::sort(caps_, {}, &Cap::name);
+    }
+
+    // What tigetstr answers for `name`.
+    const char* get(const std::string& name) const {
+        const auto at = std::ranges::lower_bound(caps_, std::string_view(name), {}, &Cap::name);
+        if (at != caps_.end() && at->name == name) return at->value;
+        return tigetstr(name.c_str());  // one of the standard capabilities, or none
+    }
+
+private:
+    struct Cap {
+        std::string_view name;
+        const char* value;
+    };
+    std::vector<Cap> caps_;
+};
 
 }  // namespace
 
@@ -120,9 +156,10 @@ KeyTable loadTerminalKeys() {
     };
     for (const Plain& p : plain) codeForSequence(p.sequence, p.code);
 
+    const ExtendedStrings extended;
     for (const ModifiedKey& m : modifiedKeys()) {
         int code = 0;
-        const char* fromTerminfo = m.capName.empty() ? nullptr : tigetstr(m.capName.c_str());
+        const char* fromTerminfo = m.capName.empty() ? nullptr : extended.get(m.capName);
         if (isTerminfoString(fromTerminfo)) code = codeForSequence(fromTerminfo, 0);
         if (code <= 0) code = codeForSequence(m.xtermSequence.c_str(), 0);
         if (code > 0) t.add(code, m.key, m.shift);
