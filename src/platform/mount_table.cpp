@@ -27,22 +27,19 @@ std::string decodeMountField(std::string_view field) {
     return out;
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t pos = 0;
-    while (pos < line.size()) {
-        std::size_t start = line.find_first_not_of(" \t", pos);
-        if (start == std::string_view::npos) {
-            break;
-        }
-        std::size_t end = line.find_first_of(" \t", start);
-        if (end == std::string_view::npos) {
-            end = line.size();
-        }
-        fields.push_back(line.substr(start, end - start));
-        pos = end;
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The field of `line` that starts at or after `pos`, blanks before it
+// skipped; `pos` moves past it. Empty when the line has no more.
+std::string_view nextField(std::string_view line, std::size_t& pos) {
+    while (pos < line.size() && isBlank(line[pos])) {
+        ++pos;
     }
-    return fields;
+    const std::size_t start = pos;
+    while (pos < line.size() && !isBlank(line[pos])) {
+        ++pos;
+    }
+    return line.substr(start, pos - start);
 }
 
 bool isUnder(std::string_view path, std::string_view root) {
@@ -70,9 +67,15 @@ std::vector<MountEntry> parseMountTable(std::string_view text) {
         if (end == std::string_view::npos) {
             end = text.size();
         }
-        std::vector<std::string_view> fields = splitFields(text.substr(pos, end - pos));
-        if (fields.size() >= 3) {
-            entries.push_back({decodeMountField(fields[1]), std::string(fields[2])});
+        // Device, mount point and type lead; the options after them are
+        // never read.
+        const std::string_view line = text.substr(pos, end - pos);
+        std::size_t at = 0;
+        nextField(line, at);
+        const std::string_view mountPoint = nextField(line, at);
+        const std::string_view type = nextField(line, at);
+        if (!type.empty()) {
+            entries.push_back({decodeMountField(mountPoint), std::string(type)});
         }
         pos = end + 1;
     }
