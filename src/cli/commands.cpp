@@ -1,15 +1,14 @@
 #include "cli/commands.hpp"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <iterator>
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <CLI/CLI.hpp>
 
 #include "cli/diff.hpp"
 #include "cli/document.hpp"
@@ -140,7 +139,8 @@ void print(std::ostream& out, const Document& doc, bool json) {
 
 // The stored bytes of a pilot with only the fields that differ from `old`
 // replaced, so that a flag stored as 7 (read as not killed) stays 7.
-pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old, const pilots::PilotRecord& now) {
+pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old,
+                                     const pilots::PilotRecord& now) {
     using namespace pilots::pilot_layout;
     const pilots::PilotRecord before = pilots::decodePilot(old);
     const pilots::PilotBytes encoded = pilots::encodePilot(now);
@@ -165,7 +165,8 @@ std::span<const std::uint8_t> newContents(LoadedFile& file) {
     const Document& doc = file.doc;
     const std::span<std::uint8_t> out = file.whole.bytes();
     if (!file.version) {
-        const pilots::PilotBytes owned = changedPilotBytes(pilotBytesOf(out), pilotFromDocument(doc));
+        const pilots::PilotBytes owned =
+            changedPilotBytes(pilotBytesOf(out), pilotFromDocument(doc));
         std::copy(owned.begin(), owned.end(), out.begin() + pilots::pilot_layout::kOwned.offset);
         return out;
     }
@@ -179,15 +180,22 @@ std::span<const std::uint8_t> newContents(LoadedFile& file) {
         std::vector<std::uint8_t> bytes;
     };
     Site sites[] = {
-        {v.laserPatchOffset, ovl::kLaserPatchSize,
-         before.unlimitedLaserPower == now.settings.unlimitedLaserPower, {}},
-        {v.projectilePatchOffset, ovl::kProjectilePatchSize,
-         before.unlimitedProjectiles == now.settings.unlimitedProjectiles, {}},
-        {v.timerPatchOffset, ovl::kTimerPatchSize,
-         before.missionTimerDisabled == now.settings.missionTimerDisabled, {}},
+        {v.laserPatchOffset,
+         ovl::kLaserPatchSize,
+         before.unlimitedLaserPower == now.settings.unlimitedLaserPower,
+         {}},
+        {v.projectilePatchOffset,
+         ovl::kProjectilePatchSize,
+         before.unlimitedProjectiles == now.settings.unlimitedProjectiles,
+         {}},
+        {v.timerPatchOffset,
+         ovl::kTimerPatchSize,
+         before.missionTimerDisabled == now.settings.missionTimerDisabled,
+         {}},
     };
     for (Site& site : sites)
-        if (site.same) site.bytes.assign(out.begin() + site.offset, out.begin() + site.offset + site.size);
+        if (site.same)
+            site.bytes.assign(out.begin() + site.offset, out.begin() + site.offset + site.size);
     ovl::putContents(out, now);
     for (const Site& site : sites)
         if (site.same) std::copy(site.bytes.begin(), site.bytes.end(), out.begin() + site.offset);
@@ -237,7 +245,8 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, b
     const LoadedFile first = load(fs, a, io.err);
     const LoadedFile second = load(fs, b, io.err);
     if ((first.version == nullptr) != (second.version == nullptr))
-        throw Failure{a + " and " + b + " are not the same kind of file (an overlay and a pilot file)"};
+        throw Failure{a + " and " + b +
+                      " are not the same kind of file (an overlay and a pilot file)"};
     const Difference d = compareDocuments(first.doc, second.doc);
     if (asPatch) {
         print(io.out, d.patch, json);
@@ -252,8 +261,9 @@ int apply(platform::FileSystem& fs, const std::string& path, const std::string& 
     LoadedFile file = load(fs, path, io.err, dryRun ? ToWrite::No : ToWrite::Yes);
     const std::string text = readPatchText(fs, patchPath, io.in);
     const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
-    const ParsedPatch patch =
-        endsWithIgnoringCase(patchPath, ".json") ? parseJsonPatch(text) : parseTomlPatch(text, shownName);
+    const ParsedPatch patch = endsWithIgnoringCase(patchPath, ".json")
+                                  ? parseJsonPatch(text)
+                                  : parseTomlPatch(text, shownName);
     if (!patch.error.empty()) throw Failure{shownName + ":" + patch.error};
     // The patch goes into the loaded document; a dry run compares it with a copy.
     const Document before = dryRun ? file.doc : Document{};
@@ -262,7 +272,8 @@ int apply(platform::FileSystem& fs, const std::string& path, const std::string& 
         throw Failure{shownName + ":" + (failure->line ? std::to_string(failure->line) + ":" : "") +
                       " " + failure->message};
     if (dryRun) {
-        for (const std::string& line : compareDocuments(before, file.doc).lines) io.out << line << '\n';
+        for (const std::string& line : compareDocuments(before, file.doc).lines)
+            io.out << line << '\n';
         return 0;
     }
     if (!output.empty()) {

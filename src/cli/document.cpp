@@ -18,7 +18,9 @@ constexpr long long kI16High = std::numeric_limits<std::int16_t>::max();
 constexpr long long kI32Low = std::numeric_limits<std::int32_t>::min();
 constexpr long long kI32High = std::numeric_limits<std::int32_t>::max();
 
-constexpr FieldSpec i16(std::string_view key) { return {key, FieldKind::Integer, kI16Low, kI16High}; }
+constexpr FieldSpec i16(std::string_view key) {
+    return {key, FieldKind::Integer, kI16Low, kI16High};
+}
 constexpr FieldSpec u8(std::string_view key) { return {key, FieldKind::Integer, 0, 255}; }
 constexpr FieldSpec flag(std::string_view key) { return {key, FieldKind::Flag}; }
 constexpr FieldSpec text(std::string_view key, std::size_t width) {
@@ -26,10 +28,18 @@ constexpr FieldSpec text(std::string_view key, std::size_t width) {
 }
 
 constexpr std::array kCraftFields = {
-    text("short_name", 3),   text("long_name", 24), text("cockpit_file", 5),
-    i16("engine_power"),     i16("forward_shield"), i16("rear_shield"),
-    i16("hull"),             i16("speed"),          u8("acceleration"),
-    u8("roll"),              u8("pitch"),           u8("laser_link_mode"),
+    text("short_name", 3),
+    text("long_name", 24),
+    text("cockpit_file", 5),
+    i16("engine_power"),
+    i16("forward_shield"),
+    i16("rear_shield"),
+    i16("hull"),
+    i16("speed"),
+    u8("acceleration"),
+    u8("roll"),
+    u8("pitch"),
+    u8("laser_link_mode"),
     u8("laser_link_mode_byte2"),
 };
 constexpr std::array kEnergySlot = {FieldSpec{"type", FieldKind::EnergyType}, u8("start_rack"),
@@ -45,12 +55,15 @@ constexpr std::array kCraftLists = {
 constexpr std::array kSettingFields = {flag("unlimited_laser_power"), flag("unlimited_projectiles"),
                                        flag("mission_timer_disabled")};
 constexpr std::array kPilotFields = {
-    flag("killed"), flag("captured"), FieldSpec{"rank", FieldKind::Rank},
+    flag("killed"),
+    flag("captured"),
+    FieldSpec{"rank", FieldKind::Rank},
     FieldSpec{"score", FieldKind::Integer, kI32Low, kI32High},
     FieldSpec{"rating_points", FieldKind::Integer, 0, 65535},
 };
 
-constexpr std::size_t placeCount(std::span<const FieldSpec> fields, std::span<const ListSpec> lists) {
+constexpr std::size_t placeCount(std::span<const FieldSpec> fields,
+                                 std::span<const ListSpec> lists) {
     std::size_t n = fields.size();
     for (const ListSpec& list : lists) n += list.count * list.entry.size();
     return n;
@@ -116,7 +129,8 @@ struct Filler {
 };
 
 Section craftSection(std::string name, const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
-    Section s{SectionKind::Craft, std::move(name), std::vector<FieldValue>(kCraftPlaces.size()), {}};
+    Section s{
+        SectionKind::Craft, std::move(name), std::vector<FieldValue>(kCraftPlaces.size()), {}};
     Filler f{s.values};
     f.text(r.shortName);
     f.text(r.longName);
@@ -179,9 +193,9 @@ std::string_view weaponName(long long code, const std::array<ovl::WeaponTypeName
 
 std::span<const FieldSpec> fieldsOf(SectionKind kind) {
     switch (kind) {
-    case SectionKind::Settings: return kSettingFields;
-    case SectionKind::Craft: return kCraftFields;
-    case SectionKind::Pilot: return kPilotFields;
+        case SectionKind::Settings: return kSettingFields;
+        case SectionKind::Craft: return kCraftFields;
+        case SectionKind::Pilot: return kPilotFields;
     }
     return {};
 }
@@ -193,9 +207,9 @@ std::span<const ListSpec> listsOf(SectionKind kind) {
 
 std::span<const Place> placesOf(SectionKind kind) {
     switch (kind) {
-    case SectionKind::Settings: return kSettingPlaces;
-    case SectionKind::Craft: return kCraftPlaces;
-    case SectionKind::Pilot: return kPilotPlaces;
+        case SectionKind::Settings: return kSettingPlaces;
+        case SectionKind::Craft: return kCraftPlaces;
+        case SectionKind::Pilot: return kPilotPlaces;
     }
     return {};
 }
@@ -209,17 +223,27 @@ std::size_t placeIndex(SectionKind kind, const ListSpec* list, std::size_t entry
         if (&before == list) break;
         index += before.count * before.entry.size();
     }
-    return index + entry * list->entry.size() + static_cast<std::size_t>(&field - list->entry.data());
+    return index + entry * list->entry.size() +
+           static_cast<std::size_t>(&field - list->entry.data());
 }
 
-Section* Document::find(SectionKind kind, std::string_view name) {
-    for (Section& s : sections)
+namespace {
+
+template <typename Sections>
+auto findIn(Sections& sections, SectionKind kind, std::string_view name) -> decltype(&sections[0]) {
+    for (auto& s : sections)
         if (s.kind == kind && s.name == name) return &s;
     return nullptr;
 }
 
+}  // namespace
+
+Section* Document::find(SectionKind kind, std::string_view name) {
+    return findIn(sections, kind, name);
+}
+
 const Section* Document::find(SectionKind kind, std::string_view name) const {
-    return const_cast<Document*>(this)->find(kind, name);
+    return findIn(sections, kind, name);
 }
 
 Section emptySection(SectionKind kind, std::string name) {
@@ -232,12 +256,12 @@ Document overlayDocument(const ovl::OverlayContents& c) {
     doc.release = std::string(c.version->versionCode);
     const auto names = ovl::craftListNames(*c.version);
     doc.sections.reserve(names.size() + 1);
-    doc.sections.push_back({SectionKind::Settings,
-                            "settings",
-                            {number(c.settings.unlimitedLaserPower),
-                             number(c.settings.unlimitedProjectiles),
-                             number(c.settings.missionTimerDisabled)},
-                            {}});
+    doc.sections.push_back(
+        {SectionKind::Settings,
+         "settings",
+         {number(c.settings.unlimitedLaserPower), number(c.settings.unlimitedProjectiles),
+          number(c.settings.missionTimerDisabled)},
+         {}});
     for (std::size_t i = 0; i < names.size(); ++i)
         doc.sections.push_back(craftSection(names[i], c.ships[i], c.racks[i]));
     return doc;
@@ -280,12 +304,12 @@ pilots::PilotRecord pilotFromDocument(const Document& doc) {
 
 std::string_view nameOfCode(FieldKind kind, long long code) {
     switch (kind) {
-    case FieldKind::EnergyType: return weaponName(code, ovl::kWeaponTypeNames);
-    case FieldKind::ProjectileType: return weaponName(code, ovl::kProjectileSlotNames);
-    case FieldKind::Rank:
-        if (code < 0 || code > 255) return {};
-        return pilots::rankName(static_cast<std::uint8_t>(code)).value_or(std::string_view{});
-    default: return {};
+        case FieldKind::EnergyType: return weaponName(code, ovl::kWeaponTypeNames);
+        case FieldKind::ProjectileType: return weaponName(code, ovl::kProjectileSlotNames);
+        case FieldKind::Rank:
+            if (code < 0 || code > 255) return {};
+            return pilots::rankName(static_cast<std::uint8_t>(code)).value_or(std::string_view{});
+        default: return {};
     }
 }
 
@@ -332,11 +356,11 @@ Checked checkName(const FieldSpec& spec, std::string_view name) {
     auto rankText = [](std::string_view n) { return n; };
     auto rankCode = [](std::string_view, long long index) { return index; };
     switch (spec.kind) {
-    case FieldKind::EnergyType: return lookUp(ovl::kWeaponTypeNames, weaponText, weaponCode);
-    case FieldKind::ProjectileType:
-        return lookUp(ovl::kProjectileSlotNames, weaponText, weaponCode);
-    case FieldKind::Rank: return lookUp(pilots::kRankNames, rankText, rankCode);
-    default: return {{}, "expected a number"};
+        case FieldKind::EnergyType: return lookUp(ovl::kWeaponTypeNames, weaponText, weaponCode);
+        case FieldKind::ProjectileType:
+            return lookUp(ovl::kProjectileSlotNames, weaponText, weaponCode);
+        case FieldKind::Rank: return lookUp(pilots::kRankNames, rankText, rankCode);
+        default: return {{}, "expected a number"};
     }
 }
 

@@ -74,7 +74,7 @@ struct Section {
 };
 
 struct Document {
-    std::string release;  // an overlay file's; empty for a pilot file and in a patch
+    std::string release;            // an overlay file's; empty for a pilot file and in a patch
     std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
 
     Section* find(SectionKind kind, std::string_view name);

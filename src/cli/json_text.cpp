@@ -1,9 +1,8 @@
 #include "cli/json_text.hpp"
 
 #include <limits>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "cli/game_text.hpp"
 
@@ -15,15 +14,15 @@ using Json = nlohmann::ordered_json;
 
 Json valueJson(const FieldSpec& field, const FieldValue& value) {
     switch (field.kind) {
-    case FieldKind::Flag: return value.number != 0;
-    case FieldKind::Text: return gameTextToUtf8(value.text);
-    case FieldKind::Integer: return value.number;
-    case FieldKind::EnergyType:
-    case FieldKind::ProjectileType:
-    case FieldKind::Rank:
-        if (const std::string_view name = nameOfCode(field.kind, value.number); !name.empty())
-            return std::string(name);
-        return value.number;
+        case FieldKind::Flag: return value.number != 0;
+        case FieldKind::Text: return gameTextToUtf8(value.text);
+        case FieldKind::Integer: return value.number;
+        case FieldKind::EnergyType:
+        case FieldKind::ProjectileType:
+        case FieldKind::Rank:
+            if (const std::string_view name = nameOfCode(field.kind, value.number); !name.empty())
+                return std::string(name);
+            return value.number;
     }
     return nullptr;
 }
@@ -33,7 +32,8 @@ Json jsonEntry(const Section& s, std::size_t first, std::size_t count) {
     const auto places = placesOf(s.kind);
     Json entry = Json::object();
     for (std::size_t p = first; p < first + count; ++p)
-        if (s.isGiven(p)) entry[std::string(places[p].field->key)] = valueJson(*places[p].field, s.values[p]);
+        if (s.isGiven(p))
+            entry[std::string(places[p].field->key)] = valueJson(*places[p].field, s.values[p]);
     return entry;
 }
 
@@ -64,45 +64,49 @@ struct PutInTable {
     toml::table& table;
     const std::string& key;
     template <typename Node>
-    void operator()(Node&& node) const { table.insert_or_assign(key, std::forward<Node>(node)); }
+    void operator()(Node&& node) const {
+        table.insert_or_assign(key, std::forward<Node>(node));
+    }
 };
 struct PutInArray {
     toml::array& array;
     template <typename Node>
-    void operator()(Node&& node) const { array.push_back(std::forward<Node>(node)); }
+    void operator()(Node&& node) const {
+        array.push_back(std::forward<Node>(node));
+    }
 };
 
 template <typename Put>
 bool jsonValue(const nlohmann::json& j, const Put& put, std::string& error) {
     using Type = nlohmann::json::value_t;
     switch (j.type()) {
-    case Type::boolean: put(j.get<bool>()); return true;
-    case Type::number_integer: put(j.get<std::int64_t>()); return true;
-    case Type::number_unsigned:
-        if (j.get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            error = "the number " + j.dump() + " is too large";
-            return false;
+        case Type::boolean: put(j.get<bool>()); return true;
+        case Type::number_integer: put(j.get<std::int64_t>()); return true;
+        case Type::number_unsigned:
+            if (j.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                error = "the number " + j.dump() + " is too large";
+                return false;
+            }
+            put(j.get<std::int64_t>());
+            return true;
+        case Type::number_float: put(j.get<double>()); return true;
+        case Type::string: put(j.get<std::string>()); return true;
+        case Type::object: {
+            toml::table table;
+            for (const auto& [k, v] : j.items())
+                if (!jsonValue(v, PutInTable{table, k}, error)) return false;
+            put(std::move(table));
+            return true;
         }
-        put(j.get<std::int64_t>());
-        return true;
-    case Type::number_float: put(j.get<double>()); return true;
-    case Type::string: put(j.get<std::string>()); return true;
-    case Type::object: {
-        toml::table table;
-        for (const auto& [k, v] : j.items())
-            if (!jsonValue(v, PutInTable{table, k}, error)) return false;
-        put(std::move(table));
-        return true;
-    }
-    case Type::array: {
-        toml::array array;
-        for (const auto& v : j)
-            if (!jsonValue(v, PutInArray{array}, error)) return false;
-        put(std::move(array));
-        return true;
-    }
-    default: error = "null is not a value a patch can hold"; return false;
+        case Type::array: {
+            toml::array array;
+            for (const auto& v : j)
+                if (!jsonValue(v, PutInArray{array}, error)) return false;
+            put(std::move(array));
+            return true;
+        }
+        default: error = "null is not a value a patch can hold"; return false;
     }
 }
 

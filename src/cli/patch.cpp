@@ -11,7 +11,8 @@ namespace {
 
 template <typename Spec>
 const Spec* findSpec(std::span<const Spec> specs, std::string_view key) {
-    auto it = std::find_if(specs.begin(), specs.end(), [key](const Spec& s) { return s.key == key; });
+    auto it =
+        std::find_if(specs.begin(), specs.end(), [key](const Spec& s) { return s.key == key; });
     return it == specs.end() ? nullptr : &*it;
 }
 
@@ -67,8 +68,8 @@ private:
         for (auto&& [k, v] : *table) {
             Section* craft = doc.find(SectionKind::Craft, k.str());
             if (!craft)
-                return fail(v, "release " + doc.release + " has no craft \"" + std::string(k.str()) +
-                                   "\"");
+                return fail(
+                    v, "release " + doc.release + " has no craft \"" + std::string(k.str()) + "\"");
             if (!section(v, *craft)) return false;
         }
         return true;
@@ -108,7 +109,8 @@ private:
                 FieldValue& slot = target.values[placeIndex(target.kind, list, entry, *spec)];
                 if (!value(v, *spec, slot, [&] { return where.text(key); })) return false;
             } else if (const ListSpec* inner = findSpec(lists, key)) {
-                if (!entries(v, *inner, target, {where.section, inner->key, kNoEntry})) return false;
+                if (!entries(v, *inner, target, {where.section, inner->key, kNoEntry}))
+                    return false;
             } else {
                 return fail(v, "unknown key \"" + std::string(key) + "\" in " + where.text());
             }
@@ -123,9 +125,10 @@ private:
         };
         if (const auto* array = node.as_array()) {
             if (array->size() != list.count)
-                return fail(node, where.text() + ": a list needs " + std::to_string(list.count) +
-                                      " entries, this has " + std::to_string(array->size()) +
-                                      " (a table keyed by index changes only the entries it names)");
+                return fail(node,
+                            where.text() + ": a list needs " + std::to_string(list.count) +
+                                " entries, this has " + std::to_string(array->size()) +
+                                " (a table keyed by index changes only the entries it names)");
             for (std::size_t i = 0; i < list.count; ++i)
                 if (!entry(*array->get(i), i)) return false;
             return true;
@@ -149,38 +152,38 @@ private:
     bool value(const toml::node& node, const FieldSpec& spec, FieldValue& slot, Label label) {
         Checked checked;
         switch (spec.kind) {
-        case FieldKind::Flag:
-            if (!node.is_boolean()) return fail(node, label() + ": expected true or false");
-            take(slot, {node.as_boolean()->get() ? 1 : 0, {}});
-            return true;
-        case FieldKind::Integer: {
-            const auto* integer = node.as_integer();
-            if (!integer) return fail(node, label() + ": expected a whole number");
-            // Most values of a patch are numbers in range: taken without a Checked.
-            const long long n = integer->get();
-            if (n < spec.low || n > spec.high)
-                return fail(node, label() + ": " + checkInteger(spec, n).error);
-            if (slot.number != n) {
-                slot.number = n;
-                changed = true;
+            case FieldKind::Flag:
+                if (!node.is_boolean()) return fail(node, label() + ": expected true or false");
+                take(slot, {node.as_boolean()->get() ? 1 : 0, {}});
+                return true;
+            case FieldKind::Integer: {
+                const auto* integer = node.as_integer();
+                if (!integer) return fail(node, label() + ": expected a whole number");
+                // Most values of a patch are numbers in range: taken without a Checked.
+                const long long n = integer->get();
+                if (n < spec.low || n > spec.high)
+                    return fail(node, label() + ": " + checkInteger(spec, n).error);
+                if (slot.number != n) {
+                    slot.number = n;
+                    changed = true;
+                }
+                return true;
             }
-            return true;
-        }
-        case FieldKind::Text:
-            if (!node.is_string()) return fail(node, label() + ": expected a text");
-            checked = checkText(spec, node.as_string()->get());
-            break;
-        case FieldKind::EnergyType:
-        case FieldKind::ProjectileType:
-        case FieldKind::Rank:
-            if (node.is_integer()) {
-                checked = checkInteger(spec, node.as_integer()->get());
-            } else if (node.is_string()) {
-                checked = checkName(spec, node.as_string()->get());
-            } else {
-                return fail(node, label() + ": expected a name or a number");
-            }
-            break;
+            case FieldKind::Text:
+                if (!node.is_string()) return fail(node, label() + ": expected a text");
+                checked = checkText(spec, node.as_string()->get());
+                break;
+            case FieldKind::EnergyType:
+            case FieldKind::ProjectileType:
+            case FieldKind::Rank:
+                if (node.is_integer()) {
+                    checked = checkInteger(spec, node.as_integer()->get());
+                } else if (node.is_string()) {
+                    checked = checkName(spec, node.as_string()->get());
+                } else {
+                    return fail(node, label() + ": expected a name or a number");
+                }
+                break;
         }
         if (!checked.error.empty()) return fail(node, label() + ": " + checked.error);
         take(slot, std::move(checked.value));

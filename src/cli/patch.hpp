@@ -2,10 +2,10 @@
 // Putting a patch into a file's document, checking every value against the
 // field it names before anything is changed.
 
+#include <toml++/toml.h>
+
 #include <optional>
 #include <string>
-
-#include <toml++/toml.h>
 
 #include "cli/document.hpp"
 

@@ -58,18 +58,18 @@ void appendNumber(std::string& out, long long n) {
 
 void appendFieldValue(std::string& out, const FieldSpec& field, const FieldValue& value) {
     switch (field.kind) {
-    case FieldKind::Flag: out += value.number ? "true" : "false"; return;
-    case FieldKind::Text: appendTomlString(out, gameTextToUtf8(value.text)); return;
-    case FieldKind::Integer: appendNumber(out, value.number); return;
-    case FieldKind::EnergyType:
-    case FieldKind::ProjectileType:
-    case FieldKind::Rank:
-        if (const std::string_view name = nameOfCode(field.kind, value.number); !name.empty()) {
-            appendTomlString(out, name);
-        } else {
-            appendNumber(out, value.number);
-        }
-        return;
+        case FieldKind::Flag: out += value.number ? "true" : "false"; return;
+        case FieldKind::Text: appendTomlString(out, gameTextToUtf8(value.text)); return;
+        case FieldKind::Integer: appendNumber(out, value.number); return;
+        case FieldKind::EnergyType:
+        case FieldKind::ProjectileType:
+        case FieldKind::Rank:
+            if (const std::string_view name = nameOfCode(field.kind, value.number); !name.empty()) {
+                appendTomlString(out, name);
+            } else {
+                appendNumber(out, value.number);
+            }
+            return;
     }
 }
 
@@ -198,42 +198,45 @@ AsciiText asciiForParser(std::string_view in) {
         out.text += static_cast<char>(c);
         if (c == '\n') ++line;
         switch (state) {
-        case In::Value:
-            if (c == '#') state = In::Comment;
-            if (c == '"') state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
-            if (c == '\'')
-                state = at(i, "'''") ? (out.text += "''", i += 2, In::LongLiteral) : In::Literal;
-            break;
-        case In::Comment:
-            if (c == '\n') state = In::Value;
-            break;
-        case In::Text:
-        case In::LongText:
-            if (c == '\\' && i + 1 < in.size()) {
-                const auto next = static_cast<unsigned char>(in[i + 1]);
-                if (next >= 0x80) return refuse("a backslash before a character past ASCII");
-                if (next != '\n') out.text += in[++i];  // the escaped character
-            } else if (state == In::Text && (c == '"' || c == '\n')) {
-                state = In::Value;
-            } else if (state == In::LongText && at(i, "\"\"\"")) {
-                // Up to two more quotes are the text's own, before the closing three.
-                for (int extra = 0; extra < 2 && at(i + 1, "\"\"\""); ++extra) out.text += in[++i];
-                out.text += "\"\"";
-                i += 2;
-                state = In::Value;
-            }
-            break;
-        case In::Literal:
-            if (c == '\'' || c == '\n') state = In::Value;
-            break;
-        case In::LongLiteral:
-            if (at(i, "'''")) {
-                for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) out.text += in[++i];
-                out.text += "''";
-                i += 2;
-                state = In::Value;
-            }
-            break;
+            case In::Value:
+                if (c == '#') state = In::Comment;
+                if (c == '"')
+                    state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
+                if (c == '\'')
+                    state =
+                        at(i, "'''") ? (out.text += "''", i += 2, In::LongLiteral) : In::Literal;
+                break;
+            case In::Comment:
+                if (c == '\n') state = In::Value;
+                break;
+            case In::Text:
+            case In::LongText:
+                if (c == '\\' && i + 1 < in.size()) {
+                    const auto next = static_cast<unsigned char>(in[i + 1]);
+                    if (next >= 0x80) return refuse("a backslash before a character past ASCII");
+                    if (next != '\n') out.text += in[++i];  // the escaped character
+                } else if (state == In::Text && (c == '"' || c == '\n')) {
+                    state = In::Value;
+                } else if (state == In::LongText && at(i, "\"\"\"")) {
+                    // Up to two more quotes are the text's own, before the closing three.
+                    for (int extra = 0; extra < 2 && at(i + 1, "\"\"\""); ++extra)
+                        out.text += in[++i];
+                    out.text += "\"\"";
+                    i += 2;
+                    state = In::Value;
+                }
+                break;
+            case In::Literal:
+                if (c == '\'' || c == '\n') state = In::Value;
+                break;
+            case In::LongLiteral:
+                if (at(i, "'''")) {
+                    for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) out.text += in[++i];
+                    out.text += "''";
+                    i += 2;
+                    state = In::Value;
+                }
+                break;
         }
     }
     return out;

@@ -1,10 +1,10 @@
 #pragma once
 // Documents as TOML text, and patch text as a TOML table.
 
+#include <toml++/toml.h>
+
 #include <string>
 #include <string_view>
-
-#include <toml++/toml.h>
 
 #include "cli/document.hpp"
 
