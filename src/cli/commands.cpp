@@ -261,9 +261,8 @@ int apply(platform::FileSystem& fs, const std::string& path, const std::string& 
     LoadedFile file = load(fs, path, io.err, dryRun ? ToWrite::No : ToWrite::Yes);
     const std::string text = readPatchText(fs, patchPath, io.in);
     const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
-    const ParsedPatch patch = endsWithIgnoringCase(patchPath, ".json")
-                                  ? parseJsonPatch(text)
-                                  : parseTomlPatch(text, shownName);
+    const ParsedPatch patch =
+        endsWithIgnoringCase(patchPath, ".json") ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!patch.error.empty()) throw Failure{shownName + ":" + patch.error};
     // The patch goes into the loaded document; a dry run compares it with a copy.
     const Document before = dryRun ? file.doc : Document{};

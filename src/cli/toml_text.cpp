@@ -268,7 +268,7 @@ std::string tomlText(std::string_view text) {
     return out;
 }
 
-ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName) {
+ParsedPatch parseTomlPatch(std::string_view text) {
     const bool ascii = std::all_of(text.begin(), text.end(),
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     AsciiText converted;
@@ -277,7 +277,9 @@ ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName)
         if (!converted.error.empty()) return {{}, converted.error};
     }
     try {
-        return {toml::parse(ascii ? text : std::string_view(converted.text), sourceName), {}};
+        // No source name: every node of the table would share a copy of it.
+        return {toml::parse(ascii ? text : std::string_view(converted.text), std::string_view{}),
+                {}};
     } catch (const toml::parse_error& e) {
         return {{}, std::to_string(e.source().begin.line) + ": " + std::string(e.description())};
     }

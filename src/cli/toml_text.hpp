@@ -23,7 +23,8 @@ struct ParsedPatch {
     toml::table table;
     std::string error;  // "3: expected '=' ..." when the text is no patch
 };
-ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName);
+// Messages carry the line only: the caller names the patch.
+ParsedPatch parseTomlPatch(std::string_view text);
 
 // The line of a value in its patch, 0 when unknown.
 int lineOf(const toml::node& node);

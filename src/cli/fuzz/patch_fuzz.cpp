@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const cli::Document original = cli::overlayDocument(target);
 
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const cli::ParsedPatch patch = size > 0 && data[0] == '{' ? cli::parseJsonPatch(text)
-                                                             : cli::parseTomlPatch(text, "fuzz");
+    const cli::ParsedPatch patch =
+        size > 0 && data[0] == '{' ? cli::parseJsonPatch(text) : cli::parseTomlPatch(text);
     if (!patch.error.empty()) return 0;
     cli::Document merged = original;
     if (const auto failure = cli::mergePatch(patch.table, merged)) {
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(cli::overlayDocument(cli::overlayFromDocument(merged, *target.version)) == merged);
 
     const cli::Difference d = cli::compareDocuments(original, merged);
-    const cli::ParsedPatch again = cli::parseTomlPatch(cli::toToml(d.patch), "again");
+    const cli::ParsedPatch again = cli::parseTomlPatch(cli::toToml(d.patch));
     require(again.error.empty());
     cli::Document remerged = original;
     require(!cli::mergePatch(again.table, remerged));
