@@ -94,6 +94,8 @@ public:
     // drawn again in the next frame. Every member that changes what a
     // control shows calls this.
     void markDirty() const;
+    // Only `part` of it (in its own coordinates) changed.
+    void markDirty(const Rect& part) const;
 
 protected:
     void fireClick() const { if (events.click) events.click(); }

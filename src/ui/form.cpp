@@ -308,9 +308,12 @@ void Form::draw(CellGrid& grid, const ColourScheme& s, bool active, const Rect& 
         Painter bar = screen.child({bounds.row + 1, bounds.col + 1, 1, bounds.width - 2});
         menuBar_->draw(bar, bounds.width - 2, s, -1);
     }
-    const Rect client = clientArea().intersect(clip);
+    const Rect wholeClient = clientArea();
+    const Rect client = wholeClient.intersect(clip);
     for (auto& c : controls_) {
-        const Rect at = screenBounds(*c);
+        // Most controls sit in the client area itself: no walk up containers.
+        const Rect at =
+            c->container ? screenBounds(*c) : c->bounds.offset({wholeClient.row, wholeClient.col});
         if (at.intersect(client).empty() || !c->effectivelyVisible()) continue;
         Painter p = Painter(grid, client).child(at);
         DrawContext ctx{s, active && focused_ == c.get(), active, c->effectivelyEnabled()};
