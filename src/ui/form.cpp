@@ -23,13 +23,15 @@ Rect unionOf(const Rect& a, const Rect& b) {
     return {top, left, bottom - top, right - left};
 }
 
-// Areas in one column (or one row) at most a cell apart: composing their
-// union costs less than composing each.
+// Areas in one column at most a row apart, or on the same rows a few cells
+// apart (as the fields of boxes side by side are): composing their union
+// costs less than composing each.
 bool worthJoining(const Rect& a, const Rect& b) {
     if (a.col == b.col && a.width == b.width)
         return a.row <= b.bottom() + 1 && b.row <= a.bottom() + 1;
+    constexpr int kCellsApart = 3;
     if (a.row == b.row && a.height == b.height)
-        return a.col <= b.right() + 1 && b.col <= a.right() + 1;
+        return a.col <= b.right() + kCellsApart && b.col <= a.right() + kCellsApart;
     return false;
 }
 
