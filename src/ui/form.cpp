@@ -221,10 +221,11 @@ bool Form::handleKey(const KeyEvent& k) {
     if (focused_ && focused_->canReceiveFocus()) {
         Control* target = focused_;
         // What a control does with a key shows in it (or its drop-down):
-        // both as they were and as they are are drawn again.
+        // both as they were and as they are are drawn again, unless the
+        // control marks its changes itself.
         const Rect before = dirtyArea(*target);
         const auto handledBy = [this, target, before](bool handled) {
-            if (handled) {
+            if (handled && !target->marksInputChanges()) {
                 markDirty(before);
                 markDirty(*target);
             }
@@ -276,9 +277,10 @@ bool Form::handleMouse(const MouseEvent& m, bool doubleClick) {
     if (!c || !c->effectivelyEnabled()) return bounds.contains(at);
     if (m.action == MouseAction::Press && c->takesFocus()) setFocus(*c);
     const Rect b = screenBounds(*c);
-    markDirty(*c);
+    const bool wholeAgain = !c->marksInputChanges();
+    if (wholeAgain) markDirty(*c);
     c->handleMouse(m, {at.row - b.row, at.col - b.col}, doubleClick);
-    markDirty(*c);
+    if (wholeAgain) markDirty(*c);
     return true;
 }
 

@@ -184,6 +184,8 @@ const std::vector<Case> kSessions = {
          b.click(14, 4).click(3, 40).wheel(6, 5, true).wheel(6, 5, true);
          b.key(Key::F10).type("d").click(11, 4).click(10, 35).click(20, 60).click(12, 35);
      }},
+    {"the list scrolled by its scroll marks: an arrow, the track, the other arrow",
+     [](HeadlessBackend& b) { b.click(11, 22).click(11, 22).click(9, 22).click(6, 22); }},
     {"keys nothing takes",
      [](HeadlessBackend& b) { b.key(Key::F12).key(Key::F11).key(Key::Tab).key(Key::F12); }},
 };
