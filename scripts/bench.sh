@@ -168,6 +168,7 @@ for ((r = 0; r < rounds; r++)); do
         echo "dump $(per_run 50 "$dir/velkaro" dump "$cli/A.OVL")"
         echo "diff $(per_run 50 "$dir/velkaro" diff "$cli/A.OVL" "$cli/B.OVL")"
         echo "apply $(($(per_run 25 apply_both) / 2))"
+        echo "dry_run $(per_run 50 "$dir/velkaro" apply --dry-run "$cli/W.OVL" "$cli/forth.toml")"
     } >"$scratch/c.$r"
 done
 echo
@@ -177,6 +178,12 @@ row "velkaro --version" "$(ms "$(get c version)")" "" ms
 row "dump of a 1.2 file" "$(ms "$(get c dump)")" "$(ms "$(get c version)")" ms 1.5
 row "diff of two 1.2 files" "$(ms "$(get c diff)")" "$(ms "$(get c version)")" ms 1.5
 row "apply of a patch of every craft" "$(ms "$(get c apply)")" "$(ms "$(get c version)")" ms 1.5
+# A safe write of the file is the same new file, flushed and renamed, as the
+# in-process floor of Save: its time is the disk's, whatever the program.
+write_floor=$(value floor_write_new_file_rename)
+row "  floor: --version and that safe write" "$(ms "$(get c apply)")" \
+    "$(awk -v v="$(get c version)" -v w="$write_floor" 'BEGIN { printf "%.2f", (v + w) / 1000 }')" ms 1.5
+row "  the same with --dry-run (writes nothing)" "$(ms "$(get c dry_run)")" "$(ms "$(get c version)")" ms 1.5
 
 # --- Instructions -------------------------------------------------------------
 if ! command -v valgrind >/dev/null 2>&1; then
@@ -213,3 +220,20 @@ row "per unhandled key (F12 in the ship list)" "$(per velkaro load load,unhandle
     "$(per reference load load,unhandled)" "" 1.05
 row "per typed character" "$(per velkaro load,dialog load,dialog,char)" \
     "$(per reference load,dialog load,dialog,char)" "" 1.2
+
+# The command line beside `velkaro --version`; apply writes its patch into a
+# fresh copy of the file.
+cli_instructions() {
+    local out
+    out=$(mktemp "$scratch/cg.XXXXXX")
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1 || true
+    awk '$1 == "summary:" { print $2 }' "$out"
+}
+cp "$cli/A.OVL" "$cli/W.OVL"
+ir_version=$(cli_instructions "$dir/velkaro" --version)
+row "velkaro --version" "$ir_version" "" ""
+row "dump of a 1.2 file" "$(cli_instructions "$dir/velkaro" dump "$cli/A.OVL")" "$ir_version" "" 1.5
+row "diff of two 1.2 files" "$(cli_instructions "$dir/velkaro" diff "$cli/A.OVL" "$cli/B.OVL")" \
+    "$ir_version" "" 1.5
+row "apply of a patch of every craft" \
+    "$(cli_instructions "$dir/velkaro" apply "$cli/W.OVL" "$cli/forth.toml")" "$ir_version" "" 1.5

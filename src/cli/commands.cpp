@@ -1,16 +1,18 @@
 #include "cli/commands.hpp"
 
+#include <CLI/CLI.hpp>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
-
 #include "cli/diff.hpp"
 #include "cli/document.hpp"
+#include "cli/json_text.hpp"
 #include "cli/patch.hpp"
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
@@ -34,10 +36,19 @@ Failure fileFailure(const std::string& path, const std::string& message) {
     return {path + ": " + message};
 }
 
+// A whole file, read into memory that was not cleared first: the file is
+// large and every byte of it is read.
+struct FileBuffer {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+
+    std::span<std::uint8_t> bytes() const { return {data.get(), size}; }
+};
+
 struct LoadedFile {
     const ovl::GameVersion* version = nullptr;  // null for a pilot file
     ovl::OverlayContents overlay;
-    std::vector<std::uint8_t> bytes;  // the whole file
+    FileBuffer whole;  // a pilot file always; an overlay file when it is to be written
     platform::FileIdentity identity;
     Document doc;
 };
@@ -52,24 +63,30 @@ bool endsWithIgnoringCase(std::string_view s, std::string_view tail) {
     return true;
 }
 
-pilots::PilotBytes pilotBytesOf(const std::vector<std::uint8_t>& file) {
+pilots::PilotBytes pilotBytesOf(std::span<const std::uint8_t> file) {
     pilots::PilotBytes owned{};
     std::copy_n(file.begin() + pilots::pilot_layout::kOwned.offset, owned.size(), owned.begin());
     return owned;
 }
 
-std::vector<std::uint8_t> wholeFile(platform::FileSystem& fs, const std::string& path) {
+FileBuffer wholeFile(platform::FileSystem& fs, const std::string& path) {
     platform::Status why;
     auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
     if (!handle) throw fileFailure(path, why.message);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(handle->size()));
-    if (why = handle->read(0, bytes); !why) throw fileFailure(path, why.message);
-    return bytes;
+    FileBuffer file;
+    file.size = static_cast<std::size_t>(handle->size());
+    file.data = std::make_unique_for_overwrite<std::uint8_t[]>(file.size);
+    if (why = handle->read(0, file.bytes()); !why) throw fileFailure(path, why.message);
+    return file;
 }
 
+enum class ToWrite { No, Yes };
+
 // A load as the editor's: a write that a kill or a crash cut short is put
-// right first, and the user told.
-LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err) {
+// right first, and the user told. An overlay file's other bytes are read
+// only for writing.
+LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err,
+                ToWrite toWrite = ToWrite::No) {
     const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
     if (!recovery.status) throw fileFailure(path, recovery.status.message);
     if (recovery.restored)
@@ -79,25 +96,25 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
     const auto identity = fs.identify(path, &why);
     if (!identity) throw fileFailure(path, why.message);
 
-    ovl::ReadOutcome read = ovl::readOverlayFile(fs, path);
+    ovl::ReadOutcome read = ovl::readOverlayFile(fs, path, ovl::KeepBytes::None);
     LoadedFile file;
     file.identity = *identity;
     if (read.problem == ovl::ReadProblem::None) {
         file.version = read.contents.version;
         file.overlay = std::move(read.contents);
-        file.bytes = std::move(read.fileBytes);
+        if (toWrite == ToWrite::Yes) file.whole = wholeFile(fs, path);
         file.doc = overlayDocument(file.overlay);
         return file;
     }
     if (read.problem != ovl::ReadProblem::NotRecognised) throw fileFailure(path, read.reason);
     if (!endsWithIgnoringCase(path, ".plt"))
         throw Failure{path + ": not an overlay file of a known release, nor a pilot file (*.PLT)"};
-    file.bytes = wholeFile(fs, path);
-    if (file.bytes.size() < pilots::pilot_layout::kMinimumFileSize)
-        throw Failure{path + ": the file is " + std::to_string(file.bytes.size()) +
+    file.whole = wholeFile(fs, path);
+    if (file.whole.size < pilots::pilot_layout::kMinimumFileSize)
+        throw Failure{path + ": the file is " + std::to_string(file.whole.size) +
                       " bytes long; a pilot file has at least " +
                       std::to_string(pilots::pilot_layout::kMinimumFileSize) + " bytes"};
-    file.doc = pilotDocument(pilots::decodePilot(pilotBytesOf(file.bytes)));
+    file.doc = pilotDocument(pilots::decodePilot(pilotBytesOf(file.whole.bytes())));
     return file;
 }
 
@@ -114,7 +131,7 @@ std::string readPatchText(platform::FileSystem& fs, const std::string& path, std
 
 void print(std::ostream& out, const Document& doc, bool json) {
     if (json) {
-        out << doc.dump(2) << '\n';
+        out << toJson(doc) << '\n';
     } else {
         out << toToml(doc);
     }
@@ -122,7 +139,8 @@ void print(std::ostream& out, const Document& doc, bool json) {
 
 // The stored bytes of a pilot with only the fields that differ from `old`
 // replaced, so that a flag stored as 7 (read as not killed) stays 7.
-pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old, const pilots::PilotRecord& now) {
+pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old,
+                                     const pilots::PilotRecord& now) {
     using namespace pilots::pilot_layout;
     const pilots::PilotRecord before = pilots::decodePilot(old);
     const pilots::PilotBytes encoded = pilots::encodePilot(now);
@@ -140,30 +158,47 @@ pilots::PilotBytes changedPilotBytes(const pilots::PilotBytes& old, const pilots
     return out;
 }
 
-// The whole file with the new owned bytes: only fields whose value changed
-// are written, so a setting site the game left in another form, or a
-// pilot's killed flag of 7, keeps its bytes.
-std::vector<std::uint8_t> newContents(const LoadedFile& file, const Document& doc) {
+// The whole file with the new owned bytes, written into the loaded bytes:
+// only fields whose value changed are written, so a setting site the game
+// left in another form, or a pilot's killed flag of 7, keeps its bytes.
+std::span<const std::uint8_t> newContents(LoadedFile& file) {
+    const Document& doc = file.doc;
+    const std::span<std::uint8_t> out = file.whole.bytes();
     if (!file.version) {
-        const pilots::PilotBytes owned = changedPilotBytes(
-            pilotBytesOf(file.bytes), pilotFromDocument(doc));
-        std::vector<std::uint8_t> out = file.bytes;
+        const pilots::PilotBytes owned =
+            changedPilotBytes(pilotBytesOf(out), pilotFromDocument(doc));
         std::copy(owned.begin(), owned.end(), out.begin() + pilots::pilot_layout::kOwned.offset);
         return out;
     }
-    const ovl::OverlayContents now = overlayFromDocument(doc, *file.version);
-    std::vector<std::uint8_t> out = ovl::overlayBytesWith(file.bytes, now);
     const ovl::GameVersion& v = *file.version;
+    const ovl::OverlayContents now = overlayFromDocument(doc, v);
     const ovl::SettingFlags& before = file.overlay.settings;
-    auto keep = [&](std::uint32_t offset, std::size_t size, bool same) {
-        if (same) std::copy_n(file.bytes.begin() + offset, size, out.begin() + offset);
+    struct Site {
+        std::uint32_t offset;
+        std::size_t size;
+        bool same;
+        std::vector<std::uint8_t> bytes;
     };
-    keep(v.laserPatchOffset, ovl::kLaserPatchSize,
-         before.unlimitedLaserPower == now.settings.unlimitedLaserPower);
-    keep(v.projectilePatchOffset, ovl::kProjectilePatchSize,
-         before.unlimitedProjectiles == now.settings.unlimitedProjectiles);
-    keep(v.timerPatchOffset, ovl::kTimerPatchSize,
-         before.missionTimerDisabled == now.settings.missionTimerDisabled);
+    Site sites[] = {
+        {v.laserPatchOffset,
+         ovl::kLaserPatchSize,
+         before.unlimitedLaserPower == now.settings.unlimitedLaserPower,
+         {}},
+        {v.projectilePatchOffset,
+         ovl::kProjectilePatchSize,
+         before.unlimitedProjectiles == now.settings.unlimitedProjectiles,
+         {}},
+        {v.timerPatchOffset,
+         ovl::kTimerPatchSize,
+         before.missionTimerDisabled == now.settings.missionTimerDisabled,
+         {}},
+    };
+    for (Site& site : sites)
+        if (site.same)
+            site.bytes.assign(out.begin() + site.offset, out.begin() + site.offset + site.size);
+    ovl::putContents(out, now);
+    for (const Site& site : sites)
+        if (site.same) std::copy(site.bytes.begin(), site.bytes.end(), out.begin() + site.offset);
     return out;
 }
 
@@ -179,26 +214,24 @@ std::string failedWrite(const std::string& path, const platform::WriteOutcome& o
 
 // Writes the file in place as Save does: a whole new file renamed over it,
 // or in place behind a journal.
-void writeInto(platform::FileSystem& fs, const std::string& path, const LoadedFile& file,
-               const Document& doc) {
+void writeInto(platform::FileSystem& fs, const std::string& path, LoadedFile& file) {
     platform::Status why;
     const auto now = fs.identify(path, &why);
     if (!now) throw Failure{fileFailure(path, why.message).message + ". Nothing was written."};
     if (!now->sameStateAs(file.identity))
         throw Failure{path + ": changed on disk while it was being read. Nothing was written."};
-    const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file, doc));
+    const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file));
     if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }
 
 // A new file `output` holding the file with the new owned bytes, with its
 // permissions; an existing file is never replaced.
-void writeNewFile(platform::FileSystem& fs, const std::string& output, const LoadedFile& file,
-                  const Document& doc) {
+void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFile& file) {
     const std::string directory = platform::directoryOf(output);
     const std::string name = platform::nameOf(output);
     if (name.empty() || fs.findFile(directory, name)) throw Failure{output + ": File exists"};
     const platform::WriteOutcome out =
-        edit::writeNewFile(fs, directory, name, newContents(file, doc), file.identity);
+        edit::writeNewFile(fs, directory, name, newContents(file), file.identity);
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 
@@ -212,7 +245,8 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, b
     const LoadedFile first = load(fs, a, io.err);
     const LoadedFile second = load(fs, b, io.err);
     if ((first.version == nullptr) != (second.version == nullptr))
-        throw Failure{a + " and " + b + " are not the same kind of file (an overlay and a pilot file)"};
+        throw Failure{a + " and " + b +
+                      " are not the same kind of file (an overlay and a pilot file)"};
     const Difference d = compareDocuments(first.doc, second.doc);
     if (asPatch) {
         print(io.out, d.patch, json);
@@ -224,25 +258,28 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, b
 
 int apply(platform::FileSystem& fs, const std::string& path, const std::string& patchPath,
           const std::string& output, bool dryRun, Streams io) {
-    const LoadedFile file = load(fs, path, io.err);
+    LoadedFile file = load(fs, path, io.err, dryRun ? ToWrite::No : ToWrite::Yes);
     const std::string text = readPatchText(fs, patchPath, io.in);
     const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
-    const ParsedPatch patch =
-        endsWithIgnoringCase(patchPath, ".json") ? parseJsonPatch(text) : parseTomlPatch(text, shownName);
+    const ParsedPatch patch = endsWithIgnoringCase(patchPath, ".json")
+                                  ? parseJsonPatch(text)
+                                  : parseTomlPatch(text, shownName);
     if (!patch.error.empty()) throw Failure{shownName + ":" + patch.error};
-    Document doc = file.doc;
-    if (const auto failure = mergePatch(patch.table, doc))
+    // The patch goes into the loaded document; a dry run compares it with a copy.
+    const Document before = dryRun ? file.doc : Document{};
+    bool changed = false;
+    if (const auto failure = mergePatch(patch.table, file.doc, &changed))
         throw Failure{shownName + ":" + (failure->line ? std::to_string(failure->line) + ":" : "") +
                       " " + failure->message};
-    const Difference d = compareDocuments(file.doc, doc);
     if (dryRun) {
-        for (const std::string& line : d.lines) io.out << line << '\n';
+        for (const std::string& line : compareDocuments(before, file.doc).lines)
+            io.out << line << '\n';
         return 0;
     }
     if (!output.empty()) {
-        writeNewFile(fs, output, file, doc);
-    } else if (!d.lines.empty()) {
-        writeInto(fs, path, file, doc);
+        writeNewFile(fs, output, file);
+    } else if (changed) {
+        writeInto(fs, path, file);
     }
     return 0;
 }

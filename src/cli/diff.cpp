@@ -6,80 +6,68 @@ namespace velkaro::cli {
 
 namespace {
 
-// Labels are joined only for the fields that differ, from the keys on the
-// way down: "X-Wing.racks[3].x". Craft are named without the "craft." of the
-// table they sit in.
-struct Step {
-    std::string_view key;  // empty for a list entry
-    std::size_t index = 0;
-};
+// "X-Wing", "settings": how lines name a section.
+const std::string& labelOf(const Section& s) { return s.name; }
 
-std::string labelOf(const std::vector<Step>& path) {
-    std::string label;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const Step& s = path[i];
-        if (s.key.empty()) {
-            label += '[';
-            label += std::to_string(s.index);
-            label += ']';
-        } else if (!(i == 0 && s.key == "craft" && path.size() > 1)) {
-            if (!label.empty()) label += '.';
-            label += s.key;
-        }
+// "X-Wing.racks[3].x"
+std::string placeLabel(const Section& s, const Place& place) {
+    std::string label = labelOf(s);
+    label += '.';
+    if (place.list) {
+        label += place.list->key;
+        label += '[';
+        label += std::to_string(place.entry);
+        label += "].";
     }
+    label += place.field->key;
     return label;
 }
 
-struct Comparison {
-    std::vector<Step> path;
-    std::vector<std::string> lines;
-
-    void compare(const Document& a, const Document& b, Document& patch) {
-        if (a.is_object() && b.is_object()) {
-            for (const auto& [key, av] : a.items()) {
-                path.push_back({key});
-                const auto bv = b.find(key);
-                if (bv == b.end()) {
-                    lines.push_back(labelOf(path) + ": only in A");
-                } else if (av != *bv) {
-                    Document part;
-                    compare(av, *bv, part);
-                    if (!part.is_null()) patch[key] = std::move(part);
-                }
-                path.pop_back();
-            }
-            for (const auto& [key, bv] : b.items()) {
-                if (a.find(key) != a.end()) continue;
-                path.push_back({key});
-                lines.push_back(labelOf(path) + ": only in B");
-                path.pop_back();
-                patch[key] = bv;
-            }
-        } else if (a.is_array() && b.is_array() && a.size() == b.size()) {
-            for (std::size_t i = 0; i < a.size(); ++i) {
-                if (a[i] == b[i]) continue;
-                path.push_back({{}, i});
-                Document part;
-                compare(a[i], b[i], part);
-                if (!part.is_null()) patch[std::to_string(i)] = std::move(part);
-                path.pop_back();
-            }
-        } else if (a != b) {
-            lines.push_back(labelOf(path) + ": " + tomlValue(a) + " -> " + tomlValue(b));
-            patch = b;
-        }
+void compareSections(const Section& a, const Section& b, Difference& d) {
+    const auto places = placesOf(a.kind);
+    Section* changed = nullptr;
+    for (std::size_t p = 0; p < places.size(); ++p) {
+        if (a.values[p] == b.values[p]) continue;
+        const FieldSpec& field = *places[p].field;
+        d.lines.push_back(placeLabel(a, places[p]) + ": " + tomlValue(field, a.values[p]) + " -> " +
+                          tomlValue(field, b.values[p]));
+        if (!changed) changed = &d.patch.sections.emplace_back(emptySection(b.kind, b.name));
+        changed->values[p] = b.values[p];
+        changed->given[p] = true;
     }
-};
+}
+
+// The section of `doc` with the kind and name of `s`, looked for first at
+// `index`: two files of one release list their craft in the same order.
+const Section* counterpart(const Document& doc, const Section& s, std::size_t index) {
+    if (index < doc.sections.size()) {
+        const Section& same = doc.sections[index];
+        if (same.kind == s.kind && same.name == s.name) return &same;
+    }
+    return doc.find(s.kind, s.name);
+}
 
 }  // namespace
 
 Difference compareDocuments(const Document& a, const Document& b) {
-    Comparison c;
     Difference d;
-    c.compare(a, b, d.patch);
-    d.lines = std::move(c.lines);
-    if (d.patch.is_null()) d.patch = Document::object();
-    d.patch.erase("release");
+    if (a.release != b.release)
+        d.lines.push_back("release: " + tomlText(a.release) + " -> " + tomlText(b.release));
+    for (std::size_t i = 0; i < a.sections.size(); ++i) {
+        const Section& s = a.sections[i];
+        if (const Section* other = counterpart(b, s, i)) {
+            compareSections(s, *other, d);
+        } else {
+            d.lines.push_back(labelOf(s) + ": only in A");
+        }
+    }
+    for (std::size_t i = 0; i < b.sections.size(); ++i) {
+        const Section& s = b.sections[i];
+        if (counterpart(a, s, i)) continue;
+        d.lines.push_back(labelOf(s) + ": only in B");
+        d.patch.sections.push_back(s);
+        d.patch.sections.back().given.clear();
+    }
     return d;
 }
 

@@ -18,7 +18,9 @@ constexpr long long kI16High = std::numeric_limits<std::int16_t>::max();
 constexpr long long kI32Low = std::numeric_limits<std::int32_t>::min();
 constexpr long long kI32High = std::numeric_limits<std::int32_t>::max();
 
-constexpr FieldSpec i16(std::string_view key) { return {key, FieldKind::Integer, kI16Low, kI16High}; }
+constexpr FieldSpec i16(std::string_view key) {
+    return {key, FieldKind::Integer, kI16Low, kI16High};
+}
 constexpr FieldSpec u8(std::string_view key) { return {key, FieldKind::Integer, 0, 255}; }
 constexpr FieldSpec flag(std::string_view key) { return {key, FieldKind::Flag}; }
 constexpr FieldSpec text(std::string_view key, std::size_t width) {
@@ -26,10 +28,18 @@ constexpr FieldSpec text(std::string_view key, std::size_t width) {
 }
 
 constexpr std::array kCraftFields = {
-    text("short_name", 3),   text("long_name", 24), text("cockpit_file", 5),
-    i16("engine_power"),     i16("forward_shield"), i16("rear_shield"),
-    i16("hull"),             i16("speed"),          u8("acceleration"),
-    u8("roll"),              u8("pitch"),           u8("laser_link_mode"),
+    text("short_name", 3),
+    text("long_name", 24),
+    text("cockpit_file", 5),
+    i16("engine_power"),
+    i16("forward_shield"),
+    i16("rear_shield"),
+    i16("hull"),
+    i16("speed"),
+    u8("acceleration"),
+    u8("roll"),
+    u8("pitch"),
+    u8("laser_link_mode"),
     u8("laser_link_mode_byte2"),
 };
 constexpr std::array kEnergySlot = {FieldSpec{"type", FieldKind::EnergyType}, u8("start_rack"),
@@ -45,211 +55,277 @@ constexpr std::array kCraftLists = {
 constexpr std::array kSettingFields = {flag("unlimited_laser_power"), flag("unlimited_projectiles"),
                                        flag("mission_timer_disabled")};
 constexpr std::array kPilotFields = {
-    flag("killed"), flag("captured"), FieldSpec{"rank", FieldKind::Rank},
+    flag("killed"),
+    flag("captured"),
+    FieldSpec{"rank", FieldKind::Rank},
     FieldSpec{"score", FieldKind::Integer, kI32Low, kI32High},
     FieldSpec{"rating_points", FieldKind::Integer, 0, 65535},
 };
 
+constexpr std::size_t placeCount(std::span<const FieldSpec> fields,
+                                 std::span<const ListSpec> lists) {
+    std::size_t n = fields.size();
+    for (const ListSpec& list : lists) n += list.count * list.entry.size();
+    return n;
+}
+
+template <std::size_t N>
+constexpr std::array<Place, N> makePlaces(std::span<const FieldSpec> fields,
+                                          std::span<const ListSpec> lists) {
+    std::array<Place, N> places{};
+    std::size_t n = 0;
+    for (const FieldSpec& field : fields) places[n++] = {&field, nullptr, 0};
+    for (const ListSpec& list : lists)
+        for (std::size_t entry = 0; entry < list.count; ++entry)
+            for (const FieldSpec& field : list.entry) places[n++] = {&field, &list, entry};
+    return places;
+}
+
+constexpr auto kCraftPlaces =
+    makePlaces<placeCount(kCraftFields, kCraftLists)>(kCraftFields, kCraftLists);
+constexpr auto kSettingPlaces = makePlaces<kSettingFields.size()>(kSettingFields, {});
+constexpr auto kPilotPlaces = makePlaces<kPilotFields.size()>(kPilotFields, {});
+
 // The padding a write puts back after a text: blanks, or NULs for the long name.
 char fillOf(std::size_t width) { return width == ovl::layout::kLongName.size ? '\0' : ' '; }
 
-template <std::size_t N>
-std::string shownText(const ovl::FixedText<N>& field) {
-    std::string bytes = field.str();
-    const char fill = fillOf(N);
-    while (!bytes.empty() && bytes.back() == fill) bytes.pop_back();
-    return gameTextToUtf8(bytes);
-}
+FieldValue number(long long n) { return {n, {}}; }
 
 template <std::size_t N>
-ovl::FixedText<N> storedText(const Document& value) {
-    // Checked already: the value converts and fits.
-    return ovl::FixedText<N>(utf8ToGameText(value.get<std::string>()).value_or(""), fillOf(N));
+FieldValue shownText(const ovl::FixedText<N>& field) {
+    const auto& bytes = field.bytes();
+    std::size_t used = N;
+    const auto fill = static_cast<std::uint8_t>(fillOf(N));
+    while (used > 0 && bytes[used - 1] == fill) --used;
+    return {0, std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used))};
 }
 
 template <std::size_t N>
-Document weaponType(std::uint8_t code, const std::array<ovl::WeaponTypeName, N>& names) {
-    for (const auto& entry : names)
-        if (entry.code == code) return std::string(entry.text);
-    return code;
+ovl::FixedText<N> storedText(const FieldValue& value) {
+    return ovl::FixedText<N>(value.text, fillOf(N));
 }
 
-template <std::size_t N>
-std::uint8_t weaponCode(const Document& value, const std::array<ovl::WeaponTypeName, N>& names) {
-    if (value.is_number()) return value.get<std::uint8_t>();
-    for (const auto& entry : names)
-        if (entry.text == value.get<std::string>()) return entry.code;
-    return 0;
-}
-
-Document rank(std::uint8_t code) {
-    if (auto name = pilots::rankName(code)) return std::string(*name);
-    return code;
-}
-
-// Slot lists: the bytes of slot i in three parallel arrays.
-template <std::size_t N, std::size_t M>
-Document slots(const std::array<std::uint8_t, N>& type, const std::array<std::uint8_t, N>& start,
-               const std::array<std::uint8_t, N>& end,
-               const std::array<ovl::WeaponTypeName, M>& names) {
-    Document list = Document::array();
-    list.get_ref<Document::array_t&>().reserve(N);
-    for (std::size_t i = 0; i < N; ++i) {
-        Document& slot = list.emplace_back(Document::object());
-        slot.get_ref<Document::object_t&>().reserve(3);
-        slot["type"] = weaponType(type[i], names);
-        slot["start_rack"] = start[i];
-        slot["end_rack"] = end[i];
+// Values in the order of the places, and back.
+struct Cursor {
+    const std::vector<FieldValue>& values;
+    std::size_t at = 0;
+    long long next() { return values[at++].number; }
+    template <typename T>
+    T as() {
+        return static_cast<T>(next());
     }
-    return list;
-}
+    const FieldValue& value() { return values[at++]; }
+};
 
-template <std::size_t N, std::size_t M>
-void readSlots(const Document& list, std::array<std::uint8_t, N>& type,
-               std::array<std::uint8_t, N>& start, std::array<std::uint8_t, N>& end,
-               const std::array<ovl::WeaponTypeName, M>& names) {
-    for (std::size_t i = 0; i < N; ++i) {
-        type[i] = weaponCode(list[i]["type"], names);
-        start[i] = list[i]["start_rack"].get<std::uint8_t>();
-        end[i] = list[i]["end_rack"].get<std::uint8_t>();
+// Values into a section sized for its places, in the order of the places.
+struct Filler {
+    std::vector<FieldValue>& values;
+    std::size_t at = 0;
+    void number(long long n) { values[at++].number = n; }
+    template <std::size_t N>
+    void text(const ovl::FixedText<N>& field) {
+        values[at++] = shownText(field);
     }
-}
+};
 
-Document craftDocument(const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
-    // Built key by key: an initializer list would copy every value once more.
-    Document craft = Document::object();
-    craft.get_ref<Document::object_t&>().reserve(16);
-    craft["short_name"] = shownText(r.shortName);
-    craft["long_name"] = shownText(r.longName);
-    craft["cockpit_file"] = shownText(r.cockpitFileName);
-    craft["engine_power"] = r.enginePower;
-    craft["forward_shield"] = r.forwardShield;
-    craft["rear_shield"] = r.rearShield;
-    craft["hull"] = r.hull;
-    craft["speed"] = r.speed;
-    craft["acceleration"] = r.acceleration;
-    craft["roll"] = r.roll;
-    craft["pitch"] = r.pitch;
-    craft["laser_link_mode"] = r.laserLinkMode;
-    craft["laser_link_mode_byte2"] = r.laserLinkModeByte2;
-    craft["energy_weapons"] = slots(r.energyWeaponType, r.energyWeaponStartRack,
-                                    r.energyWeaponEndRack, ovl::kWeaponTypeNames);
-    craft["projectile_weapons"] = slots(r.projectileWeaponType, r.projectileWeaponStartRack,
-                                        r.projectileWeaponEndRack, ovl::kProjectileSlotNames);
-    Document& rackList = craft["racks"] = Document::array();
-    rackList.get_ref<Document::array_t&>().reserve(racks.size());
+Section craftSection(std::string name, const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
+    Section s{
+        SectionKind::Craft, std::move(name), std::vector<FieldValue>(kCraftPlaces.size()), {}};
+    Filler f{s.values};
+    f.text(r.shortName);
+    f.text(r.longName);
+    f.text(r.cockpitFileName);
+    for (long long n : {r.enginePower, r.forwardShield, r.rearShield, r.hull, r.speed}) f.number(n);
+    for (std::uint8_t n : {r.acceleration, r.roll, r.pitch, r.laserLinkMode, r.laserLinkModeByte2})
+        f.number(n);
+    for (std::size_t i = 0; i < ovl::kEnergyWeaponSlots; ++i) {
+        f.number(r.energyWeaponType[i]);
+        f.number(r.energyWeaponStartRack[i]);
+        f.number(r.energyWeaponEndRack[i]);
+    }
+    for (std::size_t i = 0; i < ovl::kProjectileWeaponSlots; ++i) {
+        f.number(r.projectileWeaponType[i]);
+        f.number(r.projectileWeaponStartRack[i]);
+        f.number(r.projectileWeaponEndRack[i]);
+    }
     for (const ovl::RackEntry& rack : racks) {
-        Document& entry = rackList.emplace_back(Document::object());
-        entry.get_ref<Document::object_t&>().reserve(4);
-        entry["x"] = rack.x;
-        entry["y"] = rack.y;
-        entry["z"] = rack.z;
-        entry["projectiles"] = rack.projectileCount;
+        f.number(rack.x);
+        f.number(rack.y);
+        f.number(rack.z);
+        f.number(rack.projectileCount);
     }
-    return craft;
+    return s;
 }
 
-void readCraft(const Document& craft, ovl::ShipRecord& r, ovl::ShipRacks& racks) {
-    r.shortName = storedText<3>(craft["short_name"]);
-    r.longName = storedText<24>(craft["long_name"]);
-    r.cockpitFileName = storedText<5>(craft["cockpit_file"]);
-    r.enginePower = craft["engine_power"].get<std::int16_t>();
-    r.forwardShield = craft["forward_shield"].get<std::int16_t>();
-    r.rearShield = craft["rear_shield"].get<std::int16_t>();
-    r.hull = craft["hull"].get<std::int16_t>();
-    r.speed = craft["speed"].get<std::int16_t>();
-    r.acceleration = craft["acceleration"].get<std::uint8_t>();
-    r.roll = craft["roll"].get<std::uint8_t>();
-    r.pitch = craft["pitch"].get<std::uint8_t>();
-    r.laserLinkMode = craft["laser_link_mode"].get<std::uint8_t>();
-    r.laserLinkModeByte2 = craft["laser_link_mode_byte2"].get<std::uint8_t>();
-    readSlots(craft["energy_weapons"], r.energyWeaponType, r.energyWeaponStartRack,
-              r.energyWeaponEndRack, ovl::kWeaponTypeNames);
-    readSlots(craft["projectile_weapons"], r.projectileWeaponType, r.projectileWeaponStartRack,
-              r.projectileWeaponEndRack, ovl::kProjectileSlotNames);
-    for (std::size_t i = 0; i < racks.size(); ++i) {
-        const Document& rack = craft["racks"][i];
-        racks[i] = {rack["x"].get<std::int16_t>(), rack["y"].get<std::int16_t>(),
-                    rack["z"].get<std::int16_t>(), rack["projectiles"].get<std::int16_t>()};
+void readCraft(const Section& s, ovl::ShipRecord& r, ovl::ShipRacks& racks) {
+    Cursor c{s.values};
+    r.shortName = storedText<3>(c.value());
+    r.longName = storedText<24>(c.value());
+    r.cockpitFileName = storedText<5>(c.value());
+    for (std::int16_t* n : {&r.enginePower, &r.forwardShield, &r.rearShield, &r.hull, &r.speed})
+        *n = c.as<std::int16_t>();
+    for (std::uint8_t* n :
+         {&r.acceleration, &r.roll, &r.pitch, &r.laserLinkMode, &r.laserLinkModeByte2})
+        *n = c.as<std::uint8_t>();
+    for (std::size_t i = 0; i < ovl::kEnergyWeaponSlots; ++i) {
+        r.energyWeaponType[i] = c.as<std::uint8_t>();
+        r.energyWeaponStartRack[i] = c.as<std::uint8_t>();
+        r.energyWeaponEndRack[i] = c.as<std::uint8_t>();
     }
+    for (std::size_t i = 0; i < ovl::kProjectileWeaponSlots; ++i) {
+        r.projectileWeaponType[i] = c.as<std::uint8_t>();
+        r.projectileWeaponStartRack[i] = c.as<std::uint8_t>();
+        r.projectileWeaponEndRack[i] = c.as<std::uint8_t>();
+    }
+    for (ovl::RackEntry& rack : racks)
+        for (std::int16_t* n : {&rack.x, &rack.y, &rack.z, &rack.projectileCount})
+            *n = c.as<std::int16_t>();
+}
+
+template <std::size_t N>
+std::string_view weaponName(long long code, const std::array<ovl::WeaponTypeName, N>& names) {
+    for (const auto& entry : names)
+        if (entry.code == code) return entry.text;
+    return {};
 }
 
 }  // namespace
 
-std::span<const FieldSpec> craftFields() { return kCraftFields; }
-std::span<const ListSpec> craftLists() { return kCraftLists; }
-std::span<const FieldSpec> settingFields() { return kSettingFields; }
-std::span<const FieldSpec> pilotFields() { return kPilotFields; }
+std::span<const FieldSpec> fieldsOf(SectionKind kind) {
+    switch (kind) {
+        case SectionKind::Settings: return kSettingFields;
+        case SectionKind::Craft: return kCraftFields;
+        case SectionKind::Pilot: return kPilotFields;
+    }
+    return {};
+}
+
+std::span<const ListSpec> listsOf(SectionKind kind) {
+    if (kind == SectionKind::Craft) return kCraftLists;
+    return {};
+}
+
+std::span<const Place> placesOf(SectionKind kind) {
+    switch (kind) {
+        case SectionKind::Settings: return kSettingPlaces;
+        case SectionKind::Craft: return kCraftPlaces;
+        case SectionKind::Pilot: return kPilotPlaces;
+    }
+    return {};
+}
+
+std::size_t placeIndex(SectionKind kind, const ListSpec* list, std::size_t entry,
+                       const FieldSpec& field) {
+    const auto fields = fieldsOf(kind);
+    if (!list) return static_cast<std::size_t>(&field - fields.data());
+    std::size_t index = fields.size();
+    for (const ListSpec& before : listsOf(kind)) {
+        if (&before == list) break;
+        index += before.count * before.entry.size();
+    }
+    return index + entry * list->entry.size() +
+           static_cast<std::size_t>(&field - list->entry.data());
+}
+
+namespace {
+
+template <typename Sections>
+auto findIn(Sections& sections, SectionKind kind, std::string_view name) -> decltype(&sections[0]) {
+    for (auto& s : sections)
+        if (s.kind == kind && s.name == name) return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+Section* Document::find(SectionKind kind, std::string_view name) {
+    return findIn(sections, kind, name);
+}
+
+const Section* Document::find(SectionKind kind, std::string_view name) const {
+    return findIn(sections, kind, name);
+}
+
+Section emptySection(SectionKind kind, std::string name) {
+    const std::size_t n = placesOf(kind).size();
+    return {kind, std::move(name), std::vector<FieldValue>(n), std::vector<bool>(n, false)};
+}
 
 Document overlayDocument(const ovl::OverlayContents& c) {
     Document doc;
-    doc["release"] = std::string(c.version->versionCode);
-    doc["settings"] = {
-        {"unlimited_laser_power", c.settings.unlimitedLaserPower},
-        {"unlimited_projectiles", c.settings.unlimitedProjectiles},
-        {"mission_timer_disabled", c.settings.missionTimerDisabled},
-    };
-    Document craft = Document::object();
+    doc.release = std::string(c.version->versionCode);
     const auto names = ovl::craftListNames(*c.version);
+    doc.sections.reserve(names.size() + 1);
+    doc.sections.push_back(
+        {SectionKind::Settings,
+         "settings",
+         {number(c.settings.unlimitedLaserPower), number(c.settings.unlimitedProjectiles),
+          number(c.settings.missionTimerDisabled)},
+         {}});
     for (std::size_t i = 0; i < names.size(); ++i)
-        craft[names[i]] = craftDocument(c.ships[i], c.racks[i]);
-    doc["craft"] = std::move(craft);
+        doc.sections.push_back(craftSection(names[i], c.ships[i], c.racks[i]));
     return doc;
 }
 
 Document pilotDocument(const pilots::PilotRecord& p) {
     Document doc;
-    doc["pilot"] = {
-        {"killed", p.killed},
-        {"captured", p.captured},
-        {"rank", rank(p.rankCode)},
-        {"score", p.score},
-        {"rating_points", p.ratingPoints},
-    };
+    doc.sections.push_back({SectionKind::Pilot,
+                            "pilot",
+                            {number(p.killed), number(p.captured), number(p.rankCode),
+                             number(p.score), number(p.ratingPoints)},
+                            {}});
     return doc;
 }
 
 ovl::OverlayContents overlayFromDocument(const Document& doc, const ovl::GameVersion& version) {
     ovl::OverlayContents c;
     c.version = &version;
-    const Document& s = doc["settings"];
-    c.settings.unlimitedLaserPower = s["unlimited_laser_power"].get<bool>();
-    c.settings.unlimitedProjectiles = s["unlimited_projectiles"].get<bool>();
-    c.settings.missionTimerDisabled = s["mission_timer_disabled"].get<bool>();
-    const auto names = ovl::craftListNames(version);
-    c.ships.resize(names.size());
-    c.racks.resize(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i)
-        readCraft(doc["craft"][names[i]], c.ships[i], c.racks[i]);
+    const std::vector<FieldValue>& s = doc.sections.front().values;
+    c.settings.unlimitedLaserPower = s[0].number != 0;
+    c.settings.unlimitedProjectiles = s[1].number != 0;
+    c.settings.missionTimerDisabled = s[2].number != 0;
+    const std::size_t count = doc.sections.size() - 1;
+    c.ships.resize(count);
+    c.racks.resize(count);
+    for (std::size_t i = 0; i < count; ++i) readCraft(doc.sections[i + 1], c.ships[i], c.racks[i]);
     return c;
 }
 
 pilots::PilotRecord pilotFromDocument(const Document& doc) {
-    const Document& p = doc["pilot"];
+    Cursor c{doc.sections.front().values};
     pilots::PilotRecord r;
-    r.killed = p["killed"].get<bool>();
-    r.captured = p["captured"].get<bool>();
-    r.rankCode = p["rank"].is_number() ? p["rank"].get<std::uint8_t>()
-                                       : pilots::rankCodeOf(p["rank"].get<std::string>());
-    r.score = p["score"].get<std::int32_t>();
-    r.ratingPoints = p["rating_points"].get<std::uint16_t>();
+    r.killed = c.next() != 0;
+    r.captured = c.next() != 0;
+    r.rankCode = c.as<std::uint8_t>();
+    r.score = c.as<std::int32_t>();
+    r.ratingPoints = c.as<std::uint16_t>();
     return r;
+}
+
+std::string_view nameOfCode(FieldKind kind, long long code) {
+    switch (kind) {
+        case FieldKind::EnergyType: return weaponName(code, ovl::kWeaponTypeNames);
+        case FieldKind::ProjectileType: return weaponName(code, ovl::kProjectileSlotNames);
+        case FieldKind::Rank:
+            if (code < 0 || code > 255) return {};
+            return pilots::rankName(static_cast<std::uint8_t>(code)).value_or(std::string_view{});
+        default: return {};
+    }
 }
 
 Checked checkText(const FieldSpec& spec, std::string_view utf8) {
     std::string why;
-    const auto bytes = utf8ToGameText(utf8, &why);
+    auto bytes = utf8ToGameText(utf8, &why);
     if (!bytes) return {{}, why};
-    std::string stored = *bytes;
-    if (stored.size() > spec.width) {
+    if (bytes->size() > spec.width) {
         std::string why = "\"";
-        why.append(utf8).append("\" is ").append(std::to_string(stored.size()));
+        why.append(utf8).append("\" is ").append(std::to_string(bytes->size()));
         why.append(" characters, the field holds ").append(std::to_string(spec.width));
         return {{}, why};
     }
     const char fill = fillOf(spec.width);
-    while (!stored.empty() && stored.back() == fill) stored.pop_back();
-    return {gameTextToUtf8(stored), {}};
+    while (!bytes->empty() && bytes->back() == fill) bytes->pop_back();
+    return {{0, std::move(*bytes)}, {}};
 }
 
 Checked checkInteger(const FieldSpec& spec, long long value) {
@@ -259,32 +335,32 @@ Checked checkInteger(const FieldSpec& spec, long long value) {
         return {{},
                 std::to_string(value) + " is outside " + std::to_string(low) + " to " +
                     std::to_string(high)};
-    const auto code = static_cast<std::uint8_t>(value);
-    switch (spec.kind) {
-    case FieldKind::EnergyType: return {weaponType(code, ovl::kWeaponTypeNames), {}};
-    case FieldKind::ProjectileType: return {weaponType(code, ovl::kProjectileSlotNames), {}};
-    case FieldKind::Rank: return {rank(code), {}};
-    default: return {value, {}};
-    }
+    return {number(value), {}};
 }
 
 Checked checkName(const FieldSpec& spec, std::string_view name) {
     std::string known;
-    auto lookUp = [&](const auto& names, auto textOf) -> Checked {
+    auto lookUp = [&](const auto& names, auto textOf, auto codeOf) -> Checked {
+        long long code = 0;
         for (const auto& entry : names) {
-            if (textOf(entry) == name) return {std::string(name), {}};
+            if (textOf(entry) == name) return {number(codeOf(entry, code)), {}};
             known += (known.empty() ? "\"" : ", \"") + std::string(textOf(entry)) + "\"";
+            ++code;
         }
         std::string why = "unknown name \"";
         why.append(name).append("\" (known: ").append(known).append(", or a number)");
         return {{}, why};
     };
     auto weaponText = [](const ovl::WeaponTypeName& e) { return e.text; };
+    auto weaponCode = [](const ovl::WeaponTypeName& e, long long) -> long long { return e.code; };
+    auto rankText = [](std::string_view n) { return n; };
+    auto rankCode = [](std::string_view, long long index) { return index; };
     switch (spec.kind) {
-    case FieldKind::EnergyType: return lookUp(ovl::kWeaponTypeNames, weaponText);
-    case FieldKind::ProjectileType: return lookUp(ovl::kProjectileSlotNames, weaponText);
-    case FieldKind::Rank: return lookUp(pilots::kRankNames, [](std::string_view n) { return n; });
-    default: return {{}, "expected a number"};
+        case FieldKind::EnergyType: return lookUp(ovl::kWeaponTypeNames, weaponText, weaponCode);
+        case FieldKind::ProjectileType:
+            return lookUp(ovl::kProjectileSlotNames, weaponText, weaponCode);
+        case FieldKind::Rank: return lookUp(pilots::kRankNames, rankText, rankCode);
+        default: return {{}, "expected a number"};
     }
 }
 

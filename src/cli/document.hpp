@@ -1,23 +1,23 @@
 #pragma once
-// The readable form of what the program owns in a file: the tree that dump
-// prints, diff compares and a patch changes. Keys and their order are the
-// same in TOML and JSON.
+// The readable form of what the program owns in a file: what dump prints,
+// diff compares and a patch changes. A document is flat: each section (the
+// settings, one craft, the pilot) holds one value for each place of its
+// kind, in the order dump writes them, so comparing two documents is
+// comparing values place by place. Keys and their order are the same in
+// TOML and JSON.
 
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "ovl/overlay_file.hpp"
 #include "pilots/pilot_file.hpp"
 
 namespace velkaro::cli {
 
-using Document = nlohmann::ordered_json;
-
-// How a value of the tree is checked and turned back into bytes.
+// How a value is checked, shown and turned back into bytes.
 enum class FieldKind { Flag, Integer, Text, EnergyType, ProjectileType, Rank };
 
 struct FieldSpec {
@@ -35,23 +35,72 @@ struct ListSpec {
     std::span<const FieldSpec> entry;
 };
 
-std::span<const FieldSpec> craftFields();
-std::span<const ListSpec> craftLists();
-std::span<const FieldSpec> settingFields();
-std::span<const FieldSpec> pilotFields();
+enum class SectionKind { Settings, Craft, Pilot };
+
+std::span<const FieldSpec> fieldsOf(SectionKind kind);
+std::span<const ListSpec> listsOf(SectionKind kind);
+
+// Where a value sits in its section: a field of its own, or a field of one
+// entry of a list. Places of fields of their own come first, then the lists'
+// entries in order.
+struct Place {
+    const FieldSpec* field;
+    const ListSpec* list;  // null for a field of its own
+    std::size_t entry = 0;
+};
+std::span<const Place> placesOf(SectionKind kind);
+// The index of a place; `list` null for a field of its own.
+std::size_t placeIndex(SectionKind kind, const ListSpec* list, std::size_t entry,
+                       const FieldSpec& field);
+
+// A flag (0 or 1), a number, or a weapon type or rank code in `number`; a
+// text as the game's bytes without the padding that writing puts back.
+struct FieldValue {
+    long long number = 0;
+    std::string text;
+    bool operator==(const FieldValue&) const = default;
+};
+
+struct Section {
+    SectionKind kind;
+    std::string name;                // the craft's list text; "settings", "pilot"
+    std::vector<FieldValue> values;  // one for each place of the kind
+    // In a patch, the places it names; empty when every place is given (a
+    // whole section, as dump writes it).
+    std::vector<bool> given;
+
+    bool isGiven(std::size_t place) const { return given.empty() || given[place]; }
+    bool operator==(const Section&) const = default;
+};
+
+struct Document {
+    std::string release;            // an overlay file's; empty for a pilot file and in a patch
+    std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
+
+    Section* find(SectionKind kind, std::string_view name);
+    const Section* find(SectionKind kind, std::string_view name) const;
+    bool operator==(const Document&) const = default;
+};
+
+// The section of a kind with every value zero; `given` set to none.
+Section emptySection(SectionKind kind, std::string name);
 
 Document overlayDocument(const ovl::OverlayContents& contents);
 Document pilotDocument(const pilots::PilotRecord& pilot);
 
-// The inverse of the above for a document whose values passed checkValue.
+// The inverse of the above for a document of the release whose values are
+// in range.
 ovl::OverlayContents overlayFromDocument(const Document& doc, const ovl::GameVersion& version);
 pilots::PilotRecord pilotFromDocument(const Document& doc);
 
-// The document value a patch value stands for, in the form a dump writes
-// (a weapon code that has a name becomes the name, a text loses the padding
-// that writing puts back); or an error message for a user.
+// A weapon type's or rank's name where its code has one.
+std::string_view nameOfCode(FieldKind kind, long long code);
+
+// A patch value checked against its field, as the document holds it (a text
+// loses the padding that writing puts back, a name becomes its code); or an
+// error message for a user.
 struct Checked {
-    Document value;
+    FieldValue value;
     std::string error;  // empty when value is good
 };
 Checked checkText(const FieldSpec& spec, std::string_view utf8);

@@ -11,26 +11,28 @@ namespace {
 
 template <typename Spec>
 const Spec* findSpec(std::span<const Spec> specs, std::string_view key) {
-    auto it = std::find_if(specs.begin(), specs.end(), [key](const Spec& s) { return s.key == key; });
+    auto it =
+        std::find_if(specs.begin(), specs.end(), [key](const Spec& s) { return s.key == key; });
     return it == specs.end() ? nullptr : &*it;
 }
 
 class Merger {
 public:
     std::optional<PatchFailure> failure;
+    bool changed = false;  // some value now differs from what the document held
 
     bool top(const toml::table& patch, Document& doc) {
-        const bool overlay = doc.contains("release");
+        const bool overlay = !doc.release.empty();
         for (auto&& [k, node] : patch) {
             const std::string key(k.str());
             if (overlay && key == "release") {
-                if (!release(node, doc["release"].get<std::string>())) return false;
+                if (!release(node, doc.release)) return false;
             } else if (overlay && key == "settings") {
-                if (!fields(node, settingFields(), {}, doc["settings"], "settings")) return false;
+                if (!section(node, *doc.find(SectionKind::Settings, "settings"))) return false;
             } else if (overlay && key == "craft") {
-                if (!crafts(node, doc["craft"], doc["release"].get<std::string>())) return false;
+                if (!crafts(node, doc)) return false;
             } else if (!overlay && key == "pilot") {
-                if (!fields(node, pilotFields(), {}, doc["pilot"], "pilot")) return false;
+                if (!section(node, *doc.find(SectionKind::Pilot, "pilot"))) return false;
             } else {
                 return fail(node, "unknown key \"" + key + "\" for " +
                                       (overlay ? "an overlay file" : "a pilot file"));
@@ -40,6 +42,12 @@ public:
     }
 
 private:
+    void take(FieldValue& slot, FieldValue value) {
+        if (slot == value) return;
+        slot = std::move(value);
+        changed = true;
+    }
+
     bool fail(const toml::node& at, std::string message) {
         failure = PatchFailure{lineOf(at), std::move(message)};
         return false;
@@ -54,50 +62,75 @@ private:
         return true;
     }
 
-    bool crafts(const toml::node& node, Document& craft, const std::string& fileRelease) {
+    bool crafts(const toml::node& node, Document& doc) {
         const auto* table = node.as_table();
         if (!table) return fail(node, "craft: expected a table of craft by name");
         for (auto&& [k, v] : *table) {
-            const std::string name(k.str());
-            if (!craft.contains(name))
-                return fail(v, "release " + fileRelease + " has no craft \"" + name + "\"");
-            if (!fields(v, craftFields(), craftLists(), craft[name], name)) return false;
+            Section* craft = doc.find(SectionKind::Craft, k.str());
+            if (!craft)
+                return fail(
+                    v, "release " + doc.release + " has no craft \"" + std::string(k.str()) + "\"");
+            if (!section(v, *craft)) return false;
         }
         return true;
     }
 
-    bool fields(const toml::node& node, std::span<const FieldSpec> specs,
-                std::span<const ListSpec> lists, Document& target, const std::string& label) {
+    // Where a value sits, as messages name it: "X-Wing.racks[3].x". Made
+    // into text only for a message, as most patches have none.
+    struct Where {
+        std::string_view section;
+        std::string_view list;  // empty for a field of the section's own
+        std::size_t entry = kNoEntry;
+
+        std::string text(std::string_view key = {}) const {
+            std::string out(section);
+            if (!list.empty()) out.append(".").append(list);
+            if (entry != kNoEntry) out.append("[").append(std::to_string(entry)).append("]");
+            if (!key.empty()) out.append(".").append(key);
+            return out;
+        }
+    };
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+
+    bool section(const toml::node& node, Section& target) {
+        return fields(node, target, fieldsOf(target.kind), listsOf(target.kind), nullptr,
+                      {target.name, {}});
+    }
+
+    // The fields of a section (`list` null) or of one entry of a list.
+    bool fields(const toml::node& node, Section& target, std::span<const FieldSpec> specs,
+                std::span<const ListSpec> lists, const ListSpec* list, const Where& where) {
         const auto* table = node.as_table();
-        if (!table) return fail(node, label + ": expected a table");
+        if (!table) return fail(node, where.text() + ": expected a table");
         for (auto&& [k, v] : *table) {
-            const std::string key(k.str());
-            const std::string sub = label + "." + key;
+            const std::string_view key = k.str();
             if (const FieldSpec* spec = findSpec(specs, key)) {
-                if (!value(v, *spec, target[key], sub)) return false;
-            } else if (const ListSpec* list = findSpec(lists, key)) {
-                if (!entries(v, *list, target[key], sub)) return false;
+                const std::size_t entry = list ? where.entry : 0;
+                FieldValue& slot = target.values[placeIndex(target.kind, list, entry, *spec)];
+                if (!value(v, *spec, slot, [&] { return where.text(key); })) return false;
+            } else if (const ListSpec* inner = findSpec(lists, key)) {
+                if (!entries(v, *inner, target, {where.section, inner->key, kNoEntry}))
+                    return false;
             } else {
-                return fail(v, "unknown key \"" + key + "\" in " + label);
+                return fail(v, "unknown key \"" + std::string(key) + "\" in " + where.text());
             }
         }
         return true;
     }
 
-    bool entries(const toml::node& node, const ListSpec& list, Document& target,
-                 const std::string& label) {
-        auto entryLabel = [&label](std::size_t i) {
-            std::string entry = label;
-            entry.append("[").append(std::to_string(i)).append("]");
-            return entry;
+    bool entries(const toml::node& node, const ListSpec& list, Section& target,
+                 const Where& where) {
+        auto entry = [&](const toml::node& v, std::size_t i) {
+            return fields(v, target, list.entry, {}, &list, {where.section, where.list, i});
         };
         if (const auto* array = node.as_array()) {
             if (array->size() != list.count)
-                return fail(node, label + ": a list needs " + std::to_string(list.count) +
-                                      " entries, this has " + std::to_string(array->size()) +
-                                      " (a table keyed by index changes only the entries it names)");
+                return fail(node,
+                            where.text() + ": a list needs " + std::to_string(list.count) +
+                                " entries, this has " + std::to_string(array->size()) +
+                                " (a table keyed by index changes only the entries it names)");
             for (std::size_t i = 0; i < list.count; ++i)
-                if (!fields(*array->get(i), list.entry, {}, target[i], entryLabel(i))) return false;
+                if (!entry(*array->get(i), i)) return false;
             return true;
         }
         if (const auto* table = node.as_table()) {
@@ -106,54 +139,64 @@ private:
                 std::size_t index = 0;
                 const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
                 if (ec != std::errc{} || end != key.data() + key.size() || index >= list.count)
-                    return fail(v, label + ": no entry \"" + std::string(key) + "\" (0 to " +
+                    return fail(v, where.text() + ": no entry \"" + std::string(key) + "\" (0 to " +
                                        std::to_string(list.count - 1) + ")");
-                if (!fields(v, list.entry, {}, target[index], entryLabel(index))) return false;
+                if (!entry(v, index)) return false;
             }
             return true;
         }
-        return fail(node, label + ": expected a list or a table keyed by index");
+        return fail(node, where.text() + ": expected a list or a table keyed by index");
     }
 
-    bool value(const toml::node& node, const FieldSpec& spec, Document& slot,
-               const std::string& label) {
+    template <typename Label>
+    bool value(const toml::node& node, const FieldSpec& spec, FieldValue& slot, Label label) {
         Checked checked;
         switch (spec.kind) {
-        case FieldKind::Flag:
-            if (!node.is_boolean()) return fail(node, label + ": expected true or false");
-            slot = node.as_boolean()->get();
-            return true;
-        case FieldKind::Integer:
-            if (!node.is_integer()) return fail(node, label + ": expected a whole number");
-            checked = checkInteger(spec, node.as_integer()->get());
-            break;
-        case FieldKind::Text:
-            if (!node.is_string()) return fail(node, label + ": expected a text");
-            checked = checkText(spec, node.as_string()->get());
-            break;
-        case FieldKind::EnergyType:
-        case FieldKind::ProjectileType:
-        case FieldKind::Rank:
-            if (node.is_integer()) {
-                checked = checkInteger(spec, node.as_integer()->get());
-            } else if (node.is_string()) {
-                checked = checkName(spec, node.as_string()->get());
-            } else {
-                return fail(node, label + ": expected a name or a number");
+            case FieldKind::Flag:
+                if (!node.is_boolean()) return fail(node, label() + ": expected true or false");
+                take(slot, {node.as_boolean()->get() ? 1 : 0, {}});
+                return true;
+            case FieldKind::Integer: {
+                const auto* integer = node.as_integer();
+                if (!integer) return fail(node, label() + ": expected a whole number");
+                // Most values of a patch are numbers in range: taken without a Checked.
+                const long long n = integer->get();
+                if (n < spec.low || n > spec.high)
+                    return fail(node, label() + ": " + checkInteger(spec, n).error);
+                if (slot.number != n) {
+                    slot.number = n;
+                    changed = true;
+                }
+                return true;
             }
-            break;
+            case FieldKind::Text:
+                if (!node.is_string()) return fail(node, label() + ": expected a text");
+                checked = checkText(spec, node.as_string()->get());
+                break;
+            case FieldKind::EnergyType:
+            case FieldKind::ProjectileType:
+            case FieldKind::Rank:
+                if (node.is_integer()) {
+                    checked = checkInteger(spec, node.as_integer()->get());
+                } else if (node.is_string()) {
+                    checked = checkName(spec, node.as_string()->get());
+                } else {
+                    return fail(node, label() + ": expected a name or a number");
+                }
+                break;
         }
-        if (!checked.error.empty()) return fail(node, label + ": " + checked.error);
-        slot = std::move(checked.value);
+        if (!checked.error.empty()) return fail(node, label() + ": " + checked.error);
+        take(slot, std::move(checked.value));
         return true;
     }
 };
 
 }  // namespace
 
-std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc) {
+std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc, bool* changed) {
     Merger merger;
     merger.top(patch, doc);
+    if (changed) *changed = merger.changed;
     return merger.failure;
 }
 

@@ -2,10 +2,10 @@
 // Putting a patch into a file's document, checking every value against the
 // field it names before anything is changed.
 
+#include <toml++/toml.h>
+
 #include <optional>
 #include <string>
-
-#include <toml++/toml.h>
 
 #include "cli/document.hpp"
 
@@ -16,7 +16,9 @@ struct PatchFailure {
     std::string message;
 };
 
-// On failure `doc` may hold part of the patch; callers use a copy.
-std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc);
+// On failure `doc` may hold part of the patch. `changed`, when given, tells
+// whether a value of `doc` now differs from what it was.
+std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc,
+                                       bool* changed = nullptr);
 
 }  // namespace velkaro::cli

@@ -1,10 +1,10 @@
 #include "cli/toml_text.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
-#include <limits>
-#include <utility>
 
+#include "cli/game_text.hpp"
 #include "text/code_page.hpp"
 
 namespace velkaro::cli {
@@ -50,139 +50,106 @@ std::string keyText(std::string_view key) {
     return out;
 }
 
-void appendValue(std::string& out, const Document& v);
+void appendNumber(std::string& out, long long n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end);
+}
 
-void appendInlineTable(std::string& out, const Document& obj) {
-    if (obj.empty()) {
-        out += "{}";
-        return;
+void appendFieldValue(std::string& out, const FieldSpec& field, const FieldValue& value) {
+    switch (field.kind) {
+        case FieldKind::Flag: out += value.number ? "true" : "false"; return;
+        case FieldKind::Text: appendTomlString(out, gameTextToUtf8(value.text)); return;
+        case FieldKind::Integer: appendNumber(out, value.number); return;
+        case FieldKind::EnergyType:
+        case FieldKind::ProjectileType:
+        case FieldKind::Rank:
+            if (const std::string_view name = nameOfCode(field.kind, value.number); !name.empty()) {
+                appendTomlString(out, name);
+            } else {
+                appendNumber(out, value.number);
+            }
+            return;
     }
+}
+
+// "settings", "craft.\"X-Wing\"": the table a section is written as.
+std::string tablePath(const Section& s) {
+    if (s.kind != SectionKind::Craft) return s.name;
+    return "craft." + keyText(s.name);
+}
+
+void appendHeader(std::string& out, std::string_view path) {
+    if (!out.empty()) out += '\n';
+    out += '[';
+    out += path;
+    out += "]\n";
+}
+
+void appendAssignment(std::string& out, const FieldSpec& field, const FieldValue& value) {
+    appendKey(out, field.key);
+    out += " = ";
+    appendFieldValue(out, field, value);
+    out += '\n';
+}
+
+// The given fields of one list entry: "{ x = 10, z = 3 }".
+void appendEntry(std::string& out, const Section& s, std::size_t first, std::size_t count) {
+    const auto places = placesOf(s.kind);
     out += "{ ";
-    bool first = true;
-    for (const auto& [k, v] : obj.items()) {
-        if (!first) out += ", ";
-        first = false;
-        appendKey(out, k);
+    bool any = false;
+    for (std::size_t p = first; p < first + count; ++p) {
+        if (!s.isGiven(p)) continue;
+        if (any) out += ", ";
+        any = true;
+        appendKey(out, places[p].field->key);
         out += " = ";
-        appendValue(out, v);
+        appendFieldValue(out, *places[p].field, s.values[p]);
     }
     out += " }";
 }
 
-void appendValue(std::string& out, const Document& v) {
-    switch (v.type()) {
-    case Document::value_t::object: appendInlineTable(out, v); return;
-    case Document::value_t::array:
-        out += '[';
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            if (i) out += ", ";
-            appendValue(out, v[i]);
-        }
-        out += ']';
-        return;
-    case Document::value_t::string: appendTomlString(out, v.get_ref<const std::string&>()); return;
-    case Document::value_t::boolean: out += v.get<bool>() ? "true" : "false"; return;
-    case Document::value_t::number_integer: out += std::to_string(v.get<std::int64_t>()); return;
-    case Document::value_t::number_unsigned: out += std::to_string(v.get<std::uint64_t>()); return;
-    default: out += v.dump(); return;
+bool anyGiven(const Section& s, std::size_t first, std::size_t count) {
+    for (std::size_t p = first; p < first + count; ++p)
+        if (s.isGiven(p)) return true;
+    return false;
+}
+
+// A whole section as dump writes it, lists one entry a line; of a section of
+// a patch, the fields it names under its header (left out when it names only
+// list entries), then each list it changes as a table keyed by index.
+void appendSection(std::string& out, const Section& s) {
+    const auto fields = fieldsOf(s.kind);
+    const std::string path = tablePath(s);
+    const bool whole = s.given.empty();
+    if (whole || anyGiven(s, 0, fields.size())) {
+        appendHeader(out, path);
+        for (std::size_t p = 0; p < fields.size(); ++p)
+            if (s.isGiven(p)) appendAssignment(out, fields[p], s.values[p]);
     }
-}
-
-bool isTableList(const Document& v) {
-    return v.is_array() && !v.empty() && v.front().is_object();
-}
-
-bool onlyTables(const Document& v) {
-    return v.is_object() && !v.empty() &&
-           std::all_of(v.begin(), v.end(), [](const Document& e) { return e.is_object(); });
-}
-
-// Tables of the first two levels ([settings], [craft."X-Wing"]) get a
-// section, and so does a table of tables inside a craft (the racks of a
-// patch, keyed by index); everything deeper is written inline.
-bool isSection(const Document& v, int depth) {
-    return v.is_object() && (depth < 2 || (depth == 2 && onlyTables(v)));
-}
-
-void writeTable(std::string& out, const Document& table, const std::string& path, int depth) {
-    for (const auto& [k, v] : table.items()) {
-        if (isSection(v, depth)) continue;
-        appendKey(out, k);
-        out += " = ";
-        if (isTableList(v)) {
-            out += "[\n";
-            for (const auto& entry : v) {
+    std::size_t first = fields.size();
+    for (const ListSpec& list : listsOf(s.kind)) {
+        const std::size_t width = list.entry.size();
+        if (whole) {
+            appendKey(out, list.key);
+            out += " = [\n";
+            for (std::size_t e = 0; e < list.count; ++e) {
                 out += "    ";
-                appendInlineTable(out, entry);
+                appendEntry(out, s, first + e * width, width);
                 out += ",\n";
             }
             out += "]\n";
-        } else {
-            appendValue(out, v);
-            out += '\n';
+        } else if (anyGiven(s, first, list.count * width)) {
+            appendHeader(out, path + "." + keyText(list.key));
+            for (std::size_t e = 0; e < list.count; ++e) {
+                if (!anyGiven(s, first + e * width, width)) continue;
+                appendNumber(out, static_cast<long long>(e));
+                out += " = ";
+                appendEntry(out, s, first + e * width, width);
+                out += '\n';
+            }
         }
-    }
-    for (const auto& [k, v] : table.items()) {
-        if (!isSection(v, depth)) continue;
-        const std::string sub = path.empty() ? keyText(k) : path + "." + keyText(k);
-        // A table that holds only sections needs no header of its own.
-        const bool headerless =
-            onlyTables(v) && std::all_of(v.begin(), v.end(), [depth](const Document& e) {
-                return isSection(e, depth + 1);
-            });
-        if (!headerless) {
-            if (!out.empty()) out += "\n";
-            out += "[" + sub + "]\n";
-        }
-        writeTable(out, v, sub, depth + 1);
-    }
-}
-
-// JSON values as TOML nodes, put into a table under a key or at the end of
-// an array; false with `error` set for what TOML cannot hold.
-struct PutInTable {
-    toml::table& table;
-    const std::string& key;
-    template <typename Node>
-    void operator()(Node&& node) const { table.insert_or_assign(key, std::forward<Node>(node)); }
-};
-struct PutInArray {
-    toml::array& array;
-    template <typename Node>
-    void operator()(Node&& node) const { array.push_back(std::forward<Node>(node)); }
-};
-
-template <typename Put>
-bool jsonValue(const nlohmann::json& j, const Put& put, std::string& error) {
-    using Type = nlohmann::json::value_t;
-    switch (j.type()) {
-    case Type::boolean: put(j.get<bool>()); return true;
-    case Type::number_integer: put(j.get<std::int64_t>()); return true;
-    case Type::number_unsigned:
-        if (j.get<std::uint64_t>() >
-            static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            error = "the number " + j.dump() + " is too large";
-            return false;
-        }
-        put(j.get<std::int64_t>());
-        return true;
-    case Type::number_float: put(j.get<double>()); return true;
-    case Type::string: put(j.get<std::string>()); return true;
-    case Type::object: {
-        toml::table table;
-        for (const auto& [k, v] : j.items())
-            if (!jsonValue(v, PutInTable{table, k}, error)) return false;
-        put(std::move(table));
-        return true;
-    }
-    case Type::array: {
-        toml::array array;
-        for (const auto& v : j)
-            if (!jsonValue(v, PutInArray{array}, error)) return false;
-        put(std::move(array));
-        return true;
-    }
-    default: error = "null is not a value a patch can hold"; return false;
+        first += list.count * width;
     }
 }
 
@@ -231,42 +198,45 @@ AsciiText asciiForParser(std::string_view in) {
         out.text += static_cast<char>(c);
         if (c == '\n') ++line;
         switch (state) {
-        case In::Value:
-            if (c == '#') state = In::Comment;
-            if (c == '"') state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
-            if (c == '\'')
-                state = at(i, "'''") ? (out.text += "''", i += 2, In::LongLiteral) : In::Literal;
-            break;
-        case In::Comment:
-            if (c == '\n') state = In::Value;
-            break;
-        case In::Text:
-        case In::LongText:
-            if (c == '\\' && i + 1 < in.size()) {
-                const auto next = static_cast<unsigned char>(in[i + 1]);
-                if (next >= 0x80) return refuse("a backslash before a character past ASCII");
-                if (next != '\n') out.text += in[++i];  // the escaped character
-            } else if (state == In::Text && (c == '"' || c == '\n')) {
-                state = In::Value;
-            } else if (state == In::LongText && at(i, "\"\"\"")) {
-                // Up to two more quotes are the text's own, before the closing three.
-                for (int extra = 0; extra < 2 && at(i + 1, "\"\"\""); ++extra) out.text += in[++i];
-                out.text += "\"\"";
-                i += 2;
-                state = In::Value;
-            }
-            break;
-        case In::Literal:
-            if (c == '\'' || c == '\n') state = In::Value;
-            break;
-        case In::LongLiteral:
-            if (at(i, "'''")) {
-                for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) out.text += in[++i];
-                out.text += "''";
-                i += 2;
-                state = In::Value;
-            }
-            break;
+            case In::Value:
+                if (c == '#') state = In::Comment;
+                if (c == '"')
+                    state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
+                if (c == '\'')
+                    state =
+                        at(i, "'''") ? (out.text += "''", i += 2, In::LongLiteral) : In::Literal;
+                break;
+            case In::Comment:
+                if (c == '\n') state = In::Value;
+                break;
+            case In::Text:
+            case In::LongText:
+                if (c == '\\' && i + 1 < in.size()) {
+                    const auto next = static_cast<unsigned char>(in[i + 1]);
+                    if (next >= 0x80) return refuse("a backslash before a character past ASCII");
+                    if (next != '\n') out.text += in[++i];  // the escaped character
+                } else if (state == In::Text && (c == '"' || c == '\n')) {
+                    state = In::Value;
+                } else if (state == In::LongText && at(i, "\"\"\"")) {
+                    // Up to two more quotes are the text's own, before the closing three.
+                    for (int extra = 0; extra < 2 && at(i + 1, "\"\"\""); ++extra)
+                        out.text += in[++i];
+                    out.text += "\"\"";
+                    i += 2;
+                    state = In::Value;
+                }
+                break;
+            case In::Literal:
+                if (c == '\'' || c == '\n') state = In::Value;
+                break;
+            case In::LongLiteral:
+                if (at(i, "'''")) {
+                    for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) out.text += in[++i];
+                    out.text += "''";
+                    i += 2;
+                    state = In::Value;
+                }
+                break;
         }
     }
     return out;
@@ -276,38 +246,41 @@ AsciiText asciiForParser(std::string_view in) {
 
 std::string toToml(const Document& doc) {
     std::string out;
-    writeTable(out, doc, "", 0);
+    out.reserve(doc.sections.size() * 1400 + 64);
+    if (!doc.release.empty()) {
+        out += "release = ";
+        appendTomlString(out, doc.release);
+        out += '\n';
+    }
+    for (const Section& s : doc.sections) appendSection(out, s);
     return out;
 }
 
-std::string tomlValue(const Document& v) {
+std::string tomlValue(const FieldSpec& field, const FieldValue& value) {
     std::string out;
-    appendValue(out, v);
+    appendFieldValue(out, field, value);
+    return out;
+}
+
+std::string tomlText(std::string_view text) {
+    std::string out;
+    appendTomlString(out, text);
     return out;
 }
 
 ParsedPatch parseTomlPatch(std::string_view text, const std::string& sourceName) {
-    const AsciiText ascii = asciiForParser(text);
-    if (!ascii.error.empty()) return {{}, ascii.error};
+    const bool ascii = std::all_of(text.begin(), text.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    AsciiText converted;
+    if (!ascii) {
+        converted = asciiForParser(text);
+        if (!converted.error.empty()) return {{}, converted.error};
+    }
     try {
-        return {toml::parse(ascii.text, sourceName), {}};
+        return {toml::parse(ascii ? text : std::string_view(converted.text), sourceName), {}};
     } catch (const toml::parse_error& e) {
         return {{}, std::to_string(e.source().begin.line) + ": " + std::string(e.description())};
     }
-}
-
-ParsedPatch parseJsonPatch(std::string_view text) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        return {{}, std::string(" ") + e.what()};
-    }
-    if (!j.is_object()) return {{}, " a patch is a JSON object"};
-    ParsedPatch out;
-    for (const auto& [k, v] : j.items())
-        if (!jsonValue(v, PutInTable{out.table, k}, out.error)) return {{}, " " + out.error};
-    return out;
 }
 
 int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }

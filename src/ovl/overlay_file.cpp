@@ -10,7 +10,7 @@ namespace velkaro::ovl {
 
 using platform::Status;
 
-ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
+ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path, KeepBytes keep) {
     ReadOutcome out;
     auto fail = [&out](ReadProblem p, std::string why) {
         out.contents = {};
@@ -38,12 +38,20 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
     c.racks.resize(static_cast<std::size_t>(version->shipCount));
     // The whole file in one read (checkOverlaySize has seen it hold the
     // table): a Save As writes from it, whatever becomes of the file.
-    out.fileBytes.resize(static_cast<std::size_t>(file->size()));
-    if (Status readWhy = file->read(0, out.fileBytes); !readWhy)
+    // Otherwise the table alone.
+    const std::uint64_t tableStart = shipRecordOffset(*version, 0);
+    std::vector<std::uint8_t> table;
+    std::vector<std::uint8_t>& bytes = keep == KeepBytes::WholeFile ? out.fileBytes : table;
+    const std::uint64_t origin = keep == KeepBytes::WholeFile ? 0 : tableStart;
+    bytes.resize(keep == KeepBytes::WholeFile
+                     ? static_cast<std::size_t>(file->size())
+                     : static_cast<std::size_t>(shipRecordOffset(*version, version->shipCount) -
+                                                tableStart));
+    if (Status readWhy = file->read(origin, bytes); !readWhy)
         return fail(ReadProblem::ReadFailed, readWhy.message);
     for (std::size_t i = 0; i < c.ships.size(); ++i) {
         const ShipData ship = decodeShip(std::span<const std::uint8_t, layout::kShipRecordSize>(
-            out.fileBytes.data() + shipRecordOffset(*version, static_cast<int>(i)),
+            bytes.data() + (shipRecordOffset(*version, static_cast<int>(i)) - origin),
             layout::kShipRecordSize));
         c.ships[i] = ship.record;
         c.racks[i] = ship.racks;
@@ -55,22 +63,25 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path) {
     return out;
 }
 
-std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
-                                           const OverlayContents& c) {
+void putContents(std::span<std::uint8_t> file, const OverlayContents& c) {
     const GameVersion& v = *c.version;
     for (int i = 0; i < v.shipCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
         encodeShip(c.ships[index], c.racks[index],
-                   std::span<std::uint8_t, layout::kShipRecordSize>(
-                       base.data() + shipRecordOffset(v, i), layout::kShipRecordSize));
+                   file.subspan(shipRecordOffset(v, i)).first<layout::kShipRecordSize>());
     }
     const SettingFlags& f = c.settings;
-    const auto put = [&base](std::uint64_t at, std::span<const std::uint8_t> bytes) {
-        std::copy(bytes.begin(), bytes.end(), base.begin() + static_cast<std::ptrdiff_t>(at));
+    const auto put = [&file](std::uint64_t at, std::span<const std::uint8_t> bytes) {
+        std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
     };
     put(v.laserPatchOffset, laserPatchBytes(f.unlimitedLaserPower));
     put(v.projectilePatchOffset, projectilePatchBytes(f.unlimitedProjectiles));
     put(v.timerPatchOffset, timerPatchBytes(v, f.missionTimerDisabled));
+}
+
+std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
+                                           const OverlayContents& c) {
+    putContents(base, c);
     return base;
 }
 

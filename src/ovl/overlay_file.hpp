@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,20 @@ struct ReadOutcome {
     std::string reason;  // for a user: "file is 1200 bytes, needs 186229"
 };
 
+enum class KeepBytes {
+    WholeFile,  // fileBytes holds the whole file
+    None,       // only the ship table is read; fileBytes stays empty
+};
+
 // Recognises the release and reads every craft, rack and setting. Nothing
 // partial is ever returned: on any problem the contents are empty.
-ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path);
+ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path,
+                            KeepBytes keep = KeepBytes::WholeFile);
 
-// `base`, a whole file of the release of `contents`, with every craft
-// record, rack entry and patch site of `contents` written into it.
+// Writes every craft record, rack entry and patch site of `contents` into
+// `file`, a whole file of the release of `contents`.
+void putContents(std::span<std::uint8_t> file, const OverlayContents& contents);
+// `base` with putContents done.
 std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
                                            const OverlayContents& contents);
 

@@ -12,6 +12,7 @@
 
 #include "cli/diff.hpp"
 #include "cli/fuzz/patch_fuzz_input.hpp"
+#include "cli/json_text.hpp"
 #include "cli/toml_text.hpp"
 #include "craft_samples.hpp"
 #include "file_bytes.hpp"
@@ -204,7 +205,7 @@ void patchSeeds(const std::string& root) {
     const ovl::OverlayContents target = cli::fuzz::patchTarget();
     const cli::Document doc = cli::overlayDocument(target);
     c.add("dump.toml", cli::toToml(doc));
-    c.add("dump.json", doc.dump(1));
+    c.add("dump.json", cli::toJson(doc));
     ovl::OverlayContents other = target;
     other.ships[3].hull = -5;
     other.racks[20][11] = {1, -2, 3, 400};
@@ -212,7 +213,7 @@ void patchSeeds(const std::string& root) {
     const cli::Document changed = cli::overlayDocument(other);
     const cli::Difference d = cli::compareDocuments(doc, changed);
     c.add("diff.toml", cli::toToml(d.patch));
-    c.add("diff.json", d.patch.dump());
+    c.add("diff.json", cli::toJson(d.patch));
     c.add("keyed.toml",
           "[craft.\"X-Wing\"]\nlong_name = \"Red\\u0000Five\"\nenergy_weapons.0 = { type = 22 }\n"
           "[craft.\"X-Wing\".racks]\n3 = { x = 10, projectiles = 2 }\n");

@@ -10,6 +10,7 @@
 
 #include "cli/diff.hpp"
 #include "cli/fuzz/patch_fuzz_input.hpp"
+#include "cli/json_text.hpp"
 #include "cli/patch.hpp"
 #include "cli/toml_text.hpp"
 
