@@ -76,9 +76,9 @@ StoredTexts saveRule(CraftTexts typed) {
 
 void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
     if (!file.fileLoaded()) return;
-    EditedState before = editedState(file);
     const CraftTexts& t = stored.shown;
     ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
+    const ovl::ShipRecord before = r;
     r.shortName = t.shortName;
     r.longName = stored.longNameBytes;
     r.enginePower = wordOf(t.words[0]);
@@ -90,7 +90,7 @@ void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
     r.acceleration = byteOf(t.bytes[0]);
     r.roll = byteOf(t.bytes[1]);
     r.pitch = byteOf(t.bytes[2]);
-    recordStep(file, std::move(before), file.currentShipIndex);
+    recordCraftStep(file, before, file.currentShipIndex);
 }
 
 std::string stepFieldText(std::string_view text, int keyCode, int shiftState, double upper) {

@@ -35,6 +35,16 @@ void recordStep(OpenFile& file, EditedState before, int craft) {
     h.done = h.steps.size();
 }
 
+void recordCraftStep(OpenFile& file, const ovl::ShipRecord& before, int craft) {
+    if (!file.fileLoaded() || craft < 0 || static_cast<std::size_t>(craft) >= file.ships.size())
+        return;
+    const auto at = static_cast<std::size_t>(craft);
+    if (file.ships[at] == before) return;
+    EditedState state = editedState(file);
+    state.ships[at] = before;
+    recordStep(file, std::move(state), craft);
+}
+
 bool undoStep(OpenFile& file) {
     EditHistory& h = file.history;
     if (!file.fileLoaded() || !h.canUndo()) return false;

@@ -45,6 +45,9 @@ EditedState editedState(const OpenFile& file);
 // Ends a change that began at `before`: a step on craft `craft` unless the
 // tables are as they were (marks alone are no change). The undone steps go.
 void recordStep(OpenFile& file, EditedState before, int craft);
+// The same for a change of craft `craft`'s record alone, which was `before`:
+// the tables are copied only when the record did change.
+void recordCraftStep(OpenFile& file, const ovl::ShipRecord& before, int craft);
 
 // Puts the tables back as before the last step, or as after the next undone
 // one; the step's craft becomes the current craft. False when there is none.

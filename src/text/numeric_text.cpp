@@ -16,9 +16,19 @@ double NumericValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
     const std::size_t start = i;
+    const bool negative = i < text.size() && text[i] == '-';
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    const std::size_t firstDigit = i;
     std::size_t digits = 0;
     while (i < text.size() && isDigit(text[i])) ++i, ++digits;
+    // A whole number of up to 15 digits, and every step to it, is exact in a
+    // double: strtod would give the same. Most boxes hold one.
+    const bool more = i < text.size() && (text[i] == '.' || text[i] == 'e' || text[i] == 'E');
+    if (digits > 0 && digits <= 15 && !more) {
+        double whole = 0;
+        for (std::size_t k = firstDigit; k < i; ++k) whole = whole * 10 + (text[k] - '0');
+        return negative ? -whole : whole;
+    }
     if (i < text.size() && text[i] == '.') {
         ++i;
         while (i < text.size() && isDigit(text[i])) ++i, ++digits;

@@ -1,6 +1,7 @@
 #include "ui/cell_grid.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace velkaro::ui {
 
@@ -8,7 +9,8 @@ CellGrid::CellGrid(int rows, int cols)
     : rows_(rows),
       cols_(cols),
       cells_(static_cast<std::size_t>(rows * cols)),
-      dirty_(static_cast<std::size_t>(rows)) {}
+      dirty_(static_cast<std::size_t>(rows)),
+      changed_(cells_.size()) {}
 
 void CellGrid::markDirty(int row, int first, int last) {
     if (row < 0 || row >= rows_) return;
@@ -18,14 +20,21 @@ void CellGrid::markDirty(int row, int first, int last) {
     Span& s = dirty_[static_cast<std::size_t>(row)];
     if (s.empty()) s = {first, last};
     else s = {std::min(s.first, first), std::max(s.last, last)};
+    std::fill_n(changed_.begin() + row * cols_ + first, last - first, std::uint8_t{1});
 }
 
 void CellGrid::markAllDirty() {
     for (Span& s : dirty_) s = {0, cols_};
+    std::fill(changed_.begin(), changed_.end(), std::uint8_t{1});
 }
 
 void CellGrid::clearDirty() {
-    for (Span& s : dirty_) s = {};
+    for (int r = 0; r < rows_; ++r) {
+        Span& s = dirty_[static_cast<std::size_t>(r)];
+        if (!s.empty())
+            std::fill_n(changed_.begin() + r * cols_ + s.first, s.last - s.first, std::uint8_t{0});
+        s = {};
+    }
 }
 
 bool CellGrid::anyDirty() const {
@@ -34,8 +43,13 @@ bool CellGrid::anyDirty() const {
 
 void CellGrid::fill(const Rect& area, const Cell& with) {
     const Rect in = area.intersect(bounds());
-    for (int r = in.row; r < in.bottom(); ++r)
-        std::fill_n(cells_.begin() + r * cols_ + in.col, in.width, with);
+    // Copied whole, padding included, which compiles to wide stores;
+    // assigning a Cell copies it member by member.
+    const Cell cell = with;
+    for (int r = in.row; r < in.bottom(); ++r) {
+        Cell* row = cells_.data() + static_cast<std::size_t>(r * cols_ + in.col);
+        for (int c = 0; c < in.width; ++c) std::memcpy(row + c, &cell, sizeof cell);
+    }
 }
 
 void CellGrid::clear(const Cell& with) {

@@ -1,6 +1,7 @@
 #pragma once
 // The 80x25 screen the forms are drawn on: the single thing a backend shows.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,6 +68,11 @@ public:
         if (row < 0 || row >= rows_) return {};
         return dirty_[static_cast<std::size_t>(row)];
     }
+    // Within its row's span: this cell itself changed. A span may cover
+    // unchanged cells between the changed ones.
+    bool cellDirty(int row, int col) const {
+        return changed_[static_cast<std::size_t>(row * cols_ + col)] != 0;
+    }
     void markDirty(int row, int first, int last);
     void markAllDirty();
     void clearDirty();
@@ -97,6 +103,7 @@ private:
     int cols_;
     std::vector<Cell> cells_;
     std::vector<Span> dirty_;
+    std::vector<std::uint8_t> changed_;  // a flag a cell, set only within the spans
 };
 
 // The glyph shown for a byte of program text: ASCII as itself, bytes 0x80 and

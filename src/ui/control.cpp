@@ -22,6 +22,12 @@ void Control::markDirty() const {
     if (form) form->markDirty(*this);
 }
 
+void Control::markDirty(const Rect& part) const {
+    if (!form) return;
+    const Rect at = form->screenBounds(*this);
+    form->markDirty(part.intersect({0, 0, at.height, at.width}).offset({at.row, at.col}));
+}
+
 bool Control::effectivelyVisible() const {
     for (const Control* c = this; c; c = c->container)
         if (!c->visible_) return false;

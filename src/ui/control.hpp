@@ -89,11 +89,16 @@ public:
 
     // Command buttons with the default or cancel role react to Enter / Esc.
     virtual bool isCommandButton() const { return false; }
+    // Its handleKey and handleMouse mark what they change themselves; other
+    // controls are drawn whole again after every key or click they take.
+    virtual bool marksInputChanges() const { return false; }
 
     // What it shows has changed: its cells (and an open drop-down's) are
     // drawn again in the next frame. Every member that changes what a
     // control shows calls this.
     void markDirty() const;
+    // Only `part` of it (in its own coordinates) changed.
+    void markDirty(const Rect& part) const;
 
 protected:
     void fireClick() const { if (events.click) events.click(); }

@@ -238,9 +238,9 @@ std::string Desktop::hintText() const {
 }
 
 void Desktop::drawHints(CellGrid& grid, const Rect& clip) const {
+    if (clip.intersect({kHintRow, 0, 1, CellGrid::kCols}).empty()) return;
     const std::string line = hintText();
     const char* text = line.c_str();
-    if (clip.intersect({kHintRow, 0, 1, CellGrid::kCols}).empty()) return;
     Painter p(grid, clip);
     const Colour bg = scheme[SchemeEntry::HintBackground], fg = scheme[SchemeEntry::HintText];
     p.fill({kHintRow, 0, 1, CellGrid::kCols}, U' ', fg, bg);
@@ -261,11 +261,20 @@ void Desktop::drawHints(CellGrid& grid, const Rect& clip) const {
 }
 
 void Desktop::compose(CellGrid& g, const Rect& area) const {
-    g.fill(area,
-           Cell{U' ', scheme[SchemeEntry::DesktopText], scheme[SchemeEntry::DesktopBackground]});
-    for (Form* f : shown_)
+    // A form paints every cell of its bounds: nothing under the topmost one
+    // that holds the whole area is seen, not even the desktop.
+    std::size_t above = shown_.size();  // one past that form; 0 when none holds it
+    while (above > 0 && shown_[above - 1]->bounds.intersect(area) != area) --above;
+    const std::size_t lowest = above > 0 ? above - 1 : 0;
+    if (above == 0) {
+        g.fill(area, Cell{U' ', scheme[SchemeEntry::DesktopText],
+                          scheme[SchemeEntry::DesktopBackground]});
+    }
+    for (std::size_t i = lowest; i < shown_.size(); ++i) {
+        Form* f = shown_[i];
         if (!f->outerBounds().intersect(area).empty())
             f->draw(g, scheme, f == activeForm() && modal_.empty(), area);
+    }
     if (Form* f = activeForm()) f->drawPopups(g, scheme, area);
     // Menus and message boxes come only with a whole frame (see render).
     if (menus_.isOpen() && main_) {
@@ -296,9 +305,16 @@ void Desktop::composeChanges(const Rect& area) {
         int first = area.col, last = area.right();
         while (first < last && now[first] == before[first]) ++first;
         while (last > first && now[last - 1] == before[last - 1]) --last;
-        if (first == last) continue;
-        for (int c = first; c < last; ++c) grid_.set(r, c, now[c]);
-        grid_.markDirty(r, first, last);
+        // Each run of changed cells on its own: the backend is handed no
+        // cell that did not change.
+        for (int c = first; c < last;) {
+            int end = c + 1;
+            while (end < last && now[end] != before[end]) ++end;
+            for (int i = c; i < end; ++i) grid_.setInside(r, i, now[i]);
+            grid_.markDirty(r, c, end);
+            c = end;
+            while (c < last && now[c] == before[c]) ++c;
+        }
     }
 }
 

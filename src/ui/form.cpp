@@ -23,13 +23,15 @@ Rect unionOf(const Rect& a, const Rect& b) {
     return {top, left, bottom - top, right - left};
 }
 
-// Areas in one column (or one row) at most a cell apart: composing their
-// union costs less than composing each.
+// Areas in one column at most a row apart, or on the same rows a few cells
+// apart (as the fields of boxes side by side are): composing their union
+// costs less than composing each.
 bool worthJoining(const Rect& a, const Rect& b) {
     if (a.col == b.col && a.width == b.width)
         return a.row <= b.bottom() + 1 && b.row <= a.bottom() + 1;
+    constexpr int kCellsApart = 3;
     if (a.row == b.row && a.height == b.height)
-        return a.col <= b.right() + 1 && b.col <= a.right() + 1;
+        return a.col <= b.right() + kCellsApart && b.col <= a.right() + kCellsApart;
     return false;
 }
 
@@ -219,10 +221,11 @@ bool Form::handleKey(const KeyEvent& k) {
     if (focused_ && focused_->canReceiveFocus()) {
         Control* target = focused_;
         // What a control does with a key shows in it (or its drop-down):
-        // both as they were and as they are are drawn again.
+        // both as they were and as they are are drawn again, unless the
+        // control marks its changes itself.
         const Rect before = dirtyArea(*target);
         const auto handledBy = [this, target, before](bool handled) {
-            if (handled) {
+            if (handled && !target->marksInputChanges()) {
                 markDirty(before);
                 markDirty(*target);
             }
@@ -274,9 +277,10 @@ bool Form::handleMouse(const MouseEvent& m, bool doubleClick) {
     if (!c || !c->effectivelyEnabled()) return bounds.contains(at);
     if (m.action == MouseAction::Press && c->takesFocus()) setFocus(*c);
     const Rect b = screenBounds(*c);
-    markDirty(*c);
+    const bool wholeAgain = !c->marksInputChanges();
+    if (wholeAgain) markDirty(*c);
     c->handleMouse(m, {at.row - b.row, at.col - b.col}, doubleClick);
-    markDirty(*c);
+    if (wholeAgain) markDirty(*c);
     return true;
 }
 
@@ -308,9 +312,12 @@ void Form::draw(CellGrid& grid, const ColourScheme& s, bool active, const Rect& 
         Painter bar = screen.child({bounds.row + 1, bounds.col + 1, 1, bounds.width - 2});
         menuBar_->draw(bar, bounds.width - 2, s, -1);
     }
-    const Rect client = clientArea().intersect(clip);
+    const Rect wholeClient = clientArea();
+    const Rect client = wholeClient.intersect(clip);
     for (auto& c : controls_) {
-        const Rect at = screenBounds(*c);
+        // Most controls sit in the client area itself: no walk up containers.
+        const Rect at =
+            c->container ? screenBounds(*c) : c->bounds.offset({wholeClient.row, wholeClient.col});
         if (at.intersect(client).empty() || !c->effectivelyVisible()) continue;
         Painter p = Painter(grid, client).child(at);
         DrawContext ctx{s, active && focused_ == c.get(), active, c->effectivelyEnabled()};

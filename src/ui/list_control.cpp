@@ -17,6 +17,18 @@ Rect ListControl::itemArea() const {
 
 int ListControl::visibleRows() const { return std::max(itemArea().height, 1); }
 
+void ListControl::markMove(int selected, int top) const {
+    // The scroll marks follow the top.
+    if (list_.top() != top) return markDirty();
+    if (list_.selected() == selected) return;
+    const Rect area = itemArea();
+    for (const int index : {selected, list_.selected()}) {
+        const int row = index - top;
+        if (index >= 0 && row >= 0 && row < area.height)
+            markDirty({area.row + row, area.col, 1, area.width});
+    }
+}
+
 void ListControl::draw(Painter& p, const DrawContext& ctx) const {
     const ColourScheme& s = ctx.scheme;
     const Colour face = vga::LightGrey;
@@ -42,6 +54,7 @@ void ListControl::draw(Painter& p, const DrawContext& ctx) const {
 
 bool ListControl::handleKey(const KeyEvent& k) {
     const int rows = visibleRows();
+    const int selected = list_.selected(), top = list_.top();
     ListView::Move m = list_.navigate(k, rows);
     if (m == ListView::Move::NotMine) {
         if (k.isChar(U' ')) {
@@ -51,14 +64,17 @@ bool ListControl::handleKey(const KeyEvent& k) {
         m = list_.jumpToLetter(k, rows);
     }
     if (m == ListView::Move::NotMine) return false;
+    markMove(selected, top);
     if (m == ListView::Move::Moved) selectionMoved();
     return true;
 }
 
 bool ListControl::handleMouse(const MouseEvent& m, Point local, bool doubleClick) {
     const int rows = visibleRows();
+    const int selected = list_.selected(), top = list_.top();
     if (m.action == MouseAction::WheelUp || m.action == MouseAction::WheelDown) {
         list_.scroll(m.action == MouseAction::WheelUp ? -kWheelRows : kWheelRows, rows);
+        markMove(selected, top);
         return true;
     }
     if (m.action != MouseAction::Press) return true;
@@ -69,6 +85,7 @@ bool ListControl::handleMouse(const MouseEvent& m, Point local, bool doubleClick
         if (r == 0) list_.scroll(-1, rows);
         else if (r == rows - 1) list_.scroll(1, rows);
         else if (r > 0 && r < rows - 1) list_.scroll(r < rows / 2 ? -(rows - 1) : rows - 1, rows);
+        markMove(selected, top);
         return true;
     }
     if (!area.contains(local)) return true;
@@ -79,6 +96,7 @@ bool ListControl::handleMouse(const MouseEvent& m, Point local, bool doubleClick
         return true;
     }
     list_.select(index, rows);
+    markMove(selected, top);
     selectionMoved();
     return true;
 }

@@ -37,6 +37,8 @@ public:
     int visibleRows() const;
 
     bool takesFocus() const override { return true; }
+    // A move marks the two rows whose highlight changed, a scroll everything.
+    bool marksInputChanges() const override { return true; }
     void draw(Painter& p, const DrawContext& ctx) const override;
     // Up, Down, PgUp, PgDn, Home, End and letters move the selection, each
     // move firing Click; Space fires DblClick. Enter and Escape are left to
@@ -50,6 +52,9 @@ protected:
     bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }
     // Where the items are drawn, in the control's coordinates.
     Rect itemArea() const;
+    // Marks what shows differently since the selection and the top were
+    // `selected` and `top`.
+    void markMove(int selected, int top) const;
 
     // The user moved the selection.
     virtual void selectionMoved() { fireClick(); }

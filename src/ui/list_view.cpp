@@ -116,6 +116,7 @@ void ListView::draw(Painter& p, const Rect& area, const ListColours& c,
     for (int r = 0; r < area.height; ++r) {
         const int i = top_ + r;
         if (i >= count()) break;
+        if (!p.reachesRow(area.row + r)) continue;
         const bool sel = i == selected_;
         const Colour fg = sel ? c.selectedFg : c.fg;
         const Colour bg = sel ? c.selectedBg : c.bg;

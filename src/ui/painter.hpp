@@ -19,6 +19,11 @@ public:
 
     CellGrid& grid() const { return grid_; }
     Point origin() const { return origin_; }
+    // Whether anything drawn on `row` (in this painter's coordinates) can show.
+    bool reachesRow(int row) const {
+        const int r = row + origin_.row;
+        return r >= clip_.row && r < clip_.bottom();
+    }
 
     void put(int row, int col, char32_t ch, Colour fg, Colour bg) {
         const Point p{row + origin_.row, col + origin_.col};

@@ -19,13 +19,13 @@ public:
     // Puts the caret after the last byte. Fires nothing: Change reports typing.
     void setText(std::string text) {
         if (editor_.isSetTo(text)) return;
-        markDirty();
+        markDirty(field());
         editor_.setText(std::move(text));
     }
     int caret() const { return editor_.caret(); }
     // Leaves nothing selected.
     void setCaret(int position) {
-        markDirty();
+        markDirty(field());
         editor_.setCaret(position);
     }
     // The selected bytes; none is a length of 0 at the caret.

@@ -1,10 +1,13 @@
 // Reading numbers from box texts and stepping them with the arrow keys.
+#include "text/numeric_text.hpp"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "text/numeric_text.hpp"
 #include "ui/event.hpp"
 
 namespace velkaro::text {
@@ -19,6 +22,17 @@ TEST(NumericValue, ReadsTheNumberAtTheStart) {
         {std::string("7\0", 2), 7},
     };
     for (const auto& [text, expected] : cases) EXPECT_DOUBLE_EQ(NumericValue(text), expected) << text;
+}
+
+TEST(NumericValue, WholeNumbersReadAsTheCLibraryReadsThem) {
+    for (const char* text : {"0", "-0", "+0", "007", "-32768", "32000", "999999999999999",
+                             "-999999999999999", "1000000000000000", "9007199254740993",
+                             "123456789012345678901234567890", " \t-12", "255 ", "40,5"}) {
+        const double read = NumericValue(text);
+        const double expected = std::strtod(text, nullptr);
+        EXPECT_EQ(read, expected) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+    }
 }
 
 TEST(NumericValue, RoundsHalvesToTheEvenNeighbour) {

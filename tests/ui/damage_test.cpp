@@ -21,19 +21,37 @@
 namespace velkaro::ui {
 namespace {
 
-// Keeps the dirty spans of every grid it is shown.
+// Keeps the dirty spans of every grid it is shown, and paints a screen of its
+// own as a terminal would: only the cells marked as changed. Counts the cells
+// it is handed that did not change, and the frames its screen then differs in.
 class SpanRecorder : public HeadlessBackend {
 public:
     struct Shown {
         int row;
         CellGrid::Span span;
+        std::vector<int> cells;  // the columns marked as changed
     };
     std::vector<std::vector<Shown>> frames;
+    CellGrid painted;
+    int unchangedCellsHanded = 0;
+    int framesPaintedWrong = 0;
     void present(const CellGrid& grid) override {
         std::vector<Shown> spans;
-        for (int r = 0; r < grid.rows(); ++r)
-            if (!grid.dirtySpan(r).empty()) spans.push_back({r, grid.dirtySpan(r)});
+        for (int r = 0; r < grid.rows(); ++r) {
+            const CellGrid::Span span = grid.dirtySpan(r);
+            if (span.empty()) continue;
+            Shown shown{r, span, {}};
+            for (int c = span.first; c < span.last; ++c) {
+                if (!grid.cellDirty(r, c)) continue;
+                shown.cells.push_back(c);
+                if (painted.at(r, c) == grid.at(r, c)) ++unchangedCellsHanded;
+                painted.set(r, c, grid.at(r, c));
+            }
+            spans.push_back(std::move(shown));
+        }
         frames.push_back(std::move(spans));
+        painted.cursor = grid.cursor;
+        if (!(painted == grid)) ++framesPaintedWrong;
         HeadlessBackend::present(grid);
     }
 };
@@ -52,6 +70,7 @@ struct Screen {
     CheckBox* check = nullptr;
     Frame* frame = nullptr;
     TextBox* inFrame = nullptr;
+    TextBox* boxed = nullptr;
     OptionButton* optA = nullptr;
     OptionButton* optB = nullptr;
     int failures = 0;
@@ -72,9 +91,12 @@ struct Screen {
         for (const char* s : {"alpha", "beta", "gamma", "delta", "epsilon", "zeta", "eta", "theta",
                               "iota", "kappa", "lambda"})
             list->addItem(s);
+        // Bordered: its text is shown on the middle row.
+        boxed = &main->add<TextBox>("boxed", Rect{15, 24, 3, 20});
         list->events.click = [this] {
             status->setCaption(list->item(list->selectedIndex()));
             status->setForeColour(list->selectedIndex() % 2 ? vga::Red : vga::Black);
+            boxed->setText(list->item(list->selectedIndex()));
         };
         combo = &main->add<ComboBox>("combo", Rect{10, 0, 1, 16}, ComboStyle::DropDownList);
         for (const char* s : {"one", "two", "three", "four"}) combo->addItem(s);
@@ -97,7 +119,11 @@ struct Screen {
         auto& field = dialog->add<TextBox>("field", Rect{0, 0, 1, 20}, "in the dialog");
         auto& close = dialog->add<CommandButton>("close", Rect{2, 0, 3, 12}, "&Close");
         close.events.click = [this] { desktop.hide(*dialog); };
-        field.events.change = [this, &field] { status->setCaption(field.text()); };
+        // The option buttons lie half under the dialog.
+        field.events.change = [this, &field] {
+            status->setCaption(field.text());
+            (field.text().size() % 2 ? optB : optA)->setSelected(true);
+        };
         dialog->cancelButton = &close;
 
         backend.beforeEachEvent = [this] {
@@ -145,17 +171,21 @@ const std::vector<Case> kSessions = {
      }},
     {"a dialog shown over the window, typed in, the windows swapped, closed",
      [](HeadlessBackend& b) {
-         b.alt('f').type("d").type("!").key(Key::F6).type("q").key(Key::F6);
+         b.key(Key::F10).type("d").type("!").key(Key::F6).type("q").key(Key::F6);
          b.key(Key::Escape).type("w");
      }},
     {"a message box over everything, answered",
-     [](HeadlessBackend& b) { b.alt('f').type("a").key(Key::Right).key(Key::Enter).type("m"); }},
+     [](HeadlessBackend& b) {
+         b.key(Key::F10).type("a").key(Key::Right).key(Key::Enter).type("m");
+     }},
     {"clicks on controls, into a drop-down, on the dialog and beside it",
      [](HeadlessBackend& b) {
          b.click(4, 5).click(6, 5).doubleClick(7, 5).click(12, 17).click(13, 5);
          b.click(14, 4).click(3, 40).wheel(6, 5, true).wheel(6, 5, true);
-         b.alt('f').type("d").click(11, 4).click(10, 35).click(20, 60).click(12, 35);
+         b.key(Key::F10).type("d").click(11, 4).click(10, 35).click(20, 60).click(12, 35);
      }},
+    {"the list scrolled by its scroll marks: an arrow, the track, the other arrow",
+     [](HeadlessBackend& b) { b.click(11, 22).click(11, 22).click(9, 22).click(6, 22); }},
     {"keys nothing takes",
      [](HeadlessBackend& b) { b.key(Key::F12).key(Key::F11).key(Key::Tab).key(Key::F12); }},
 };
@@ -169,6 +199,8 @@ TEST(Damage, AfterEveryEventTheKeptGridEqualsTheWholeScreenComposedAgain) {
         EXPECT_TRUE(s.backend.scriptDone());
         EXPECT_EQ(s.failures, 0);
         EXPECT_TRUE(testsupport::sameAsWholeFrame(s.desktop));
+        EXPECT_EQ(s.backend.framesPaintedWrong, 0);
+        EXPECT_EQ(s.backend.unchangedCellsHanded, 0);
     }
 }
 
@@ -220,6 +252,23 @@ TEST(Damage, TheBackendIsHandedOnlyTheCellsThatChanged) {
     const Rect label = s.main->screenBounds(*s.status);
     EXPECT_EQ(shown[0].span.first, label.col);
     EXPECT_EQ(shown[0].span.last, label.col + 6);
+}
+
+TEST(Damage, CellsLeftAsTheyWereBetweenChangesOnARowAreNotHandedOver) {
+    Screen s;
+    s.status->setCaption("abcXYZdef");
+    s.desktop.render();
+    s.status->setCaption("uvcXYZxyz");
+    s.desktop.render();
+    const Rect label = s.main->screenBounds(*s.status);
+    const auto& shown = s.backend.frames.back();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].row, label.row);
+    EXPECT_EQ(shown[0].span.first, label.col);
+    EXPECT_EQ(shown[0].span.last, label.col + 9);
+    const int c = label.col;
+    EXPECT_EQ(shown[0].cells, (std::vector<int>{c, c + 1, c + 6, c + 7, c + 8}));
+    EXPECT_EQ(s.backend.painted.rowText(label.row), s.backend.screen().rowText(label.row));
 }
 
 }  // namespace

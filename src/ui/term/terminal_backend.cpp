@@ -296,7 +296,8 @@ void TerminalBackend::Impl::draw(const CellGrid& grid) {
         const std::span<const Cell> now = grid.rowCells(r);
         const CellGrid::Span span = all ? CellGrid::Span{0, grid.cols()} : grid.dirtySpan(r);
         for (int c = span.first; c < span.last; ++c)
-            putCell(desktop.row + r, desktop.col + c, now[static_cast<std::size_t>(c)]);
+            if (all || grid.cellDirty(r, c))
+                putCell(desktop.row + r, desktop.col + c, now[static_cast<std::size_t>(c)]);
     }
     if (grid.cursor && grid.bounds().contains(*grid.cursor)) {
         wmove(stdscr, desktop.row + grid.cursor->row, desktop.col + grid.cursor->col);
