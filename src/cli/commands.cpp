@@ -173,32 +173,10 @@ std::span<const std::uint8_t> newContents(LoadedFile& file) {
     const ovl::GameVersion& v = *file.version;
     const ovl::OverlayContents now = overlayFromDocument(doc, v);
     const ovl::SettingFlags& before = file.overlay.settings;
-    struct Site {
-        std::uint32_t offset;
-        std::size_t size;
-        bool same;
-        std::vector<std::uint8_t> bytes;
-    };
-    Site sites[] = {
-        {v.laserPatchOffset,
-         ovl::kLaserPatchSize,
-         before.unlimitedLaserPower == now.settings.unlimitedLaserPower,
-         {}},
-        {v.projectilePatchOffset,
-         ovl::kProjectilePatchSize,
-         before.unlimitedProjectiles == now.settings.unlimitedProjectiles,
-         {}},
-        {v.timerPatchOffset,
-         ovl::kTimerPatchSize,
-         before.missionTimerDisabled == now.settings.missionTimerDisabled,
-         {}},
-    };
-    for (Site& site : sites)
-        if (site.same)
-            site.bytes.assign(out.begin() + site.offset, out.begin() + site.offset + site.size);
-    ovl::putContents(out, now);
-    for (const Site& site : sites)
-        if (site.same) std::copy(site.bytes.begin(), site.bytes.end(), out.begin() + site.offset);
+    ovl::putContents(out, now,
+                     {before.unlimitedLaserPower != now.settings.unlimitedLaserPower,
+                      before.unlimitedProjectiles != now.settings.unlimitedProjectiles,
+                      before.missionTimerDisabled != now.settings.missionTimerDisabled});
     return out;
 }
 

@@ -6,12 +6,9 @@ namespace velkaro::cli {
 
 namespace {
 
-// "X-Wing", "settings": how lines name a section.
-const std::string& labelOf(const Section& s) { return s.name; }
-
-// "X-Wing.racks[3].x"
+// "X-Wing.racks[3].x": lines name a section by its name, "X-Wing" or "settings".
 std::string placeLabel(const Section& s, const Place& place) {
-    std::string label = labelOf(s);
+    std::string label = s.name;
     label += '.';
     if (place.list) {
         label += place.list->key;
@@ -58,13 +55,13 @@ Difference compareDocuments(const Document& a, const Document& b) {
         if (const Section* other = counterpart(b, s, i)) {
             compareSections(s, *other, d);
         } else {
-            d.lines.push_back(labelOf(s) + ": only in A");
+            d.lines.push_back(s.name + ": only in A");
         }
     }
     for (std::size_t i = 0; i < b.sections.size(); ++i) {
         const Section& s = b.sections[i];
         if (counterpart(a, s, i)) continue;
-        d.lines.push_back(labelOf(s) + ": only in B");
+        d.lines.push_back(s.name + ": only in B");
         d.patch.sections.push_back(s);
         d.patch.sections.back().given.clear();
     }

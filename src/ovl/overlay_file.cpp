@@ -63,7 +63,7 @@ ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path, K
     return out;
 }
 
-void putContents(std::span<std::uint8_t> file, const OverlayContents& c) {
+void putContents(std::span<std::uint8_t> file, const OverlayContents& c, SettingSites sites) {
     const GameVersion& v = *c.version;
     for (int i = 0; i < v.shipCount; ++i) {
         const auto index = static_cast<std::size_t>(i);
@@ -74,9 +74,10 @@ void putContents(std::span<std::uint8_t> file, const OverlayContents& c) {
     const auto put = [&file](std::uint64_t at, std::span<const std::uint8_t> bytes) {
         std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
     };
-    put(v.laserPatchOffset, laserPatchBytes(f.unlimitedLaserPower));
-    put(v.projectilePatchOffset, projectilePatchBytes(f.unlimitedProjectiles));
-    put(v.timerPatchOffset, timerPatchBytes(v, f.missionTimerDisabled));
+    if (sites.laser) put(v.laserPatchOffset, laserPatchBytes(f.unlimitedLaserPower));
+    if (sites.projectile)
+        put(v.projectilePatchOffset, projectilePatchBytes(f.unlimitedProjectiles));
+    if (sites.timer) put(v.timerPatchOffset, timerPatchBytes(v, f.missionTimerDisabled));
 }
 
 std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,

@@ -49,9 +49,17 @@ enum class KeepBytes {
 ReadOutcome readOverlayFile(platform::FileSystem& fs, const std::string& path,
                             KeepBytes keep = KeepBytes::WholeFile);
 
-// Writes every craft record, rack entry and patch site of `contents` into
-// `file`, a whole file of the release of `contents`.
-void putContents(std::span<std::uint8_t> file, const OverlayContents& contents);
+// Which of the three patch sites a write puts its setting into.
+struct SettingSites {
+    bool laser = true;
+    bool projectile = true;
+    bool timer = true;
+};
+
+// Writes every craft record, every rack entry and the chosen patch sites of
+// `contents` into `file`, a whole file of the release of `contents`.
+void putContents(std::span<std::uint8_t> file, const OverlayContents& contents,
+                 SettingSites sites = {});
 // `base` with putContents done.
 std::vector<std::uint8_t> overlayBytesWith(std::vector<std::uint8_t> base,
                                            const OverlayContents& contents);
