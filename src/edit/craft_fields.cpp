@@ -74,11 +74,8 @@ StoredTexts saveRule(CraftTexts typed) {
     return {std::move(typed), std::move(stored)};
 }
 
-void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
-    if (!file.fileLoaded()) return;
+ovl::ShipRecord recordWith(ovl::ShipRecord r, const StoredTexts& stored) {
     const CraftTexts& t = stored.shown;
-    ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
-    const ovl::ShipRecord before = r;
     r.shortName = t.shortName;
     r.longName = stored.longNameBytes;
     r.enginePower = wordOf(t.words[0]);
@@ -90,7 +87,21 @@ void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
     r.acceleration = byteOf(t.bytes[0]);
     r.roll = byteOf(t.bytes[1]);
     r.pitch = byteOf(t.bytes[2]);
+    return r;
+}
+
+void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
+    if (!file.fileLoaded()) return;
+    ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
+    const ovl::ShipRecord before = r;
+    r = recordWith(r, stored);
     recordCraftStep(file, before, file.currentShipIndex);
+}
+
+bool storeWouldChange(const OpenFile& file, const StoredTexts& stored) {
+    if (!file.fileLoaded()) return false;
+    const ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
+    return recordWith(r, stored) != r;
 }
 
 std::string stepFieldText(std::string_view text, int keyCode, int shiftState, double upper) {

@@ -13,12 +13,14 @@ static_assert(text::stepkey::Up == ui::keycode::Up && text::stepkey::Down == ui:
 
 namespace {
 
-std::array<ui::TextBox*, 5> wordBoxes(ShipWindow& w) {
+std::array<ui::TextBox*, 5> wordBoxes(const ShipWindow& w) {
     return {w.tbEnginePower, w.tbFwdShield, w.tbRearShield, w.tbHull, w.tbSpeed};
 }
-std::array<ui::TextBox*, 3> byteBoxes(ShipWindow& w) { return {w.tbAccel, w.tbRoll, w.tbPitch}; }
+std::array<ui::TextBox*, 3> byteBoxes(const ShipWindow& w) {
+    return {w.tbAccel, w.tbRoll, w.tbPitch};
+}
 
-edit::CraftTexts typedTexts(ShipWindow& w) {
+edit::CraftTexts typedTexts(const ShipWindow& w) {
     edit::CraftTexts t;
     t.shortName = w.tbShortName->text();
     t.longName = w.tbLongName->text();
@@ -30,7 +32,9 @@ edit::CraftTexts typedTexts(ShipWindow& w) {
 
 // Each box gets its text only where it differs: a store changes only the
 // boxes its rules change.
-void showTexts(ShipWindow& w, const edit::CraftTexts& t, bool onlyChanged) {
+void showTexts(ShipView& v, const edit::CraftTexts& t, bool onlyChanged) {
+    ShipWindow& w = v.ship;
+    v.shown = t;
     auto put = [onlyChanged](ui::TextBox& box, const std::string& text) {
         if (!onlyChanged || box.text() != text) box.setText(text);
     };
@@ -42,7 +46,7 @@ void showTexts(ShipWindow& w, const edit::CraftTexts& t, bool onlyChanged) {
 }
 
 void showCraft(ShipView& v, int index, bool asStored) {
-    showTexts(v.ship, edit::craftTexts(v.file.ships.at(static_cast<std::size_t>(index)), asStored),
+    showTexts(v, edit::craftTexts(v.file.ships.at(static_cast<std::size_t>(index)), asStored),
               false);
 }
 
@@ -54,7 +58,7 @@ void showShipFieldsAsStored(ShipView& v, int index) { showCraft(v, index, true);
 
 void StoreShipFields(ShipView& v) {
     const edit::StoredTexts stored = edit::storeRule(typedTexts(v.ship));
-    showTexts(v.ship, stored.shown, true);
+    showTexts(v, stored.shown, true);
     edit::storeIntoCurrent(v.file, stored);
 }
 
@@ -62,7 +66,7 @@ void takeOverShownFields(ShipView& v) {
     const edit::StoredTexts stored = edit::saveRule(typedTexts(v.ship));
     // The long name's box always takes the NUL-filled text.
     v.ship.tbLongName->setText(stored.shown.longName);
-    showTexts(v.ship, stored.shown, true);
+    showTexts(v, stored.shown, true);
     edit::storeIntoCurrent(v.file, stored);
 }
 
@@ -71,6 +75,19 @@ void showEditedState(ShipView& v) {
     v.ship.lbShips->setSelectedIndex(v.file.currentShipIndex);
     showShipFieldsAsStored(v, v.file.currentShipIndex);
     showSettings(v);
+}
+
+bool typedTextUnstored(const ShipView& v) {
+    const ShipWindow& w = v.ship;
+    // Compared in place: this runs before every frame.
+    const edit::CraftTexts& s = v.shown;
+    bool same = w.tbShortName->text() == s.shortName && w.tbLongName->text() == s.longName &&
+                w.tbCPFileName->text() == s.cockpitFile;
+    for (std::size_t i = 0; same && i < s.words.size(); ++i)
+        same = wordBoxes(w)[i]->text() == s.words[i];
+    for (std::size_t i = 0; same && i < s.bytes.size(); ++i)
+        same = byteBoxes(w)[i]->text() == s.bytes[i];
+    return !same && edit::storeWouldChange(v.file, edit::storeRule(typedTexts(w)));
 }
 
 void lbShips_Click(ShipView& v) {
