@@ -144,11 +144,15 @@ wchar_t printable(char32_t ch) {
     return wcwidth(w) == 1 ? w : L'?';
 }
 
-// Without an alternate screen the program's last screen would stay under the
-// shell's prompt, still looking like it asked something: it goes, and the
-// prompt comes at the bottom as after any other full-screen program.
+// The program's last screen goes before the alternate screen is left: without
+// one, or where the terminal ignores it (GNU screen unless its altscreen is
+// on), it would stay under the shell's prompt, still looking like it asked
+// something. The prompt then comes at the bottom as after any other
+// full-screen program; where the alternate screen works this blanks only it.
 std::string blankScreenBottomLeft(int rows) {
-    std::string s = capability("clear");
+    std::string s = capability("sgr0");
+    s += capability("op");
+    s += capability("clear");
     const char* cup = tigetstr("cup");
     if (isTerminfoString(cup)) s += withoutPadding(tiparm(cup, std::max(rows - 1, 0), 0));
     else s += "\r\n";
@@ -180,8 +184,8 @@ std::string leaveSequence(int rows) {
     s += capability("op");
     s += capability("cnorm");
     s += capability("rmkx");
-    const std::string rmcup = capability("rmcup");
-    s += rmcup.empty() ? blankScreenBottomLeft(rows) : rmcup;
+    s += blankScreenBottomLeft(rows);
+    s += capability("rmcup");
     return s;
 }
 
@@ -333,11 +337,9 @@ void TerminalBackend::Impl::drawSizeRequest() {
 
 void TerminalBackend::Impl::repaint() {
     layout();
-    if (enter.empty()) {
-        // The way out names the bottom row, which moves with the size.
-        leave = leaveSequence(terminalRows());
-        armEmergencyRestore(leave);
-    }
+    // The way out names the bottom row, which moves with the size.
+    leave = leaveSequence(terminalRows());
+    armEmergencyRestore(leave);
     whole = true;
     if (latest) {
         draw(*latest);
@@ -351,6 +353,7 @@ void TerminalBackend::Impl::repaint() {
 // stops, and on fg everything comes back.
 void TerminalBackend::Impl::suspend() {
     disarmEmergencyRestore();
+    writeAll(blankScreenBottomLeft(terminalRows()));
     endwin();
     writeAll(kMetaEscapeRestore);
     stopProcessUnlessContinued();
@@ -561,9 +564,9 @@ TerminalBackend::~TerminalBackend() {
     std::set_terminate(gPreviousTerminate);
     if (!emergencyRestoreDone()) {
         disarmEmergencyRestore();
+        writeAll(blankScreenBottomLeft(terminalRows()));
         endwin();
         writeAll(kMetaEscapeRestore);
-        if (impl_->enter.empty()) writeAll(blankScreenBottomLeft(terminalRows()));
     }
     delscreen(impl_->screen);
     removeSignalHandlers();
