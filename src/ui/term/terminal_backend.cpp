@@ -226,6 +226,7 @@ struct TerminalBackend::Impl {
     std::array<Look, 256> looks{};
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
+    bool cursorHides = true;  // else, hidden, it is parked out of the way
     bool lostInput = false;
     bool utf8 = true;  // else single bytes only: see narrowGlyph
     PictureSupport pictures;
@@ -262,9 +263,18 @@ void TerminalBackend::Impl::layout() {
 }
 
 void TerminalBackend::Impl::showCursor(bool on) {
-    if (cursorShown == int(on)) return;
-    curs_set(on ? 1 : 0);
-    cursorShown = on;
+    if (cursorShown != int(on)) {
+        if (curs_set(on ? 1 : 0) == ERR && !on) cursorHides = false;
+        cursorShown = on;
+    }
+    if (!on && !cursorHides) {
+        // A cursor the terminal cannot hide would sit after the last text
+        // drawn, in the middle of a list: the bottom-right cell is nobody's.
+        int rows = 0;
+        int cols = 0;
+        getmaxyx(stdscr, rows, cols);
+        wmove(stdscr, std::max(rows - 1, 0), std::max(cols - 1, 0));
+    }
 }
 
 void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
