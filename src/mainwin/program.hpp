@@ -43,7 +43,7 @@ struct Program {
     ShipView shipView{desktop, state, ship};
     FileView fileView{shipView, fs, open, saveAs, create.lbStdShips};
     weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
-    transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}};
+    transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}, {}};
     pilots::PilotView pilotView{desktop, fs, pilots};
 };
 
@@ -53,7 +53,8 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
 
 // Alt+Backspace and Ctrl+Y: the last step taken back, or the next undone one
 // made again; the main window and every shown dialog then show the state.
-// Nothing happens when there is no such step.
+// Nothing happens when there is no such step. Text typed into the main
+// window that a store would take is stored first, as a step of its own.
 void undoCommand(Program& p);
 void redoCommand(Program& p);
 
