@@ -4,6 +4,7 @@
 // destroyed. Only the wiring sees all of it: every handler gets its view.
 
 #include <memory>
+#include <string>
 
 #include "dialogs/file_dialog.hpp"
 #include "edit/open_file.hpp"
@@ -57,6 +58,12 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
 // window that a store would take is stored first, as a step of its own.
 void undoCommand(Program& p);
 void redoCommand(Program& p);
+
+// `velkaro FILE`: FILE loaded as File > Open loads it, its messages
+// included (the editor stays empty when it cannot be), a directory part
+// being the directory chosen in the dialog; a pilot file (*.PLT) loaded
+// into the pilot dialog, shown.
+void openAtStart(Program& p, const std::string& file);
 
 // The main window's Load: the colours, and the fixed lists of the dialogs.
 void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,

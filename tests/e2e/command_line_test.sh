@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version print and exit 0; an unknown option, command or
-# argument is a usage error (2) that names it on stderr.
+# argument is a usage error (2) that names it on stderr. One argument that is
+# no command or option is a file for the editor.
 set -euo pipefail
 velkaro="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,7 +17,7 @@ for cmd in dump diff apply; do
     grep -q "^Usage: velkaro $cmd" <<<"$out" || fail "$cmd --help printed '$out'"
 done
 
-for args in "--bogus" "file.ovl" "-x" "dump --bogus x.ovl"; do
+for args in "--bogus" "-x" "dump --bogus x.ovl" "dump x.ovl --bogus"; do
     set +e
     # shellcheck disable=SC2086
     out="$("$velkaro" $args 2>/dev/null)"
@@ -37,4 +38,9 @@ err="$("$velkaro" </dev/null 2>&1 >/dev/null)"
 status=$?
 set -e
 [[ $status -ne 0 && "$err" == velkaro:* ]] || fail "no terminal: exit $status, '$err'"
+set +e
+err="$("$velkaro" file.ovl </dev/null 2>&1 >/dev/null)"
+status=$?
+set -e
+[[ $status -eq 1 && "$err" == *"must be a terminal"* ]] || fail "'file.ovl' is not the editor's: exit $status, '$err'"
 echo "PASS"
