@@ -80,6 +80,8 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
     p.create = transfer::buildCreateDialog(desktop);
     p.open = dialogs::buildOpenDialog(desktop, fs);
     p.saveAs = dialogs::buildSaveAsDialog(desktop, fs);
+    p.help = buildHelpWindow(desktop);
+    desktop.onHelpRequest = [&p] { showHelp(p.help, p.desktop); };
 
     ShipWindow& w = p.ship;
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {

@@ -8,6 +8,7 @@
 
 #include "dialogs/file_dialog.hpp"
 #include "edit/open_file.hpp"
+#include "mainwin/help_window.hpp"
 #include "mainwin/ship_view.hpp"
 #include "mainwin/ship_window.hpp"
 #include "pilots/pilot_handlers.hpp"
@@ -40,6 +41,7 @@ struct Program {
     transfer::ImportDialog import;  // built by transfer::attachTransferHandlers
     dialogs::FileDialog open;    // Fopen
     dialogs::FileDialog saveAs;  // Fsaveas
+    HelpWindow help;
 
     ShipView shipView{desktop, state, ship};
     FileView fileView{shipView, fs, open, saveAs, create.lbStdShips};
