@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ovl/craft_fields.hpp"
 #include "ovl/overlay_file.hpp"
 #include "pilots/pilot_file.hpp"
 
@@ -26,6 +27,9 @@ struct FieldSpec {
     long long low = 0;  // Integer: the range of the stored type
     long long high = 0;
     std::size_t width = 0;  // Text: bytes of the field
+    char fill = ' ';        // Text: the padding that writing puts back
+    // A craft's field: its row of the craft field table.
+    const ovl::CraftField* craft = nullptr;
 };
 
 // A field holding one entry per slot or rack.
