@@ -16,7 +16,9 @@ namespace {
 constexpr long long kI32Low = std::numeric_limits<std::int32_t>::min();
 constexpr long long kI32High = std::numeric_limits<std::int32_t>::max();
 
-constexpr FieldSpec flag(std::string_view key) { return {key, FieldKind::Flag}; }
+constexpr FieldSpec flag(std::string_view key, std::string_view label, std::string_view meaning) {
+    return {.key = key, .kind = FieldKind::Flag, .label = label, .meaning = meaning};
+}
 
 // A craft's field as the command line reads and writes it: in the whole
 // range its bytes hold.
@@ -31,6 +33,8 @@ constexpr FieldSpec specOf(const ovl::CraftField& row) {
         case ovl::ValueKind::Number: break;
     }
     spec.craft = &row;
+    spec.label = row.label;
+    spec.meaning = row.meaning;
     return spec;
 }
 
@@ -85,14 +89,32 @@ constexpr bool listsAreWhole() {
 }
 static_assert(listsAreWhole(), "a list's entry fields lie together in the craft field table");
 
-constexpr std::array kSettingFields = {flag("unlimited_laser_power"), flag("unlimited_projectiles"),
-                                       flag("mission_timer_disabled")};
+constexpr std::array kSettingFields = {
+    flag("unlimited_laser_power", "unlimited laser power",
+         "firing the lasers never drains their power"),
+    flag("unlimited_projectiles", "unlimited projectiles",
+         "firing never lowers a rack's count of projectiles"),
+    flag("mission_timer_disabled", "mission timer stopped", "the mission clock does not run"),
+};
 constexpr std::array kPilotFields = {
-    flag("killed"),
-    flag("captured"),
-    FieldSpec{"rank", FieldKind::Rank},
-    FieldSpec{"score", FieldKind::Integer, kI32Low, kI32High},
-    FieldSpec{"rating_points", FieldKind::Integer, 0, 65535},
+    flag("killed", "killed", "the pilot is marked killed in action"),
+    flag("captured", "captured", "the pilot is marked captured"),
+    FieldSpec{.key = "rank",
+              .kind = FieldKind::Rank,
+              .label = "rank",
+              .meaning = "the pilot's rank, from Flight Cadet (0) to General (5)"},
+    FieldSpec{.key = "score",
+              .kind = FieldKind::Integer,
+              .low = kI32Low,
+              .high = kI32High,
+              .label = "tour of duty score",
+              .meaning = "the points of the tours of duty"},
+    FieldSpec{.key = "rating_points",
+              .kind = FieldKind::Integer,
+              .low = 0,
+              .high = 65535,
+              .label = "rating points",
+              .meaning = "the points the pilot's rating is read from"},
 };
 
 constexpr std::size_t placeCount(std::span<const FieldSpec> fields,

@@ -28,8 +28,11 @@ struct FieldSpec {
     long long high = 0;
     std::size_t width = 0;  // Text: bytes of the field
     char fill = ' ';        // Text: the padding that writing puts back
-    // A craft's field: its row of the craft field table.
+    // A craft's field: its row of the craft field table, which has its
+    // limits in the editor and the names of its values.
     const ovl::CraftField* craft = nullptr;
+    std::string_view label = {};  // a few words for people
+    std::string_view meaning = {};
 };
 
 // A field holding one entry per slot or rack.
