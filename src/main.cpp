@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The terminal is the shell's again: end as the signal would have.
-    if (endedBy == SIGTERM || endedBy == SIGHUP) {
+    if (endedBy == SIGINT || endedBy == SIGTERM || endedBy == SIGHUP) {
         std::signal(endedBy, SIG_DFL);
         std::raise(endedBy);
         return 128 + endedBy;

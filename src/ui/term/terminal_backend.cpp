@@ -126,12 +126,15 @@ bool inputGone() {
 }
 
 // Ctrl+S and Ctrl+Q are keys here, not flow control; Ctrl+V and Ctrl+O too.
-// Ctrl+C and Ctrl+Z keep sending their signals.
+// Ctrl+C is a key as well (Exit, which asks first): the terminal sends no
+// SIGINT for it, so a SIGINT is one sent from elsewhere. Ctrl+Z and
+// Ctrl+Backslash keep sending their signals.
 void takeFlowControlKeys() {
     termios t{};
     if (tcgetattr(STDOUT_FILENO, &t) != 0) return;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDOUT_FILENO, TCSADRAIN, &t);
     def_prog_mode();
 }
