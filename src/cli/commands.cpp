@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/diff.hpp"
@@ -17,12 +18,17 @@
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
 #include "platform/durable_write.hpp"
+#include "platform/streams.hpp"
 
 namespace velkaro::cli {
 
 namespace {
 
 constexpr int kFailed = 2;
+
+// Far larger than the overlay file of any release or any pilot file: a
+// file past it is refused before it is read whole.
+constexpr std::uint64_t kLargestFile = 16 * 1024 * 1024;
 
 // A message for stderr; every failure ends the command with status 2.
 struct Failure {
@@ -95,6 +101,10 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
     platform::Status why;
     const auto identity = fs.identify(path, &why);
     if (!identity) throw fileFailure(path, why.message);
+    if (identity->size > kLargestFile)
+        throw Failure{path + ": the file is " + std::to_string(identity->size) +
+                      " bytes, larger than any overlay or pilot file (" +
+                      std::to_string(kLargestFile / (1024 * 1024)) + " MiB at most)"};
 
     ovl::ReadOutcome read = ovl::readOverlayFile(fs, path, ovl::KeepBytes::None);
     LoadedFile file;
@@ -118,23 +128,64 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
     return file;
 }
 
-std::string readPatchText(platform::FileSystem& fs, const std::string& path, std::istream& in) {
-    if (path == "-") return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    platform::Status why;
-    auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
-    if (!handle) throw fileFailure(path, why.message);
-    std::string text(static_cast<std::size_t>(handle->size()), '\0');
-    if (why = handle->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}); !why)
-        throw fileFailure(path, why.message);
+// A patch's text without a UTF-8 byte-order mark, which many editors write.
+// It may come from any readable file, a FIFO or a pipe as well.
+std::string readPatchText(const std::string& path, const std::string& shownName,
+                          std::istream& in) {
+    std::string text;
+    if (path == "-") {
+        try {
+            std::streambuf& from = *in.rdbuf();
+            char chunk[16 * 1024];
+            while (text.size() <= kPatchBytesLimit) {
+                const std::streamsize got = from.sgetn(chunk, sizeof chunk);
+                if (got <= 0) break;
+                text.append(chunk, static_cast<std::size_t>(got));
+            }
+        } catch (const std::system_error& e) {
+            throw Failure{"standard input: " + e.code().message()};
+        }
+    } else {
+        platform::StreamText read = platform::readStream(path, kPatchBytesLimit);
+        if (!read.status) throw fileFailure(path, read.status.message);
+        text = std::move(read.text);
+    }
+    if (text.size() > kPatchBytesLimit)
+        throw Failure{shownName + ": the patch is larger than " +
+                      std::to_string(kPatchBytesLimit / (1024 * 1024)) +
+                      " MiB; no patch of a file needs so much"};
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
 }
 
-void print(std::ostream& out, const Document& doc, bool json) {
-    if (json) {
-        out << toJson(doc) << '\n';
-    } else {
-        out << toToml(doc);
+// Writes to standard output with `write`, then flushes it: a write that
+// failed (a full disk, a closed output) ends the command with its cause. The
+// stream of the program throws its cause; another only fails.
+template <typename Write>
+void writeOutput(std::ostream& out, Write write) {
+    try {
+        write();
+        out.flush();
+    } catch (const std::system_error& e) {
+        throw Failure{"standard output: " + e.code().message()};
     }
+    if (!out) throw Failure{"standard output: the write failed"};
+}
+
+void print(std::ostream& out, const Document& doc, bool json) {
+    writeOutput(out, [&] {
+        if (json) {
+            out << toJson(doc) << '\n';
+        } else {
+            out << toToml(doc);
+        }
+    });
+}
+
+void printLines(std::ostream& out, const std::vector<std::string>& lines) {
+    writeOutput(out, [&] {
+        for (const std::string& line : lines) out << line << '\n';
+    });
 }
 
 // The stored bytes of a pilot with only the fields that differ from `old`
@@ -229,7 +280,7 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, b
     if (asPatch) {
         print(io.out, d.patch, json);
     } else {
-        for (const std::string& line : d.lines) io.out << line << '\n';
+        printLines(io.out, d.lines);
     }
     return d.lines.empty() ? 0 : 1;
 }
@@ -237,20 +288,23 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, b
 int apply(platform::FileSystem& fs, const std::string& path, const std::string& patchPath,
           const std::string& output, bool dryRun, Streams io) {
     LoadedFile file = load(fs, path, io.err, dryRun ? ToWrite::No : ToWrite::Yes);
-    const std::string text = readPatchText(fs, patchPath, io.in);
     const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
+    const std::string text = readPatchText(patchPath, shownName, io.in);
+    // What a redirect that failed leaves: told, as no patch changes nothing.
+    if (text.empty()) {
+        io.err << "velkaro: " << shownName << ": the patch is empty; nothing to do\n";
+        return 0;
+    }
     const ParsedPatch patch =
         endsWithIgnoringCase(patchPath, ".json") ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!patch.error.empty()) throw Failure{shownName + ":" + patch.error};
     // The patch goes into the loaded document; a dry run compares it with a copy.
     const Document before = dryRun ? file.doc : Document{};
     bool changed = false;
-    if (const auto failure = mergePatch(patch.table, file.doc, &changed))
-        throw Failure{shownName + ":" + (failure->line ? std::to_string(failure->line) + ":" : "") +
-                      " " + failure->message};
+    if (const auto failure = mergePatch(patch.root, file.doc, &changed))
+        throw Failure{shownName + ":" + std::to_string(failure->line) + ": " + failure->message};
     if (dryRun) {
-        for (const std::string& line : compareDocuments(before, file.doc).lines)
-            io.out << line << '\n';
+        printLines(io.out, compareDocuments(before, file.doc).lines);
         return 0;
     }
     if (!output.empty()) {
@@ -306,7 +360,16 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e, io.out, io.err);
+        if (e.get_exit_code() == 0) {
+            try {
+                int status = 0;
+                writeOutput(io.out, [&] { status = app.exit(e, io.out, io.err); });
+                return status;
+            } catch (const Failure& f) {
+                io.err << "velkaro: " << f.message << '\n';
+                return kFailed;
+            }
+        }
         io.err << "velkaro: " << e.what() << "\nRun 'velkaro --help' for more information.\n";
         return kFailed;
     }
@@ -319,11 +382,17 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     try {
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, asPatch, json, io);
+        // An unset variable gives an empty name: never the file itself.
+        if (applyCmd->count("--output") &&
+            output.find_first_not_of(" \t\n\r\f\v") == std::string::npos)
+            throw Failure{"--output: the name of the new file is empty"};
         return apply(fs, file, patchPath, output, dryRun, io);
     } catch (const Failure& f) {
         io.err << "velkaro: " << f.message << '\n';
-        return kFailed;
+    } catch (const std::bad_alloc&) {
+        io.err << "velkaro: out of memory\n";
     }
+    return kFailed;
 }
 
 }  // namespace velkaro::cli

@@ -1,17 +1,17 @@
 #pragma once
-// Documents as JSON text, and JSON patch text as a TOML table.
+// Documents as JSON text, and JSON patch text as a patch tree.
 
 #include <string>
 #include <string_view>
 
 #include "cli/document.hpp"
-#include "cli/toml_text.hpp"
+#include "cli/patch_tree.hpp"
 
 namespace velkaro::cli {
 
 // The same tree as toToml writes, indented by two.
 std::string toJson(const Document& doc);
-// JSON has no lines to point at: its values carry no source position.
+// Messages carry the line only: the caller names the patch.
 ParsedPatch parseJsonPatch(std::string_view text);
 
 }  // namespace velkaro::cli
