@@ -263,6 +263,7 @@ private:
 std::string toJson(const Document& doc) {
     Json root = Json::object();
     if (!doc.release.empty()) root["release"] = doc.release;
+    for (const auto& [key, text] : doc.mod) root["mod"][std::string(key)] = text;
     for (const Section& s : doc.sections) {
         if (s.kind == SectionKind::Craft) {
             root["craft"][s.name] = jsonSection(s);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "cli/toml_text.hpp"
+
 namespace velkaro::cli {
 
 namespace {
@@ -33,23 +35,35 @@ struct Where {
     }
 };
 
+std::string knownModKeys() {
+    std::string out;
+    for (std::string_view key : kModKeys) out.append(out.empty() ? "" : ", ").append(key);
+    return out;
+}
+
 class Merger {
 public:
     std::optional<PatchFailure> failure;
     bool changed = false;  // some value now differs from what the document held
 
+    explicit Merger(const MergeOptions& options) : options_(options) {}
+
     void top(const PatchNode& patch, Document& doc) {
         const bool overlay = !doc.release.empty();
+        doc_ = &doc;
         Given given;
         for (const PatchNode& node : patch.items) {
             const std::string& key = node.key;
-            const bool known = overlay ? key == "release" || key == "settings" || key == "craft"
-                                       : key == "pilot";
+            const bool known = key == "mod" || (overlay ? key == "release" || key == "settings" ||
+                                                              key == "craft"
+                                                        : key == "pilot");
             if (!known) {
                 fail(node, "unknown key \"" + key + "\" for " +
                                (overlay ? "an overlay file" : "a pilot file"));
             } else if (!once(given, key, node.line, [&] { return key; })) {
                 continue;
+            } else if (key == "mod") {
+                mod(node, nullptr);
             } else if (key == "release") {
                 release(node, doc.release);
             } else if (key == "craft") {
@@ -61,7 +75,35 @@ public:
         }
     }
 
+    // The texts of a [mod] table into `header`, when given.
+    void mod(const PatchNode& node, ModHeader* header) {
+        if (!node.isTable()) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
+        Given given;
+        for (const PatchNode& item : node.items) {
+            const auto known = std::find(kModKeys.begin(), kModKeys.end(), item.key);
+            if (known == kModKeys.end()) {
+                fail(item, "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() +
+                               ")");
+            } else if (item.kind != PatchNode::Kind::Text) {
+                fail(item, "mod." + item.key + ": expected a text");
+            } else {
+                once(given, item.key, item.line, [&] { return "mod." + item.key; });
+            }
+        }
+        if (!header || failure) return;
+        for (std::string_view key : kModKeys)
+            for (const PatchNode& item : node.items)
+                if (item.key == key) header->emplace_back(key, item.text);
+    }
+
 private:
+    const MergeOptions& options_;
+    const Document* doc_ = nullptr;
+
+    void warn(const PatchNode& at, std::string message) {
+        if (options_.warnings) options_.warnings->push_back({at.line, std::move(message)});
+    }
+
     // What one table of the patch has named so far, and on which line: a
     // key, a craft or an index given twice is refused.
     using Given = std::vector<std::pair<std::string, int>>;
@@ -78,17 +120,18 @@ private:
         return true;
     }
 
-    void fail(int line, std::string message) {
-        if (!failure || line < failure->line) failure = PatchFailure{line, std::move(message)};
+    void fail(PatchFailure f) {
+        if (!failure || f.line < failure->line) failure = std::move(f);
     }
+    void fail(int line, std::string message) { fail(PatchFailure{line, std::move(message)}); }
     void fail(const PatchNode& at, std::string message) { fail(at.line, std::move(message)); }
 
     void release(const PatchNode& node, const std::string& fileRelease) {
         if (node.kind != PatchNode::Kind::Text)
             return fail(node, "release: expected a text such as \"1.2\"");
         if (node.text != fileRelease)
-            fail(node, "the patch is for release " + node.text + ", the file is release " +
-                           fileRelease);
+            warn(node, "the patch is for release " + node.text + ", the file is release " +
+                           fileRelease + "; its craft are taken by name");
     }
 
     void crafts(const PatchNode& node, Document& doc) {
@@ -96,8 +139,13 @@ private:
         Given given;
         for (const PatchNode& item : node.items) {
             Section* craft = doc.find(SectionKind::Craft, item.key);
-            if (!craft) {
-                fail(item, "release " + doc.release + " has no craft \"" + item.key + "\"");
+            const auto missing = [&] {
+                return "release " + doc.release + " has no craft \"" + item.key + "\"";
+            };
+            if (!craft && options_.skipMissing) {
+                warn(item, missing() + "; skipped");
+            } else if (!craft) {
+                fail(item, missing() + " (--skip-missing applies the rest)");
             } else if (once(given, item.key, item.line, [&] { return item.key; })) {
                 section(item, *craft);
             }
@@ -124,8 +172,8 @@ private:
                 continue;
             } else if (spec) {
                 const std::size_t entry = list ? where.entry : 0;
-                FieldValue& slot = target.values[placeIndex(target.kind, list, entry, *spec)];
-                value(item, *spec, slot, [&] { return where.text(key); });
+                const std::size_t place = placeIndex(target.kind, list, entry, *spec);
+                value(item, *spec, target, place, [&] { return where.text(key); });
             } else {
                 entries(item, *inner, target, {where.section, inner->key, Where::kNoEntry});
             }
@@ -165,20 +213,22 @@ private:
     }
 
     template <typename Label>
-    void value(const PatchNode& node, const FieldSpec& spec, FieldValue& slot, Label label) {
+    void value(const PatchNode& node, const FieldSpec& spec, Section& target, std::size_t place,
+               Label label) {
         using Kind = PatchNode::Kind;
         Checked checked;
         switch (spec.kind) {
             case FieldKind::Flag:
                 if (node.kind != Kind::Boolean) return fail(node, label() + ": expected true or false");
-                return take(slot, {node.integer, {}});
+                return take(node, spec, target, place, {node.integer, {}}, label);
             case FieldKind::Integer: {
                 if (node.kind != Kind::Integer) return fail(node, label() + ": expected a whole number");
                 // Most values of a patch are numbers in range: taken without a Checked.
                 const long long n = node.integer;
                 if (n < spec.low || n > spec.high)
                     return fail(node, label() + ": " + checkInteger(spec, n).error);
-                if (slot.number != n) {
+                if (options_.claims) return take(node, spec, target, place, {n, {}}, label);
+                if (FieldValue& slot = target.values[place]; slot.number != n) {
                     slot.number = n;
                     changed = true;
                 }
@@ -201,10 +251,27 @@ private:
                 break;
         }
         if (!checked.error.empty()) return fail(node, label() + ": " + checked.error);
-        take(slot, std::move(checked.value));
+        take(node, spec, target, place, std::move(checked.value), label);
     }
 
-    void take(FieldValue& slot, FieldValue value) {
+    // A checked value into its place; with claims, refused where an earlier
+    // patch set the place to another value.
+    template <typename Label>
+    void take(const PatchNode& node, const FieldSpec& spec, Section& target, std::size_t place,
+              FieldValue value, Label label) {
+        if (options_.claims) {
+            const auto section = static_cast<std::size_t>(&target - doc_->sections.data());
+            auto [claim, fresh] = options_.claims->try_emplace(
+                {section, place}, Claim{options_.patch, node.line, value});
+            if (!fresh && claim->second.patch != options_.patch &&
+                claim->second.value != value && !options_.lastWins)
+                return fail(PatchFailure{node.line,
+                                         label() + ": " + tomlValue(spec, claim->second.value) +
+                                             " and " + tomlValue(spec, value),
+                                         claim->second.patch, claim->second.line});
+            if (!fresh) claim->second = {options_.patch, node.line, value};
+        }
+        FieldValue& slot = target.values[place];
         if (slot == value) return;
         slot = std::move(value);
         changed = true;
@@ -213,8 +280,22 @@ private:
 
 }  // namespace
 
-std::optional<PatchFailure> mergePatch(const PatchNode& patch, Document& doc, bool* changed) {
-    Merger merger;
+ModHeaderRead readModHeader(const PatchNode& patch) {
+    ModHeaderRead out;
+    for (const PatchNode& node : patch.items) {
+        if (node.key != "mod") continue;
+        const MergeOptions none;
+        Merger merger(none);
+        merger.mod(node, &out.header);
+        out.failure = std::move(merger.failure);
+        break;
+    }
+    return out;
+}
+
+std::optional<PatchFailure> mergePatch(const PatchNode& patch, Document& doc, bool* changed,
+                                       const MergeOptions& options) {
+    Merger merger(options);
     merger.top(patch, doc);
     if (changed) *changed = merger.changed;
     return merger.failure;

@@ -58,8 +58,6 @@ const std::vector<BadPatch> kBadPatches = {
      ":2: X-Wing.racks: no entry \"12\" (0 to 11)"},
     {"short rack list", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\nracks = [{ x = 1 }]\n",
      ":2: X-Wing.racks: a list needs 12 entries, this has 1"},
-    {"another release", "XW12.OVL", "p.toml", "release = \"1.1a\"\n",
-     ":1: the patch is for release 1.1a, the file is release 1.2"},
     {"wrong type", "XW12.OVL", "p.toml", "[settings]\nunlimited_projectiles = 1\n",
      ":2: settings.unlimited_projectiles: expected true or false"},
     {"not TOML", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"\n", ":1: "},
@@ -261,7 +259,7 @@ TEST(Output, WritesANewFileAndNeverReplacesOne) {
     const auto original = h.bytes("XW12.OVL");
     h.writeText("hull.toml", "[craft.\"A-Wing\"]\nhull = 77\n");
     const RunResult dry = h.run({"apply", "--dry-run", h.path("XW12.OVL"), h.path("hull.toml")});
-    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(dry.status, 1);
     EXPECT_NE(dry.out.find("A-Wing.hull: "), std::string::npos);
     EXPECT_EQ(h.bytes("XW12.OVL"), original);
 
