@@ -381,6 +381,8 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
     if (options.asPatch) {
         if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
         print(io.out, d.patch, options.json);
+    } else if (options.json) {
+        writeOutput(io.out, [&] { io.out << changesToJson(d.changes) << '\n'; });
     } else {
         printLines(io.out, d.lines);
     }
@@ -565,10 +567,6 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "directory (it needs a terminal of at least 80x25).",
         "velkaro"};
     app.set_version_flag("--version", "velkaro " + std::string(version));
-    app.footer(
-        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
-        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
     // Checked after parsing, so that an unknown option is named first.
     app.require_subcommand(0, 1);
 
@@ -588,7 +586,8 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->add_option("B", other, "the second file")->required();
     CLI::Option* asPatch =
         diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", diffOptions.json, "the patch as JSON");
+    diffCmd->add_flag("--json", diffOptions.json,
+                      "the patch as JSON; without --patch, the differences as a JSON list");
     diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
@@ -629,6 +628,13 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     craftCmd->footer("In list order, with their index.");
     craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
+
+    // Set after the commands are made, which would take it over: the keys are
+    // the editor's, for its own help only.
+    app.footer(
+        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
+        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
+        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
 
     try {
         app.parse(argc, argv);

@@ -260,6 +260,23 @@ private:
 };
 }  // namespace
 
+std::string changesToJson(const std::vector<Change>& changes) {
+    Json list = Json::array();
+    for (const Change& c : changes) {
+        auto side = [&c](const FieldValue& value, bool present) -> Json {
+            if (c.spec) return valueJson(*c.spec, value);
+            if (c.field == "release") return value.text;
+            return present ? Json(true) : Json(nullptr);
+        };
+        Json entry = Json::object();
+        entry["field"] = c.field;
+        entry["a"] = side(c.a, c.inA);
+        entry["b"] = side(c.b, c.inB);
+        list.push_back(std::move(entry));
+    }
+    return list.dump(2);
+}
+
 std::string toJson(const Document& doc) {
     Json root = Json::object();
     if (!doc.release.empty()) root["release"] = doc.release;

@@ -188,6 +188,8 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
     CliHarness h;
     writeFiles(h);
     h.writeText("NOTES.TXT", "hello, not an overlay file\n");
+    // The tables of XW10.OVL in a file of release 1.1.
+    h.write("XW11.OVL", gen::makeOverlay(gen::defaultOverlaySpec(ovl::kGameVersions[1], 2)));
     h.writeText("hull.toml", "[craft.\"X-Wing\"]\nhull = 9\n");
     // Far larger than any release's file; sparse, so it costs no disk.
     h.writeText("HUGE.OVL", "");
@@ -198,6 +200,8 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         std::string errStart;
         Broken broken = Broken::None;
         std::string input = {};
+        std::string outHas = {};    // a text the output holds
+        std::string outLacks = {};  // one it must not
     };
     const std::string full = "velkaro: standard output: No space left on device\n";
     const std::vector<Case> cases = {
@@ -233,6 +237,16 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         {{"apply", h.path("HUGE.OVL"), h.path("hull.toml")}, 2,
          "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes, larger than any overlay or pilot file (16 MiB at most)\n"},
         {{"dump", h.path("HUGE.OVL")}, 2, "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes"},
+        {{"--help"}, 0, "", Broken::None, "", "Editor keys: F10 menu"},
+        {{"dump", "--help"}, 0, "", Broken::None, "", "Usage:", "Editor keys"},
+        {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, "", Broken::None, "",
+         "[\n  {\n    \"field\": \"release\",\n    \"a\": \"1.2\",\n    \"b\": \"1.0\"\n  },\n"
+         "  {\n    \"field\": \"X-Wing.racks[0].x\",\n    \"a\": -36,\n    \"b\": 38\n  },",
+         "release:"},
+        {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, "", Broken::None, "",
+         "  {\n    \"field\": \"B-Wing\",\n    \"a\": true,\n    \"b\": null\n  }\n]\n"},
+        {{"diff", h.path("XW10.OVL"), h.path("XW11.OVL")}, 1, "", Broken::None, "",
+         "release: \"1.0\" -> \"1.1\"\n", "X-Wing"},
     };
     const std::vector<std::string> names = h.names();
     std::vector<std::vector<std::uint8_t>> before;
@@ -245,6 +259,10 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         EXPECT_EQ(r.err.substr(0, c.errStart.size()), c.errStart) << r.err;
         if (c.errStart.empty()) {
             EXPECT_EQ(r.err, "");
+        }
+        EXPECT_NE(r.out.find(c.outHas), std::string::npos) << r.out;
+        if (!c.outLacks.empty()) {
+            EXPECT_EQ(r.out.find(c.outLacks), std::string::npos) << r.out;
         }
         ASSERT_EQ(h.names(), names);
         for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(h.bytes(names[i]), before[i]) << names[i];
