@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/toml_text.hpp"
+#include "edit/weapons_store.hpp"
 
 namespace velkaro::cli {
 
@@ -73,6 +74,7 @@ public:
                 section(node, *doc.find(kind, key));
             }
         }
+        checkSlots();
     }
 
     // The texts of a [mod] table into `header`, when given.
@@ -99,6 +101,57 @@ public:
 private:
     const MergeOptions& options_;
     const Document* doc_ = nullptr;
+    // The line of each value the patch changed, by section and place.
+    std::map<std::pair<const Section*, std::size_t>, int> changedAt_;
+
+    // A weapon slot the patch changed, as patched, must pass the weapons
+    // dialog's checks of its racks; a slot it leaves as it was is not checked.
+    void checkSlots() {
+        const auto lists = listsOf(SectionKind::Craft);
+        const ListSpec* energy = findSpec(lists, "energy_weapons");
+        const ListSpec* projectile = findSpec(lists, "projectile_weapons");
+        const Section* last = nullptr;
+        for (const auto& [at, line] : changedAt_) {
+            const Section* craft = at.first;
+            if (craft == last || craft->kind != SectionKind::Craft) continue;
+            last = craft;
+            for (int slot = 0; slot < edit::kWeaponSlots; ++slot) {
+                const bool isEnergy = slot < edit::kEnergySlots;
+                const ListSpec& list = isEnergy ? *energy : *projectile;
+                const auto entry =
+                    static_cast<std::size_t>(isEnergy ? slot : slot - edit::kEnergySlots);
+                checkSlot(*craft, list, entry, slot);
+            }
+        }
+    }
+
+    void checkSlot(const Section& craft, const ListSpec& list, std::size_t entry, int slot) {
+        int line = 0;
+        std::size_t places[3] = {};
+        for (std::size_t f = 0; f < 3; ++f) {
+            places[f] = placeIndex(SectionKind::Craft, &list, entry, list.entry[f]);
+            if (const auto it = changedAt_.find({&craft, places[f]}); it != changedAt_.end())
+                line = std::max(line, it->second);
+        }
+        const long long type = craft.values[places[0]].number;
+        const long long start = craft.values[places[1]].number;
+        const long long end = craft.values[places[2]].number;
+        if (line == 0 || type == 0) return;
+        const std::string where = Where{craft.name, list.key, entry}.text();
+        switch (edit::checkSlotRacks(slot, static_cast<double>(start), static_cast<double>(end))) {
+            case edit::SlotRacks::Fine: return;
+            case edit::SlotRacks::StartAfterEnd:
+                return fail(line, where + ": start_rack " + std::to_string(start) +
+                                      " is after end_rack " + std::to_string(end) +
+                                      " (the weapons dialog stores a start the same as or before "
+                                      "the end)");
+            case edit::SlotRacks::PastProjectileLimit:
+                return fail(line, where + ": racks " + std::to_string(start) + " to " +
+                                      std::to_string(end) +
+                                      " (the weapons dialog stores at most 2 consecutive racks "
+                                      "for a projectile weapon)");
+        }
+    }
 
     void warn(const PatchNode& at, std::string message) {
         if (options_.warnings) options_.warnings->push_back({at.line, std::move(message)});
@@ -231,6 +284,7 @@ private:
                 if (FieldValue& slot = target.values[place]; slot.number != n) {
                     slot.number = n;
                     changed = true;
+                    changedAt_[{&target, place}] = node.line;
                 }
                 return;
             }
@@ -275,6 +329,7 @@ private:
         if (slot == value) return;
         slot = std::move(value);
         changed = true;
+        changedAt_[{&target, place}] = node.line;
     }
 };
 

@@ -14,8 +14,27 @@
 namespace velkaro::cli {
 namespace {
 
+// A file a tool other than the editor left with values the editor never
+// stores, all in the X-Wing: a negative hull, link mode 3, an energy slot on
+// racks 9 to 200, a projectile slot on racks 0 to 4, 300 projectiles.
+gen::OverlaySpec oddSpec() {
+    gen::OverlaySpec spec = gen::defaultOverlaySpec(ovl::kGameVersions[3], 1);
+    ovl::ShipRecord& x = spec.ships[0];
+    x.hull = -5;
+    x.laserLinkMode = 3;
+    x.energyWeaponType[0] = 18;
+    x.energyWeaponStartRack[0] = 9;
+    x.energyWeaponEndRack[0] = 200;
+    x.projectileWeaponType[0] = 24;
+    x.projectileWeaponStartRack[0] = 0;
+    x.projectileWeaponEndRack[0] = 4;
+    spec.racks[0][0].projectileCount = 300;
+    return spec;
+}
+
 void writeFiles(const CliHarness& h) {
     h.write("XW12.OVL", gen::makeOverlay(gen::defaultOverlaySpec(ovl::kGameVersions[3], 1)));
+    h.write("ODD.OVL", gen::makeOverlay(oddSpec()));
     h.write("XW10.OVL", gen::makeOverlay(gen::defaultOverlaySpec(ovl::kGameVersions[0], 2)));
     h.write("LUKE.PLT", gen::makePilot({}));
 }
@@ -107,6 +126,18 @@ const std::vector<BadPatch> kBadPatches = {
     {"JSON craft given twice", "XW12.OVL", "p.json",
      "{\"craft\": {\"X-Wing\": {\"hull\": 111},\n\"X-Wing\": {\"speed\": 222}}}",
      ":2: X-Wing is given twice, on lines 1 and 2"},
+    {"a projectile slot on more than two racks", "XW12.OVL", "p.toml",
+     "[craft.\"X-Wing\".projectile_weapons]\n0 = { type = \"Missiles\", start_rack = 0, end_rack = 4 }\n",
+     ":2: X-Wing.projectile_weapons[0]: racks 0 to 4 (the weapons dialog stores at most 2 consecutive racks"},
+    {"a slot's start after its end", "XW12.OVL", "p.toml",
+     "[craft.\"X-Wing\"]\nenergy_weapons.0.start_rack = 9\nenergy_weapons.0.end_rack = 7\n",
+     ":3: X-Wing.energy_weapons[0]: start_rack 9 is after end_rack 7 (the weapons dialog stores"},
+    {"a slot's start after the end the file has", "XW12.OVL", "p.json",
+     "{\"craft\": {\"X-Wing\": {\"energy_weapons\": {\"0\": {\n\"start_rack\": 9}}}}}",
+     ":2: X-Wing.energy_weapons[0]: start_rack 9 is after end_rack 3"},
+    {"an odd slot given a weapon", "ODD.OVL", "p.toml",
+     "[craft.\"X-Wing\".projectile_weapons.0]\ntype = \"Missiles\"\n",
+     ":2: X-Wing.projectile_weapons[0]: racks 0 to 4"},
     {"JSON errors by line", "XW12.OVL", "p.json",
      "{\"craft\": {\"X-Wing\": {\"speed\": \"a\"},\n\"A-Wing\": {\"roll\": \"b\"}}}",
      ":1: X-Wing.speed: expected a whole number"},
@@ -135,6 +166,7 @@ struct GoodPatch {
     std::string patch;
     std::string changes;  // how diff begins between the file before and after
     std::string err;      // after "velkaro: <patch path>"; empty for nothing
+    std::string file = "XW12.OVL";
 };
 
 const std::string kBom = "\xEF\xBB\xBF";
@@ -161,25 +193,31 @@ const std::vector<GoodPatch> kGoodPatches = {
     {"an empty patch", "p.toml", "", "", ": the patch is empty; nothing to do\n"},
     {"an empty JSON patch", "p.json", "", "", ": the patch is empty; nothing to do\n"},
     {"a patch of comments only", "p.toml", "# nothing yet\n", "", ""},
+    {"odd values the patch leaves as they are", "p.toml",
+     "[craft.\"X-Wing\"]\nspeed = 7\nhull = -5\nlaser_link_mode = 3\n"
+     "energy_weapons.0 = { start_rack = 9, end_rack = 200 }\nracks.0.projectiles = 300\n",
+     "X-Wing.speed: ", "", "ODD.OVL"},
+    {"an odd slot emptied", "p.toml", "[craft.\"X-Wing\".projectile_weapons.0]\ntype = 0\n",
+     "X-Wing.projectile_weapons[0].type: \"Torpedos\" -> 0\n", "", "ODD.OVL"},
 };
 
 TEST(GoodPatches, ChangeWhatTheyNameAndSayWhatTheyDid) {
     CliHarness h;
     writeFiles(h);
-    const auto original = h.bytes("XW12.OVL");
-    h.write("ORIG.OVL", original);
     for (const GoodPatch& c : kGoodPatches) {
         SCOPED_TRACE(c.what);
-        h.write("XW12.OVL", original);
+        writeFiles(h);
+        const auto original = h.bytes(c.file);
+        h.write("ORIG.OVL", original);
         h.writeText(c.patchName, c.patch);
-        const RunResult r = h.run({"apply", h.path("XW12.OVL"), h.path(c.patchName)});
+        const RunResult r = h.run({"apply", h.path(c.file), h.path(c.patchName)});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err.empty() ? "" : "velkaro: " + h.path(c.patchName) + c.err);
-        const RunResult d = h.run({"diff", h.path("ORIG.OVL"), h.path("XW12.OVL")});
+        const RunResult d = h.run({"diff", h.path("ORIG.OVL"), h.path(c.file)});
         EXPECT_EQ(d.out.substr(0, c.changes.size()), c.changes) << d.out;
         if (c.changes.empty()) {
-            EXPECT_EQ(h.bytes("XW12.OVL"), original);
+            EXPECT_EQ(h.bytes(c.file), original);
         }
     }
 }
@@ -312,7 +350,7 @@ TEST(DiskFaults, ApplyFailsWholeOrNotAtAll) {
         ASSERT_EQ(clean.run({"apply", clean.path("XW12.OVL"), clean.path("mod.toml")}).status, 0);
         patched = clean.bytes("XW12.OVL");
     }
-    const std::vector<std::string> kept = {"LUKE.PLT", "XW10.OVL", "XW12.OVL", "mod.toml"};
+    const std::vector<std::string> kept = {"LUKE.PLT", "ODD.OVL", "XW10.OVL", "XW12.OVL", "mod.toml"};
     int refused = 0;
     for (const bool toNewFile : {false, true}) {
         for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Identify, Op::Create, Op::Append,
