@@ -6,10 +6,12 @@
 // comparing values place by place. Keys and their order are the same in
 // TOML and JSON.
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ovl/overlay_file.hpp"
@@ -73,8 +75,16 @@ struct Section {
     bool operator==(const Section&) const = default;
 };
 
+// The texts a patch may carry about itself in its [mod] table, in the order
+// they are written.
+inline constexpr std::array<std::string_view, 5> kModKeys = {"name", "version", "author",
+                                                              "description", "url"};
+// Key and text, in the order of kModKeys; empty when a patch has no [mod].
+using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
+
 struct Document {
     std::string release;            // an overlay file's; empty for a pilot file and in a patch
+    ModHeader mod;                  // a patch's own header; empty for a file
     std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
 
     Section* find(SectionKind kind, std::string_view name);
