@@ -33,33 +33,40 @@ _velkaro() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -z $command ]]; then
-            case $word in dump | diff | apply) command=$word ;; esac
-        elif [[ $word == --output ]]; then
-            ((i++))
-        elif [[ $word != -* ]]; then
-            ((position++))
+            case $word in dump | diff | apply | craft) command=$word ;; esac
+        else
+            case $word in
+                --output | --revert-patch | --mod-name | --release) ((i++)) ;;
+                -*) ;;
+                *) ((position++)) ;;
+            esac
         fi
     done
 
+    case $prev in
+        --output) _velkaro_files "$cur" ovl plt; return 0 ;;
+        --revert-patch) _velkaro_files "$cur" toml json; return 0 ;;
+        --release) COMPREPLY=($(compgen -W "1.0 1.1 1.1a 1.2" -- "$cur")); return 0 ;;
+        --mod-name) return 0 ;;
+    esac
     local options
     case $command in
         "") options="--help --version" ;;
         dump) options="--json --help" ;;
-        diff) options="--patch --json --help" ;;
-        apply) options="--output --dry-run --help" ;;
+        diff) options="--patch --json --mod-name --ips --bps --help" ;;
+        apply) options="--output --dry-run --verbose --revert-patch --skip-missing --last-wins
+            --json --help" ;;
+        craft) options="--release --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return 0
     fi
-    if [[ $command == apply && $prev == --output ]]; then
-        _velkaro_files "$cur" ovl plt
-        return 0
-    fi
     case $command/$position in
-        /*) COMPREPLY=($(compgen -W "dump diff apply" -- "$cur")) ;;
+        /*) COMPREPLY=($(compgen -W "dump diff apply craft" -- "$cur")) ;;
         dump/0 | diff/0 | diff/1 | apply/0) _velkaro_files "$cur" ovl plt ;;
-        apply/1) _velkaro_files "$cur" toml json ;;
+        apply/*) _velkaro_files "$cur" toml json ips bps ;;
+        craft/0) _velkaro_files "$cur" ovl ;;
     esac
     return 0
 }

@@ -15,7 +15,8 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-completion.XXXXXX")"
 trap 'rm -rf -- "$work"' EXIT
 cd "$work"
 mkdir Mods
-touch XW12.OVL tour.plt Pilot.PlT Mod.TOML mod.json notes.txt xw12.ovl.bak Mods/inner.ovl
+touch XW12.OVL tour.plt Pilot.PlT Mod.TOML mod.json bytes.IPS more.bps notes.txt xw12.ovl.bak \
+    Mods/inner.ovl
 
 # candidates LINE: one candidate a line, sorted, without descriptions, the
 # slash after a directory or the directories before a name (zsh leaves those
@@ -78,8 +79,8 @@ expect() {
 
 # The overlay and pilot files in any case, and directories; nothing else.
 game=(Mods Pilot.PlT XW12.OVL tour.plt)
-patches=(Mod.TOML Mods mod.json)
-expect "velkaro " apply diff dump
+patches=(Mod.TOML Mods bytes.IPS mod.json more.bps)
+expect "velkaro " apply craft diff dump
 expect "velkaro d" diff dump
 expect "velkaro dump " "${game[@]}"
 expect "velkaro dump X" XW12.OVL
@@ -88,11 +89,16 @@ expect "velkaro diff XW12.OVL " "${game[@]}"
 expect "velkaro diff --patch XW12.OVL " "${game[@]}"
 expect "velkaro apply " "${game[@]}"
 expect "velkaro apply XW12.OVL " "${patches[@]}"
+expect "velkaro apply XW12.OVL Mod.TOML " "${patches[@]}"
 expect "velkaro apply --dry-run XW12.OVL " "${patches[@]}"
 expect "velkaro apply --output " "${game[@]}"
 expect "velkaro apply --output NEW.OVL XW12.OVL " "${patches[@]}"
+expect "velkaro apply --revert-patch " Mod.TOML Mods mod.json
+expect "velkaro apply --revert-patch R.toml XW12.OVL " "${patches[@]}"
 expect "velkaro apply --d" --dry-run
 expect "velkaro diff --p" --patch
+expect "velkaro craft " Mods XW12.OVL
+expect "velkaro craft --release " 1.0 1.1 1.1a 1.2
 
 # Every command and long option the program lists, offered where it belongs.
 # long_options HELP: the long options of a --help text.
