@@ -568,9 +568,14 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     impl_->layout();
     // The screen is cleared by the first frame's update, not by one of its own.
     writeAll(kMetaEscapeOn);
-    // Asked now, answered through the input: see afterEscape.
-    writeAll(kPictureQueries);
-    impl_->picturesAskedMs = steadyMs();
+    // Asked now, answered through the input: see afterEscape. A build that
+    // draws pictures only in cells has nothing to ask.
+    if (sixelEncoding()) {
+        writeAll(kPictureQueries);
+        impl_->picturesAskedMs = steadyMs();
+    } else {
+        impl_->pictures.answered = true;
+    }
     impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
