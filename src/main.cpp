@@ -44,6 +44,8 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails with its reason, like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     const bool withFile = argc == 2 && velkaro::cli::isEditorFileArgument(argv[1]);
     if (argc > 1 && !withFile) return runCommandLine(argc, argv);
 
@@ -52,8 +54,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: %s\n", why.c_str());
         return 1;
     }
-    // A write past the file-size limit then fails with its reason, like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
     std::set_terminate([] {
         velkaro::ui::TerminalBackend::restoreTerminal();
         std::fputs("velkaro: internal error\n", stderr);

@@ -44,7 +44,7 @@ struct Session {
     const ovl::ShipRacks& racks(int i) { return a().state.racks.at(static_cast<std::size_t>(i)); }
     // Up to its NULs, as a caption shows it.
     std::string longName(int i) {
-        const std::string name = edit::craftTexts(ship(i)).longName;
+        const std::string name = edit::craftTexts(ship(i))["long_name"];
         return name.substr(0, name.find('\0'));
     }
     // A change of A-Wing's hull, stored by a change of craft.

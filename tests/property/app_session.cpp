@@ -469,12 +469,7 @@ void AppSession::undoRedo() {
         auto& shown = ships.at(static_cast<std::size_t>(s.currentShipIndex));
         const mainwin::ShipWindow& w = app().ship;
         edit::CraftTexts texts;
-        texts.shortName = w.tbShortName->text();
-        texts.longName = w.tbLongName->text();
-        texts.cockpitFile = w.tbCPFileName->text();
-        texts.words = {w.tbEnginePower->text(), w.tbFwdShield->text(), w.tbRearShield->text(),
-                       w.tbHull->text(), w.tbSpeed->text()};
-        texts.bytes = {w.tbAccel->text(), w.tbRoll->text(), w.tbPitch->text()};
+        for (std::size_t i = 0; i < edit::kBoxCount; ++i) texts.box[i] = w.fieldBoxes[i]->text();
         shown = edit::recordWith(shown, edit::storeRule(texts));
     }
     const ovl::RackTable racks = s.racks;

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/term/colour_map.hpp"
 #include "ui/term/colour_pairs.hpp"
@@ -497,18 +498,25 @@ void TerminalBackend::Impl::awaitPictureAnswer() {
     }
 }
 
+// One KEY_MOUSE stands for every report of the read (a double click may
+// come as press, release, press, release at once); curses queues them and
+// hands them over newest first.
 void TerminalBackend::Impl::readMouse() {
+    std::vector<MouseReport> burst;
     MEVENT ev{};
-    if (getmouse(&ev) != OK || tooSmall) return;
-    MouseReport report;
-    report.row = ev.y;
-    report.col = ev.x;
-    report.pressed = ev.bstate & BUTTON1_PRESSED;
-    report.released = ev.bstate & BUTTON1_RELEASED;
-    report.clicked = ev.bstate & BUTTON1_CLICKED;
-    report.wheelUp = ev.bstate & BUTTON4_PRESSED;
-    report.wheelDown = ev.bstate & BUTTON5_PRESSED;
-    for (const InputEvent& e : mouse.decode(report, desktop, steadyMs())) pending.push_back(e);
+    while (getmouse(&ev) == OK) {
+        MouseReport& report = burst.emplace_back();
+        report.row = ev.y;
+        report.col = ev.x;
+        report.pressed = ev.bstate & BUTTON1_PRESSED;
+        report.released = ev.bstate & BUTTON1_RELEASED;
+        report.clicked = ev.bstate & BUTTON1_CLICKED;
+        report.wheelUp = ev.bstate & BUTTON4_PRESSED;
+        report.wheelDown = ev.bstate & BUTTON5_PRESSED;
+    }
+    if (tooSmall) return;
+    std::reverse(burst.begin(), burst.end());
+    for (const InputEvent& e : mouse.decode(burst, desktop, steadyMs())) pending.push_back(e);
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t ch) {
@@ -560,9 +568,14 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     impl_->layout();
     // The screen is cleared by the first frame's update, not by one of its own.
     writeAll(kMetaEscapeOn);
-    // Asked now, answered through the input: see afterEscape.
-    writeAll(kPictureQueries);
-    impl_->picturesAskedMs = steadyMs();
+    // Asked now, answered through the input: see afterEscape. A build that
+    // draws pictures only in cells has nothing to ask.
+    if (sixelEncoding()) {
+        writeAll(kPictureQueries);
+        impl_->picturesAskedMs = steadyMs();
+    } else {
+        impl_->pictures.answered = true;
+    }
     impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
