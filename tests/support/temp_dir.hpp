@@ -28,5 +28,12 @@ std::vector<std::uint8_t> readFileBytes(const std::string& path);
 bool fileExists(const std::string& path);
 // Permission bits (mode & 0777), or -1 when the file is missing.
 int filePermissions(const std::string& path);
+// The journal a write in place from `before` to `after` makes for the file
+// at `path` as it is now, encoded.
+std::vector<std::uint8_t> journalOfFile(const std::string& path,
+                                        const std::vector<std::uint8_t>& before,
+                                        const std::vector<std::uint8_t>& after);
+// Where that journal is kept when it cannot be beside the file.
+std::string sharedJournalOf(const std::string& path);
 
 }  // namespace velkaro::testsupport
