@@ -151,7 +151,7 @@ std::optional<WriteOutcome> changedMeanwhile(FileSystem& fs, const std::string& 
     const auto now = fs.identify(path, &why);
     if (!now) return failed(why);
     if (now->sameStateAs(seen)) return std::nullopt;
-    return refused(Refusal::Changed,
+    return refused(Refusal::Overtaken,
                    Status::failure("Cannot write " + path +
                                    ": another program changed it while it was being written"));
 }
@@ -387,8 +387,7 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
         const auto found = fs.identify(place.path, &why);
         if (!found) {
             if (why.error != ENOENT && why.error != ENOTDIR)
-                tell(why.message + ": a save of " + nameOf(path) +
-                     " that did not finish may have left its journal there.");
+                return fail("a journal of it may be there, and " + why.message);
             continue;
         }
         if (!trusted(place, *found, *id)) {
@@ -409,12 +408,7 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
         {
             std::unique_ptr<ByteFile> j = fs.open(place.path, OpenMode::ReadOnly, &why);
             if (j) why = readWhole(*j, bytes);
-            if (!why) {
-                tell(why.message + ": " + nameOf(path) +
-                     " may hold a save that did not finish. Saves of it are refused until "
-                     "the journal can be read.");
-                continue;
-            }
+            if (!why) return fail(why.message);
         }
         const std::optional<WriteJournal> journal = decodeJournal(bytes);
         // Only a complete journal is ever given its name: a damaged one was

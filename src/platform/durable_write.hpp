@@ -38,6 +38,9 @@ enum class Refusal {
     None,
     Busy,     // another program holds the file's write lock
     Changed,  // the file is no longer in the state the caller read
+    // A program that takes no lock changed the file after this write
+    // looked at it, before the write changed anything.
+    Overtaken,
 };
 
 struct WriteOutcome {
@@ -70,11 +73,12 @@ WriteOutcome createWithContents(FileSystem& fs, const std::string& directory,
 
 struct Recovery {
     bool restored = false;  // old bytes were put back
-    // The file could not be dealt with: its old bytes could not be put back,
-    // or another program is writing it (error kFileBusy).
+    // The file could not be dealt with: a journal that may be its own could
+    // not be looked at or read, or does not match it (kept, and the message
+    // says what to do), its old bytes could not be put back, or another
+    // program is writing it (error kFileBusy).
     Status status;
-    // For the user: a journal that was kept, and why, and what to do; one
-    // that could not be looked at or read.
+    // For the user: journals left alone that are not this file's.
     std::string note;
 };
 
