@@ -90,13 +90,16 @@ TEST_F(DurableWrite, AFileWithAnotherNameOrReachedByALinkIsWrittenInPlace) {
 }
 
 TEST_F(DurableWrite, AFileTheUserMayNotWriteIsRefusedNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     writeTestFile(path(), counting(100));
     ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
-    const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
-    EXPECT_FALSE(out.ok());
-    EXPECT_EQ(out.state, DiskState::Old);
+    // The folder is open to the writer, so only the file's own mode can stop a rename over it.
+    const int status = testsupport::runUnprivileged(dir, [&] {
+        const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
+        return out.ok() ? 1 : out.state != DiskState::Old ? 2 : 0;
+    });
+    EXPECT_EQ(status, 0) << "1: written, 2: refused but not left old, 125: no unprivileged user";
     EXPECT_EQ(readFileBytes(path()), counting(100));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST_F(DurableWrite, AJournalBesideTheFileStopsAWriteUntilALoadHasDealtWithIt) {
