@@ -282,6 +282,7 @@ private:
                     return fail(node, label() + ": " + checkInteger(spec, n).error);
                 if (options_.claims) return take(node, spec, target, place, {n, {}}, label);
                 if (FieldValue& slot = target.values[place]; slot.number != n) {
+                    if (!storable(node, spec, {n, {}}, label)) return;
                     slot.number = n;
                     changed = true;
                     changedAt_[{&target, place}] = node.line;
@@ -308,6 +309,17 @@ private:
         take(node, spec, target, place, std::move(checked.value), label);
     }
 
+    // A value the patch changes must be one the editor could store; one it
+    // gives as the file has it is taken, odd or not.
+    template <typename Label>
+    bool storable(const PatchNode& node, const FieldSpec& spec, const FieldValue& value,
+                  Label label) {
+        const std::string why = editorRefusal(spec, value);
+        if (why.empty()) return true;
+        fail(node, label() + ": " + why);
+        return false;
+    }
+
     // A checked value into its place; with claims, refused where an earlier
     // patch set the place to another value.
     template <typename Label>
@@ -326,7 +338,7 @@ private:
             if (!fresh) claim->second = {options_.patch, node.line, value};
         }
         FieldValue& slot = target.values[place];
-        if (slot == value) return;
+        if (slot == value || !storable(node, spec, value, label)) return;
         slot = std::move(value);
         changed = true;
         changedAt_[{&target, place}] = node.line;
