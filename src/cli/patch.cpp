@@ -126,16 +126,17 @@ private:
     }
 
     void checkSlot(const Section& craft, const ListSpec& list, std::size_t entry, int slot) {
-        int line = 0;
-        std::size_t places[3] = {};
-        for (std::size_t f = 0; f < 3; ++f) {
-            places[f] = placeIndex(SectionKind::Craft, &list, entry, list.entry[f]);
-            if (const auto it = changedAt_.find({&craft, places[f]}); it != changedAt_.end())
+        int line = 0;  // the last the patch changed the slot on; 0 for none
+        auto value = [&](std::string_view key) {
+            const std::size_t place =
+                placeIndex(SectionKind::Craft, &list, entry, *findSpec(list.entry, key));
+            if (const auto it = changedAt_.find({&craft, place}); it != changedAt_.end())
                 line = std::max(line, it->second);
-        }
-        const long long type = craft.values[places[0]].number;
-        const long long start = craft.values[places[1]].number;
-        const long long end = craft.values[places[2]].number;
+            return craft.values[place].number;
+        };
+        const long long type = value("type");
+        const long long start = value("start_rack");
+        const long long end = value("end_rack");
         if (line == 0 || type == 0) return;
         const std::string where = Where{craft.name, list.key, entry}.text();
         switch (edit::checkSlotRacks(slot, static_cast<double>(start), static_cast<double>(end))) {
