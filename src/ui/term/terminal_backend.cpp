@@ -127,12 +127,15 @@ bool inputGone() {
 }
 
 // Ctrl+S and Ctrl+Q are keys here, not flow control; Ctrl+V and Ctrl+O too.
-// Ctrl+C and Ctrl+Z keep sending their signals.
+// Ctrl+C is a key as well (Exit, which asks first): the terminal sends no
+// SIGINT for it, so a SIGINT is one sent from elsewhere. Ctrl+Z and
+// Ctrl+Backslash keep sending their signals.
 void takeFlowControlKeys() {
     termios t{};
     if (tcgetattr(STDOUT_FILENO, &t) != 0) return;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDOUT_FILENO, TCSADRAIN, &t);
     def_prog_mode();
 }
@@ -565,9 +568,14 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     impl_->layout();
     // The screen is cleared by the first frame's update, not by one of its own.
     writeAll(kMetaEscapeOn);
-    // Asked now, answered through the input: see afterEscape.
-    writeAll(kPictureQueries);
-    impl_->picturesAskedMs = steadyMs();
+    // Asked now, answered through the input: see afterEscape. A build that
+    // draws pictures only in cells has nothing to ask.
+    if (sixelEncoding()) {
+        writeAll(kPictureQueries);
+        impl_->picturesAskedMs = steadyMs();
+    } else {
+        impl_->pictures.answered = true;
+    }
     impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
