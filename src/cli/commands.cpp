@@ -231,7 +231,6 @@ void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFil
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 
-
 // An overlay file on standard input: read whole, never written.
 LoadedFile loadStandardInput(std::istream& in) {
     const std::string bytes = readAll(in);
@@ -293,12 +292,14 @@ int byteDiff(const LoadedFile& first, const LoadedFile& second, const std::strin
                       ": a byte patch is made between files of one release"};
     const std::span<const std::uint8_t> source = first.whole.bytes();
     if (source.size() != second.whole.size)
-        throw Failure{a + " and " + b + " differ in size: a byte patch is made between files of one size"};
+        throw Failure{a + " and " + b +
+                      " differ in size: a byte patch is made between files of one size"};
     if (format == BytePatchFormat::Ips && source.size() > kIpsLargestFile)
         throw Failure{a + " is too large for IPS offsets; use --bps"};
     std::vector<std::uint8_t> target(source.begin(), source.end());
     for (const ovl::layout::Span& run : ownedRuns(first.version))
-        std::copy_n(second.whole.bytes().begin() + run.offset, run.size, target.begin() + run.offset);
+        std::copy_n(second.whole.bytes().begin() + run.offset, run.size,
+                    target.begin() + run.offset);
     const std::vector<std::uint8_t> patch =
         format == BytePatchFormat::Ips ? makeIps(source, target) : makeBps(source, target);
     io.out.write(reinterpret_cast<const char*>(patch.data()),
@@ -339,8 +340,8 @@ struct ApplyOptions {
 // One patch of an apply, read and parsed; a byte patch becomes the patch of
 // the fields it changes.
 struct PatchInput {
-    std::string name;       // as messages show it
-    bool hasLines = true;   // a byte patch's fields have no lines
+    std::string name;      // as messages show it
+    bool hasLines = true;  // a byte patch's fields have no lines
     ModHeader mod;
     toml::table table;
 
@@ -406,8 +407,9 @@ PatchInput readPatch(platform::FileSystem& fs, const std::string& path, const Ap
         return input;
     }
     const auto firstMark = text.find_first_not_of(" \t\r\n");
-    const bool json = path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
-                                  : endsWithIgnoringCase(path, ".json");
+    const bool json =
+        path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
+                    : endsWithIgnoringCase(path, ".json");
     ParsedPatch parsed = json ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!parsed.error.empty()) throw Failure{input.name + ":" + parsed.error};
     input.table = std::move(parsed.table);
@@ -432,11 +434,13 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
     const Document patch = compareDocuments(now, before).patch;
-    const std::string text = endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
+    const std::string text =
+        endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
         fs, platform::directoryOf(path), platform::nameOf(path), bytesOf(text), like);
     if (!out.ok())
-        throw Failure{failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
+        throw Failure{
+            failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
 }
 
 int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
@@ -477,7 +481,8 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     }
     if (options.verbose)
         for (const std::string& line : lines) io.out << line << '\n';
-    if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
+    if (!options.revert.empty())
+        writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
 
@@ -504,7 +509,11 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     ApplyOptions applyOptions;
 
     CLI::App* dumpCmd = app.add_subcommand("dump", "Print an overlay or pilot file as TOML");
-    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from standard input")->required();
+    dumpCmd
+        ->add_option("FILE", file,
+                     "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from "
+                     "standard input")
+        ->required();
     dumpCmd->add_flag("--json", json, "print JSON instead");
 
     CLI::App* diffCmd =
@@ -512,10 +521,12 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
-    CLI::Option* asPatch =
-        diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
+    CLI::Option* asPatch = diffCmd->add_flag("--patch", diffOptions.asPatch,
+                                             "print the patch that turns A into B instead");
     diffCmd->add_flag("--json", diffOptions.json, "the patch as JSON");
-    diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
+    diffCmd
+        ->add_option("--mod-name", diffOptions.modName,
+                     "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
     bool ips = false, bps = false;
@@ -533,16 +544,21 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "values are refused. Only fields whose value differs are written; bytes the program\n"
         "does not own are never touched. --dry-run exits 0 when nothing would change, 1 when\n"
         "something would, 2 on an error.");
-    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")->required();
+    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")
+        ->required();
     applyCmd->add_option("PATCH", applyOptions.patches, "the patches; - reads standard input")
         ->required();
-    applyCmd->add_option("--output", applyOptions.output, "write a new file NEW instead; never replaces a file")
+    applyCmd
+        ->add_option("--output", applyOptions.output,
+                     "write a new file NEW instead; never replaces a file")
         ->type_name("NEW");
     CLI::Option* dryRun =
         applyCmd->add_flag("--dry-run", applyOptions.dryRun, "print the changes and write nothing");
     applyCmd->add_flag("-v,--verbose", applyOptions.verbose, "print the changes made");
-    applyCmd->add_option("--revert-patch", applyOptions.revert,
-                         "also write the patch R that puts back what the apply changed; never replaces a file")
+    applyCmd
+        ->add_option(
+            "--revert-patch", applyOptions.revert,
+            "also write the patch R that puts back what the apply changed; never replaces a file")
         ->type_name("R")
         ->excludes(dryRun);
     applyCmd->add_flag("--skip-missing", applyOptions.skipMissing,
@@ -553,7 +569,8 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
 
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
-    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
+    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
+        ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
     try {
@@ -565,11 +582,14 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
-                  "Run 'velkaro --help' for more information.\n";
+        io.err
+            << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
+               "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
-    diffOptions.bytes = ips ? BytePatchFormat::Ips : bps ? BytePatchFormat::Bps : BytePatchFormat::None;
+    diffOptions.bytes = ips   ? BytePatchFormat::Ips
+                        : bps ? BytePatchFormat::Bps
+                              : BytePatchFormat::None;
     try {
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);

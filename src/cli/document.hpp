@@ -78,7 +78,7 @@ struct Section {
 // The texts a patch may carry about itself in its [mod] table, in the order
 // they are written.
 inline constexpr std::array<std::string_view, 5> kModKeys = {"name", "version", "author",
-                                                              "description", "url"};
+                                                             "description", "url"};
 // Key and text, in the order of kModKeys; empty when a patch has no [mod].
 using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
 

@@ -59,8 +59,8 @@ public:
         for (auto&& [k, v] : *table) {
             const auto known = std::find(kModKeys.begin(), kModKeys.end(), k.str());
             if (known == kModKeys.end())
-                return fail(v, "unknown key \"" + std::string(k.str()) + "\" in mod (known: " +
-                                   knownModKeys() + ")");
+                return fail(v, "unknown key \"" + std::string(k.str()) +
+                                   "\" in mod (known: " + knownModKeys() + ")");
             if (!v.is_string()) return fail(v, "mod." + std::string(k.str()) + ": expected a text");
         }
         if (!header) return true;
@@ -87,8 +87,8 @@ private:
             const auto section = static_cast<std::size_t>(&target - doc_->sections.data());
             auto [claim, fresh] = options_.claims->try_emplace(
                 {section, place}, Claim{options_.patch, lineOf(node), value});
-            if (!fresh && claim->second.patch != options_.patch &&
-                claim->second.value != value && !options_.lastWins) {
+            if (!fresh && claim->second.patch != options_.patch && claim->second.value != value &&
+                !options_.lastWins) {
                 failure = PatchFailure{lineOf(node),
                                        label() + ": " + tomlValue(spec, claim->second.value) +
                                            " and " + tomlValue(spec, value),
