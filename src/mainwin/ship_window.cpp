@@ -1,6 +1,9 @@
 #include "mainwin/ship_window.hpp"
 
 #include <memory>
+#include <string>
+
+#include "velkaro_version.hpp"
 
 namespace velkaro::mainwin {
 
@@ -64,7 +67,8 @@ void buildMenus(ShipWindow& w) {
 
 ShipWindow buildShipWindow(ui::Desktop& desktop) {
     ShipWindow w;
-    w.form = &desktop.addForm(std::make_unique<ui::Form>("Ship", "Velkaro 3.0", Rect{2, 9, 21, 64}));
+    w.form = &desktop.addForm(std::make_unique<ui::Form>(
+        "Ship", "Velkaro " + std::string(kShortVersion), Rect{2, 9, 21, 64}));
     ui::Form& f = *w.form;
 
     w.lbShips = &f.add<ui::ListBox>("lbShips", Rect{0, 1, 17, 23});
