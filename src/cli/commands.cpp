@@ -16,6 +16,7 @@
 #include "cli/json_text.hpp"
 #include "cli/owned_bytes.hpp"
 #include "cli/patch.hpp"
+#include "cli/schema.hpp"
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
 #include "ovl/craft_names.hpp"
@@ -317,7 +318,7 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
         return byteDiff(first, second, a, b, options.bytes, io);
     Difference d = compareDocuments(first.doc, second.doc);
     if (options.asPatch) {
-        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
+        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0].key, options.modName}};
         print(io.out, d.patch, options.json);
     } else {
         for (const std::string& line : d.lines) io.out << line << '\n';
@@ -567,6 +568,11 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
 
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
+
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
     craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
@@ -583,7 +589,7 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
 
     if (app.get_subcommands().empty()) {
         io.err
-            << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
+            << "velkaro: a command is needed: dump, diff, apply, craft or schema (none starts the editor)\n"
                "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
@@ -594,6 +600,10 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);
         if (*craftCmd) return craft(fs, release, file, io);
+        if (*schemaCmd) {
+            io.out << (schemaJsonFlag ? schemaJson() : schemaTable());
+            return 0;
+        }
         return apply(fs, applyOptions, io);
     } catch (const Failure& f) {
         io.err << "velkaro: " << f.message << '\n';

@@ -22,7 +22,6 @@ constexpr FieldSpec i16(std::string_view key) {
     return {key, FieldKind::Integer, kI16Low, kI16High};
 }
 constexpr FieldSpec u8(std::string_view key) { return {key, FieldKind::Integer, 0, 255}; }
-constexpr FieldSpec flag(std::string_view key) { return {key, FieldKind::Flag}; }
 constexpr FieldSpec text(std::string_view key, std::size_t width) {
     return {key, FieldKind::Text, 0, 0, width};
 }
@@ -52,14 +51,23 @@ constexpr std::array kCraftLists = {
     ListSpec{"projectile_weapons", ovl::kProjectileWeaponSlots, kProjectileSlot},
     ListSpec{"racks", ovl::kRackCount, kRack},
 };
-constexpr std::array kSettingFields = {flag("unlimited_laser_power"), flag("unlimited_projectiles"),
-                                       flag("mission_timer_disabled")};
+constexpr FieldSpec flag(std::string_view key, std::string_view meaning) {
+    return {key, FieldKind::Flag, 0, 0, 0, meaning};
+}
+
+constexpr std::array kSettingFields = {
+    flag("unlimited_laser_power", "lasers never run down (the game's instruction made no-ops)"),
+    flag("unlimited_projectiles", "warheads never run out (likewise)"),
+    flag("mission_timer_disabled", "the mission clock stands still (likewise)"),
+};
 constexpr std::array kPilotFields = {
-    flag("killed"),
-    flag("captured"),
-    FieldSpec{"rank", FieldKind::Rank},
-    FieldSpec{"score", FieldKind::Integer, kI32Low, kI32High},
-    FieldSpec{"rating_points", FieldKind::Integer, 0, 65535},
+    flag("killed", "the pilot is dead; stored 1, any other byte reads as false"),
+    flag("captured", "the pilot is captured; stored like killed"),
+    FieldSpec{"rank", FieldKind::Rank, 0, 0, 0, "the rank code, by name where it has one"},
+    FieldSpec{"score", FieldKind::Integer, kI32Low, kI32High, 0, "the tour-of-duty score"},
+    FieldSpec{"rating_points", FieldKind::Integer, 0, 65535, 0,
+              "the rating: Rookie up to 15535, Officer to 32535, Veteran to 48535, Ace below "
+              "65535, Top Ace at 65535"},
 };
 
 constexpr std::size_t placeCount(std::span<const FieldSpec> fields,

@@ -1,5 +1,6 @@
 #include "cli/json_text.hpp"
 
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -90,7 +91,16 @@ bool jsonValue(const nlohmann::json& j, const Put& put, std::string& error) {
             }
             put(j.get<std::int64_t>());
             return true;
-        case Type::number_float: put(j.get<double>()); return true;
+        case Type::number_float: {
+            // JSON does not tell 2.0 from 2; a fraction stays a fraction.
+            const double d = j.get<double>();
+            if (d == std::trunc(d) && d >= -9.2e18 && d <= 9.2e18) {
+                put(static_cast<std::int64_t>(d));
+            } else {
+                put(d);
+            }
+            return true;
+        }
         case Type::string: put(j.get<std::string>()); return true;
         case Type::object: {
             toml::table table;

@@ -18,7 +18,7 @@ const Spec* findSpec(std::span<const Spec> specs, std::string_view key) {
 
 std::string knownModKeys() {
     std::string out;
-    for (std::string_view key : kModKeys) out.append(out.empty() ? "" : ", ").append(key);
+    for (const ModKey& mod : kModKeys) out.append(out.empty() ? "" : ", ").append(mod.key);
     return out;
 }
 
@@ -36,6 +36,8 @@ public:
             const std::string key(k.str());
             if (key == "mod") {
                 if (!mod(node, nullptr)) return false;
+            } else if (key == "$schema" && node.is_string()) {
+                // Names the schema an editor checks the patch against.
             } else if (overlay && key == "release") {
                 if (!release(node, doc.release)) return false;
             } else if (overlay && key == "settings") {
@@ -57,16 +59,17 @@ public:
         const auto* table = node.as_table();
         if (!table) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
         for (auto&& [k, v] : *table) {
-            const auto known = std::find(kModKeys.begin(), kModKeys.end(), k.str());
+            const auto known = std::find_if(kModKeys.begin(), kModKeys.end(),
+                                            [&](const ModKey& m) { return m.key == k.str(); });
             if (known == kModKeys.end())
                 return fail(v, "unknown key \"" + std::string(k.str()) +
                                    "\" in mod (known: " + knownModKeys() + ")");
             if (!v.is_string()) return fail(v, "mod." + std::string(k.str()) + ": expected a text");
         }
         if (!header) return true;
-        for (std::string_view key : kModKeys)
-            if (const auto* text = table->get_as<std::string>(key))
-                header->emplace_back(key, text->get());
+        for (const ModKey& mod : kModKeys)
+            if (const auto* text = table->get_as<std::string>(mod.key))
+                header->emplace_back(mod.key, text->get());
         return true;
     }
 
