@@ -588,9 +588,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err
-            << "velkaro: a command is needed: dump, diff, apply, craft or schema (none starts the editor)\n"
-               "Run 'velkaro --help' for more information.\n";
+        io.err << "velkaro: a command is needed: dump, diff, apply, craft or schema (none starts "
+                  "the editor)\n"
+                  "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
     diffOptions.bytes = ips   ? BytePatchFormat::Ips

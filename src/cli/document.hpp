@@ -27,7 +27,7 @@ struct FieldSpec {
     FieldKind kind;
     long long low = 0;  // Integer: the range of the stored type
     long long high = 0;
-    std::size_t width = 0;  // Text: bytes of the field
+    std::size_t width = 0;          // Text: bytes of the field
     std::string_view meaning = {};  // for people: what the value is, its unit
 };
 

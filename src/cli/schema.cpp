@@ -88,11 +88,13 @@ std::vector<KeyRow> keyRows() {
         rows.push_back({"mod." + std::string(mod.key), "text", "", std::string(mod.meaning)});
     for (SectionKind kind : {SectionKind::Settings, SectionKind::Craft, SectionKind::Pilot}) {
         const std::string section(sectionTitle(kind));
-        for (const FieldSpec& spec : fieldsOf(kind)) rows.push_back(rowOf(section + "." + std::string(spec.key), spec));
+        for (const FieldSpec& spec : fieldsOf(kind))
+            rows.push_back(rowOf(section + "." + std::string(spec.key), spec));
         for (const ListSpec& list : listsOf(kind))
             for (const FieldSpec& spec : list.entry)
                 rows.push_back(rowOf(section + "." + std::string(list.key) + ".0-" +
-                                         std::to_string(list.count - 1) + "." + std::string(spec.key),
+                                         std::to_string(list.count - 1) + "." +
+                                         std::string(spec.key),
                                      spec));
     }
     return rows;
@@ -107,7 +109,8 @@ std::vector<std::string> allCraftNames() { return ovl::craftListNames(ovl::kGame
 std::string gameCharacterClass() {
     std::vector<char32_t> chars;
     for (unsigned b = 0; b < 256; ++b) {
-        const char32_t ch = b < 0x80 ? static_cast<char32_t>(b) : text::codePageGlyph(static_cast<unsigned char>(b));
+        const char32_t ch = b < 0x80 ? static_cast<char32_t>(b)
+                                     : text::codePageGlyph(static_cast<unsigned char>(b));
         if (text::codePageByte(ch)) chars.push_back(ch);
     }
     std::sort(chars.begin(), chars.end());
@@ -148,8 +151,9 @@ Json valueSchema(const FieldSpec& spec, const std::string& characters) {
         case FieldKind::Rank: {
             Json names = Json::array();
             for (std::string_view name : namesOf(spec.kind)) names.push_back(name);
-            return {{"anyOf", Json::array({{{"enum", names}},
-                                           {{"type", "integer"}, {"minimum", 0}, {"maximum", kByteHigh}}})}};
+            return {{"anyOf",
+                     Json::array({{{"enum", names}},
+                                  {{"type", "integer"}, {"minimum", 0}, {"maximum", kByteHigh}}})}};
         }
     }
     return {};
@@ -181,7 +185,8 @@ Json listSchema(const ListSpec& list, const std::string& entry) {
 }
 
 Json closedObject(Json properties) {
-    return {{"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
+    return {
+        {"type", "object"}, {"properties", std::move(properties)}, {"additionalProperties", false}};
 }
 
 }  // namespace
@@ -205,8 +210,9 @@ std::string schemaTable() {
         if (!row.meaning.empty()) out.append(row.range.empty() ? "" : "; ").append(row.meaning);
         out += '\n';
     }
-    out += "NAME: a craft's list text (velkaro craft); lists take an array of every entry, or a "
-           "table keyed by index.\n";
+    out +=
+        "NAME: a craft's list text (velkaro craft); lists take an array of every entry, or a "
+        "table keyed by index.\n";
     return out;
 }
 
@@ -237,30 +243,36 @@ std::string schemaJson() {
     Json olderNames = names;
     olderNames.erase(std::find(olderNames.begin(), olderNames.end(), std::string(ovl::kBWingName)));
 
-    const Json schemaKey = {{"type", "string"}, {"description", "the schema an editor checks against"}};
-    Json overlay = closedObject({{"$schema", schemaKey},
-                                 {"release", {{"type", "string"}, {"examples", releases}}},
-                                 {"mod", {{"$ref", "#/$defs/mod"}}},
-                                 {"settings", closedObject(fieldsSchema(fieldsOf(SectionKind::Settings), characters))},
-                                 {"craft", {{"type", "object"},
-                                            {"propertyNames", {{"enum", names}}},
-                                            {"additionalProperties", {{"$ref", "#/$defs/craft"}}}}}});
+    const Json schemaKey = {{"type", "string"},
+                            {"description", "the schema an editor checks against"}};
+    Json overlay = closedObject(
+        {{"$schema", schemaKey},
+         {"release", {{"type", "string"}, {"examples", releases}}},
+         {"mod", {{"$ref", "#/$defs/mod"}}},
+         {"settings", closedObject(fieldsSchema(fieldsOf(SectionKind::Settings), characters))},
+         {"craft",
+          {{"type", "object"},
+           {"propertyNames", {{"enum", names}}},
+           {"additionalProperties", {{"$ref", "#/$defs/craft"}}}}}});
     overlay["title"] = "an overlay file";
     // A patch for a release without the B-Wing cannot name it.
-    overlay["if"] = {{"properties", {{"release", {{"enum", withoutBWing}}}}}, {"required", Json::array({"release"})}};
+    overlay["if"] = {{"properties", {{"release", {{"enum", withoutBWing}}}}},
+                     {"required", Json::array({"release"})}};
     overlay["then"] = {{"properties", {{"craft", {{"propertyNames", {{"enum", olderNames}}}}}}}};
-    Json pilot = closedObject({{"$schema", schemaKey},
-                               {"mod", {{"$ref", "#/$defs/mod"}}},
-                               {"pilot", closedObject(fieldsSchema(fieldsOf(SectionKind::Pilot), characters))}});
+    Json pilot = closedObject(
+        {{"$schema", schemaKey},
+         {"mod", {{"$ref", "#/$defs/mod"}}},
+         {"pilot", closedObject(fieldsSchema(fieldsOf(SectionKind::Pilot), characters))}});
     pilot["title"] = "a pilot file";
 
-    Json root = {{"$schema", "https://json-schema.org/draft/2020-12/schema"},
-                 {"title", "velkaro dump or patch"},
-                 {"description",
-                  "What velkaro dump prints and velkaro apply takes, for an overlay file (*.OVL) or a "
-                  "pilot file (*.PLT). A patch holds only what it changes."},
-                 {"anyOf", Json::array({overlay, pilot})},
-                 {"$defs", std::move(defs)}};
+    Json root = {
+        {"$schema", "https://json-schema.org/draft/2020-12/schema"},
+        {"title", "velkaro dump or patch"},
+        {"description",
+         "What velkaro dump prints and velkaro apply takes, for an overlay file (*.OVL) or a "
+         "pilot file (*.PLT). A patch holds only what it changes."},
+        {"anyOf", Json::array({overlay, pilot})},
+        {"$defs", std::move(defs)}};
     return root.dump(2) + "\n";
 }
 
@@ -279,14 +291,15 @@ std::string schemaManSection() {
         if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
         return out;
     };
-    std::string out = ".SH PATCH KEYS\n"
-                      "Every key a dump prints and a patch may hold, as\n"
-                      ".B velkaro schema\n"
-                      "lists them.\n"
-                      ".I NAME\n"
-                      "is a craft's list text, as\n"
-                      ".B velkaro craft\n"
-                      "lists them; a list takes an array of every entry or a table keyed by index.\n";
+    std::string out =
+        ".SH PATCH KEYS\n"
+        "Every key a dump prints and a patch may hold, as\n"
+        ".B velkaro schema\n"
+        "lists them.\n"
+        ".I NAME\n"
+        "is a craft's list text, as\n"
+        ".B velkaro craft\n"
+        "lists them; a list takes an array of every entry or a table keyed by index.\n";
     for (const KeyRow& row : keyRows()) {
         out += ".TP\n.B " + roff(row.key) + "\n" + roff(row.type);
         if (!row.range.empty()) out += ", " + roff(row.range);
