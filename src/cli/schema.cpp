@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/document.hpp"
+#include "ovl/craft_fields.hpp"
 #include "ovl/craft_names.hpp"
 #include "ovl/game_version.hpp"
 #include "ovl/weapon_types.hpp"
@@ -20,8 +21,13 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The names a weapon type or rank may be given by, in the order apply lists them.
-std::vector<std::string_view> namesOf(FieldKind kind) {
+std::vector<std::string_view> namesOf(const FieldSpec& spec) {
     std::vector<std::string_view> names;
+    const FieldKind kind = spec.kind;
+    if (spec.craft && !spec.craft->names.empty()) {
+        for (const ovl::NamedValue& named : spec.craft->names) names.push_back(named.name);
+        return names;
+    }
     auto weapons = [&](const auto& table) {
         for (const ovl::WeaponTypeName& entry : table) names.push_back(entry.text);
     };
@@ -58,8 +64,34 @@ std::string quotedList(const std::vector<std::string_view>& names) {
     return out;
 }
 
+// What the editor stores in a craft's field where that is less than its
+// bytes hold: "the editor stores 0 to 32000".
+std::string editorNote(const FieldSpec& spec) {
+    const ovl::CraftField* row = spec.craft;
+    if (!row || spec.kind == FieldKind::Text) return {};
+    std::string note;
+    if (!row->choices.empty()) {
+        for (const ovl::NamedValue& choice : row->choices)
+            note.append(note.empty() ? "" : ", ")
+                .append(std::to_string(choice.value))
+                .append(" (")
+                .append(choice.name)
+                .append(")");
+        return "the editor stores " + note;
+    }
+    if (row->low == spec.low && row->high == spec.high) return {};
+    return "the editor stores " + std::to_string(row->low) + " to " + std::to_string(row->high);
+}
+
+std::string meaningOf(const FieldSpec& spec) {
+    std::string meaning(spec.meaning);
+    const std::string note = editorNote(spec);
+    if (!note.empty()) meaning.append(meaning.empty() ? "" : "; ").append(note);
+    return meaning;
+}
+
 KeyRow rowOf(std::string key, const FieldSpec& spec) {
-    KeyRow row{std::move(key), {}, {}, std::string(spec.meaning)};
+    KeyRow row{std::move(key), {}, {}, meaningOf(spec)};
     switch (spec.kind) {
         case FieldKind::Flag: row.type = "true/false"; break;
         case FieldKind::Integer:
@@ -74,7 +106,7 @@ KeyRow rowOf(std::string key, const FieldSpec& spec) {
         case FieldKind::ProjectileType:
         case FieldKind::Rank:
             row.type = spec.kind == FieldKind::Rank ? "rank" : "weapon type";
-            row.range = quotedList(namesOf(spec.kind)) + ", or 0 to " + std::to_string(kByteHigh);
+            row.range = quotedList(namesOf(spec)) + ", or 0 to " + std::to_string(kByteHigh);
             break;
     }
     return row;
@@ -150,7 +182,7 @@ Json valueSchema(const FieldSpec& spec, const std::string& characters) {
         case FieldKind::ProjectileType:
         case FieldKind::Rank: {
             Json names = Json::array();
-            for (std::string_view name : namesOf(spec.kind)) names.push_back(name);
+            for (std::string_view name : namesOf(spec)) names.push_back(name);
             return {{"anyOf",
                      Json::array({{{"enum", names}},
                                   {{"type", "integer"}, {"minimum", 0}, {"maximum", kByteHigh}}})}};
@@ -163,7 +195,8 @@ Json fieldsSchema(std::span<const FieldSpec> specs, const std::string& character
     Json properties = Json::object();
     for (const FieldSpec& spec : specs) {
         Json value = valueSchema(spec, characters);
-        if (!spec.meaning.empty()) value["description"] = spec.meaning;
+        if (const std::string meaning = meaningOf(spec); !meaning.empty())
+            value["description"] = meaning;
         properties[std::string(spec.key)] = std::move(value);
     }
     return properties;
