@@ -59,12 +59,13 @@ public:
         const auto* table = node.as_table();
         if (!table) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
         for (auto&& [k, v] : *table) {
+            const std::string key(k.str());
             const auto known = std::find_if(kModKeys.begin(), kModKeys.end(),
-                                            [&](const ModKey& m) { return m.key == k.str(); });
+                                            [&key](const ModKey& m) { return m.key == key; });
             if (known == kModKeys.end())
-                return fail(v, "unknown key \"" + std::string(k.str()) +
-                                   "\" in mod (known: " + knownModKeys() + ")");
-            if (!v.is_string()) return fail(v, "mod." + std::string(k.str()) + ": expected a text");
+                return fail(v,
+                            "unknown key \"" + key + "\" in mod (known: " + knownModKeys() + ")");
+            if (!v.is_string()) return fail(v, "mod." + key + ": expected a text");
         }
         if (!header) return true;
         for (const ModKey& mod : kModKeys)

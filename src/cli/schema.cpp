@@ -83,8 +83,31 @@ std::string editorNote(const FieldSpec& spec) {
     return "the editor stores " + std::to_string(row->low) + " to " + std::to_string(row->high);
 }
 
+// The ratings the pilot editor shows for rating points, and the points it
+// stores for each: "Rookie 1 to 15535 (stored as 0), ...".
+std::string ratingBands() {
+    std::string out;
+    std::uint32_t first = 1;
+    for (std::uint32_t points = 1; points <= 65535; ++points) {
+        const auto name = pilots::ratingForPoints(static_cast<std::uint16_t>(points));
+        const bool last = points == 65535 ||
+                          pilots::ratingForPoints(static_cast<std::uint16_t>(points + 1)) != name;
+        if (!last || !name) continue;
+        out.append(out.empty() ? "" : ", ").append(*name).append(" ").append(std::to_string(first));
+        if (points != first) out.append(" to ").append(std::to_string(points));
+        out.append(" (the editor stores ")
+            .append(std::to_string(pilots::pointsForRating(*name)))
+            .append(")");
+        first = points + 1;
+    }
+    return out;
+}
+
 std::string meaningOf(const FieldSpec& spec) {
     std::string meaning(spec.meaning);
+    // The pilot's rating points: the one field whose values have names by range.
+    if (spec.kind == FieldKind::Integer && spec.key == "rating_points")
+        meaning.append(": ").append(ratingBands());
     const std::string note = editorNote(spec);
     if (!note.empty()) meaning.append(meaning.empty() ? "" : "; ").append(note);
     return meaning;
