@@ -37,6 +37,11 @@ std::vector<std::string_view> namesOf(const FieldSpec& spec) {
     return names;
 }
 
+// What apply checks beyond single values.
+constexpr std::string_view kSlotRule =
+    "Apply also checks each weapon slot a patch changes as the weapons dialog does: the start "
+    "rack not after the end rack, a projectile weapon on at most two racks";
+
 // A named kind's number: any byte.
 constexpr long long kByteHigh = 255;
 
@@ -269,6 +274,7 @@ std::string schemaTable() {
     out +=
         "NAME: a craft's list text (velkaro craft); lists take an array of every entry, or a "
         "table keyed by index.\n";
+    out += std::string(kSlotRule) + ".\n";
     return out;
 }
 
@@ -326,7 +332,8 @@ std::string schemaJson() {
         {"title", "velkaro dump or patch"},
         {"description",
          "What velkaro dump prints and velkaro apply takes, for an overlay file (*.OVL) or a "
-         "pilot file (*.PLT). A patch holds only what it changes."},
+         "pilot file (*.PLT). A patch holds only what it changes. " +
+             std::string(kSlotRule) + ", which this schema cannot say."},
         {"anyOf", Json::array({overlay, pilot})},
         {"$defs", std::move(defs)}};
     return root.dump(2) + "\n";
@@ -355,7 +362,8 @@ std::string schemaManSection() {
         ".I NAME\n"
         "is a craft's list text, as\n"
         ".B velkaro craft\n"
-        "lists them; a list takes an array of every entry or a table keyed by index.\n";
+        "lists them; a list takes an array of every entry or a table keyed by index.\n" +
+        roff(kSlotRule) + ".\n";
     for (const KeyRow& row : keyRows()) {
         out += ".TP\n.B " + roff(row.key) + "\n" + roff(row.type);
         if (!row.range.empty()) out += ", " + roff(row.range);

@@ -229,7 +229,7 @@ const Several kSeveral[] = {
       {"c.json", "{\"settings\": {\"unlimited_projectiles\": false}}"}},
      {},
      2,
-     "velkaro: @a.toml:2 and @c.json both set settings.unlimited_projectiles: true and false "
+     "velkaro: @a.toml:2 and @c.json:1 both set settings.unlimited_projectiles: true and false "
      "(--last-wins takes the later)\n",
      ""},
     {"a whole rack list against one rack",

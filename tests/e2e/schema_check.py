@@ -104,6 +104,25 @@ PATCHES = [
     ("a pilot and a craft", '[pilot]\nkilled = true\n[craft."Tug"]\nhull = 1\n', False),
 ]
 
+# What apply refuses by comparing two values of a weapon slot, as the weapons
+# dialog does: no JSON Schema can say that, so the schema takes these; the
+# schema's description says so.
+APPLY_ONLY = [
+    ("a start after the end", X + "energy_weapons.0 = { type = 18, start_rack = 5, end_rack = 3 }\n"),
+    ("a projectile weapon on three racks",
+     X + "projectile_weapons.0 = { type = 24, start_rack = 2, end_rack = 4 }\n"),
+]
+if "weapons dialog" not in schema["description"]:
+    failures.append("the schema's description does not tell what it cannot check")
+
+for what, text in APPLY_ONLY:
+    with open("patch.toml", "w", encoding="utf-8") as f:
+        f.write(text)
+    if not validator.is_valid(tomllib.loads(text)):
+        failures.append(f"{what}: the schema refuses it; it cannot compare values")
+    if run("apply", "--dry-run", "X1.2.OVL", "patch.toml").returncode != 2:
+        failures.append(f"{what}: apply takes it")
+
 for what, text, good in PATCHES:
     is_json = text.startswith("{")
     try:
