@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -157,8 +158,7 @@ std::string readAll(std::istream& in, std::size_t limit) {
 
 // A patch's text without a UTF-8 byte-order mark, which many editors write.
 // It may come from any readable file, a FIFO or a pipe as well.
-std::string readPatchText(const std::string& path, const std::string& shownName,
-                          std::istream& in) {
+std::string readPatchText(const std::string& path, const std::string& shownName, std::istream& in) {
     std::string text;
     if (path == "-") {
         text = readAll(in, kPatchBytesLimit);
@@ -464,8 +464,8 @@ void readBytePatch(PatchInput& input, std::span<const std::uint8_t> patch, const
     input.hasLines = false;
 }
 
-PatchInput readPatch(const std::string& path, const ApplyOptions& options,
-                     const LoadedFile& file, std::istream& in) {
+PatchInput readPatch(const std::string& path, const ApplyOptions& options, const LoadedFile& file,
+                     std::istream& in) {
     PatchInput input;
     input.name = path == "-" ? std::string(kStandardInput) : path;
     const std::string text = readPatchText(path, input.name, in);
@@ -517,6 +517,8 @@ void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const D
 int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     LoadedFile file = load(fs, options.file, io.err, ToWrite::Yes);
     if (!options.revert.empty()) mustNotExist(fs, options.revert);
+    if (std::count(options.patches.begin(), options.patches.end(), "-") > 1)
+        throw Failure{"standard input (-) holds one patch; it is named more than once"};
     std::vector<PatchInput> inputs;
     for (const std::string& path : options.patches)
         inputs.push_back(readPatch(path, options, file, io.in));
@@ -558,7 +560,8 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         writeInto(fs, options.file, file);
     }
     if (options.verbose) printLines(io.out, lines);
-    if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
+    if (!options.revert.empty())
+        writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
 
@@ -593,11 +596,14 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
-    CLI::Option* asPatch =
-        diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", diffOptions.json,
-                      "the patch as JSON; without --patch, the differences as a JSON list");
-    diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
+    CLI::Option* asPatch = diffCmd->add_flag("--patch", diffOptions.asPatch,
+                                             "print the patch that turns A into B instead");
+    CLI::Option* jsonFlag =
+        diffCmd->add_flag("--json", diffOptions.json,
+                          "the patch as JSON; without --patch, the differences as a JSON list");
+    diffCmd
+        ->add_option("--mod-name", diffOptions.modName,
+                     "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
     bool ips = false, bps = false;
@@ -605,8 +611,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "--ips", ips, "write the bytes the program owns that differ as an IPS patch instead");
     diffCmd->add_flag("--bps", bps, "the same as a BPS patch, which checks its base file by CRC32")
         ->excludes(ipsFlag)
-        ->excludes(asPatch);
-    ipsFlag->excludes(asPatch);
+        ->excludes(asPatch)
+        ->excludes(jsonFlag);
+    ipsFlag->excludes(asPatch)->excludes(jsonFlag);
 
     CLI::App* applyCmd = app.add_subcommand("apply", "Write patches into a file in place");
     applyCmd->footer(

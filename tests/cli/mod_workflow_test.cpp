@@ -475,9 +475,9 @@ TEST_P(ModEveryRelease, ByteDiffsDecodeToTheSecondFileAndApplyFieldByField) {
         const RunResult made = h.run({"diff", format, h.path("A.OVL"), h.path("B.OVL")});
         ASSERT_EQ(made.status, 1) << made.err;
         const Bytes patch = bytes(made.out);
-        EXPECT_EQ(
-            std::string(format) == "--ips" ? testips::decodeIps(aBytes, patch) : testips::decodeBps(aBytes, patch),
-            bBytes);
+        EXPECT_EQ(std::string(format) == "--ips" ? testips::decodeIps(aBytes, patch)
+                                                 : testips::decodeBps(aBytes, patch),
+                  bBytes);
         const std::string name = std::string("mod.") + (format + 2);
         h.write(name, patch);
 
@@ -590,6 +590,7 @@ TEST(BytePatches, ADiffIsOfOneReleaseAndOneKindOfFile) {
               "velkaro: " + h.path("X10.OVL") + " is release 1.0, " + h.path("X12.OVL") +
                   " release 1.2: a byte patch is made between files of one release\n");
     EXPECT_EQ(h.run({"diff", "--bps", "--patch", h.path("X10.OVL"), h.path("X12.OVL")}).status, 2);
+    EXPECT_EQ(h.run({"diff", "--ips", "--json", h.path("X10.OVL"), h.path("X10.OVL")}).status, 2);
     const RunResult pilot = h.run({"diff", "--ips", h.path("LUKE.PLT"), h.path("WEDGE.PLT")});
     EXPECT_EQ(pilot.status, 1);
     EXPECT_EQ(testips::decodeIps(h.bytes("LUKE.PLT"), bytes(pilot.out)), h.bytes("WEDGE.PLT"));
@@ -635,6 +636,10 @@ TEST(StandardInput, TakesJsonAndBytePatchesAndDumpsAnOverlayFile) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_EQ(r.out, c.out);
     }
+    const RunResult twice = h.run({"apply", h.path("XW.OVL"), "-", "-"}, "[settings]\n");
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.err,
+              "velkaro: standard input (-) holds one patch; it is named more than once\n");
     ASSERT_EQ(
         h.run({"apply", h.path("XW.OVL"), "-"}, "{\"craft\": {\"X-Wing\": {\"hull\": 9}}}").status,
         0);
