@@ -38,7 +38,7 @@ struct Where {
 
 std::string knownModKeys() {
     std::string out;
-    for (std::string_view key : kModKeys) out.append(out.empty() ? "" : ", ").append(key);
+    for (const ModKey& mod : kModKeys) out.append(out.empty() ? "" : ", ").append(mod.key);
     return out;
 }
 
@@ -55,9 +55,9 @@ public:
         Given given;
         for (const PatchNode& node : patch.items) {
             const std::string& key = node.key;
-            const bool known = key == "mod" || (overlay ? key == "release" || key == "settings" ||
-                                                              key == "craft"
-                                                        : key == "pilot");
+            const bool known = key == "mod" || key == "$schema" ||
+                               (overlay ? key == "release" || key == "settings" || key == "craft"
+                                        : key == "pilot");
             if (!known) {
                 fail(node, "unknown key \"" + key + "\" for " +
                                (overlay ? "an overlay file" : "a pilot file"));
@@ -65,6 +65,9 @@ public:
                 continue;
             } else if (key == "mod") {
                 mod(node, nullptr);
+            } else if (key == "$schema") {
+                // Names the schema an editor checks the patch against.
+                if (node.kind != PatchNode::Kind::Text) fail(node, "$schema: expected a text");
             } else if (key == "release") {
                 release(node, doc.release);
             } else if (key == "craft") {
@@ -82,7 +85,8 @@ public:
         if (!node.isTable()) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
         Given given;
         for (const PatchNode& item : node.items) {
-            const auto known = std::find(kModKeys.begin(), kModKeys.end(), item.key);
+            const auto known = std::find_if(kModKeys.begin(), kModKeys.end(),
+                                            [&item](const ModKey& m) { return m.key == item.key; });
             if (known == kModKeys.end()) {
                 fail(item, "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() +
                                ")");
@@ -93,9 +97,9 @@ public:
             }
         }
         if (!header || failure) return;
-        for (std::string_view key : kModKeys)
+        for (const ModKey& m : kModKeys)
             for (const PatchNode& item : node.items)
-                if (item.key == key) header->emplace_back(key, item.text);
+                if (item.key == m.key) header->emplace_back(m.key, item.text);
     }
 
 private:
