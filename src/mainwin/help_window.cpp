@@ -69,6 +69,7 @@ const std::vector<Section>& sections() {
           {"velkaro dump FILE", "everything in the file, as TOML (--json: JSON)"},
           {"velkaro diff A B", "what differs, one line a field (--patch: as a patch)"},
           {"velkaro apply FILE PATCH", "the patch written into FILE (--dry-run, --output NEW)"},
+          {"velkaro schema", "every key a dump or a patch may hold"},
           {"velkaro craft", "the craft names a patch may use"},
           {"velkaro --help", "every option"}},
          {}},
