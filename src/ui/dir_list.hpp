@@ -63,8 +63,4 @@ private:
     std::string lastError_;
 };
 
-// "/a/./b//c/../" -> "/a/b": "." and ".." resolved, no repeated or trailing
-// separators. A relative path is taken from `base`.
-std::string normalDirectoryPath(const std::string& path, const std::string& base);
-
 }  // namespace velkaro::ui

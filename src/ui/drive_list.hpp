@@ -25,7 +25,7 @@ public:
     // Rereads the drives; done each time the list drops down.
     void refreshDrives();
 
-    void dropDown();
+    void dropDown() override;
 
     void draw(Painter& p, const DrawContext& ctx) const override;
     // F4 or Alt+Down opens the list. Closed, Up, Down, PgUp, PgDn, Home,
