@@ -30,6 +30,8 @@ struct PilotsDialog {
     bool loadedOrEdited = false;
 };
 
-PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs);
+// The roster starts in `folder`.
+PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs,
+                               const std::string& folder);
 
 }  // namespace velkaro::pilots

@@ -24,15 +24,15 @@ std::vector<std::string> components(const std::string& path) {
 
 std::string DirectoryList::driveRoot(const std::string& path) const {
     std::string drive = platform::normalPath(fs_.driveOf(path));
-    const bool onDrive =
-        path.compare(0, drive.size(), drive) == 0 &&
-        (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
+    const bool onDrive = path.compare(0, drive.size(), drive) == 0 &&
+                         (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
     return onDrive ? drive : std::string(1, '/');
 }
 
-DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs)
+DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs,
+                             const std::string& directory)
     : ListControl(std::move(name), b), fs_(fs) {
-    load(platform::normalPath(fs_.currentDirectory()), true);
+    load(platform::normalPath(directory), true);
 }
 
 bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {

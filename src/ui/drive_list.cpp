@@ -2,8 +2,9 @@
 
 namespace velkaro::ui {
 
-DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs)
-    : DropDownControl(std::move(name), b), fs_(fs), drive_(fs.driveOf(fs.currentDirectory())) {
+DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs,
+                     const std::string& directory)
+    : DropDownControl(std::move(name), b), fs_(fs), drive_(fs.driveOf(directory)) {
     refreshDrives();
 }
 

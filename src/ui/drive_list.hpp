@@ -13,8 +13,9 @@ namespace velkaro::ui {
 
 class DriveList : public DropDownControl {
 public:
-    // Starts at the drive of the working directory.
-    DriveList(std::string name, Rect bounds, platform::FileSystem& fs);
+    // Starts at the drive of `directory`.
+    DriveList(std::string name, Rect bounds, platform::FileSystem& fs,
+              const std::string& directory);
 
     const std::string& drive() const { return drive_; }
     // The drive `path` lies on becomes the current one; fires Change when
