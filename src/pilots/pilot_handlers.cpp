@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "edit/pilot_command.hpp"
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 #include "ui/message_box.hpp"
 
 namespace velkaro::pilots {
