@@ -27,8 +27,8 @@ struct TransferView {
     std::function<void(int index)> showReplaced;
 };
 
-// Builds the `Import` form and wires both dialogs and the main window's
-// FileShipCreate, FileShipRestore and FileShipImport items.
+// Wires both dialogs and the main window's FileShipCreate, FileShipRestore
+// and FileShipImport items.
 void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
                             ui::MenuItem& import);
 
