@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "cli/json_text.hpp"
 #include "cli/owned_bytes.hpp"
 #include "cli/patch.hpp"
+#include "cli/schema.hpp"
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
 #include "ovl/craft_names.hpp"
@@ -168,8 +170,7 @@ std::string readAll(std::istream& in, std::size_t limit) {
 
 // A patch's text without a UTF-8 byte-order mark, which many editors write.
 // It may come from any readable file, a FIFO or a pipe as well.
-std::string readPatchText(const std::string& path, const std::string& shownName,
-                          std::istream& in) {
+std::string readPatchText(const std::string& path, const std::string& shownName, std::istream& in) {
     std::string text;
     if (path == "-") {
         text = readAll(in, kPatchBytesLimit);
@@ -301,7 +302,6 @@ void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFil
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 
-
 // An overlay file on standard input: read whole, never written.
 LoadedFile loadStandardInput(std::istream& in) {
     const std::string bytes = readAll(in, kLargestFile);
@@ -366,12 +366,14 @@ int byteDiff(const LoadedFile& first, const LoadedFile& second, const std::strin
                       ": a byte patch is made between files of one release"};
     const std::span<const std::uint8_t> source = first.whole.bytes();
     if (source.size() != second.whole.size)
-        throw Failure{a + " and " + b + " differ in size: a byte patch is made between files of one size"};
+        throw Failure{a + " and " + b +
+                      " differ in size: a byte patch is made between files of one size"};
     if (format == BytePatchFormat::Ips && source.size() > kIpsLargestFile)
         throw Failure{a + " is too large for IPS offsets; use --bps"};
     std::vector<std::uint8_t> target(source.begin(), source.end());
     for (const ovl::layout::Span& run : ownedRuns(first.version))
-        std::copy_n(second.whole.bytes().begin() + run.offset, run.size, target.begin() + run.offset);
+        std::copy_n(second.whole.bytes().begin() + run.offset, run.size,
+                    target.begin() + run.offset);
     const std::vector<std::uint8_t> patch =
         format == BytePatchFormat::Ips ? makeIps(source, target) : makeBps(source, target);
     writeOutput(io.out, [&] {
@@ -391,7 +393,7 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
         return byteDiff(first, second, a, b, options.bytes, io);
     Difference d = compareDocuments(first.doc, second.doc);
     if (options.asPatch) {
-        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
+        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0].key, options.modName}};
         print(io.out, d.patch, options.json);
     } else if (options.json) {
         writeOutput(io.out, [&] { io.out << changesToJson(d.changes) << '\n'; });
@@ -416,8 +418,8 @@ struct ApplyOptions {
 // One patch of an apply, read and parsed; a byte patch becomes the patch of
 // the fields it changes.
 struct PatchInput {
-    std::string name;       // as messages show it
-    bool hasLines = true;   // a byte patch's fields have no lines
+    std::string name;      // as messages show it
+    bool hasLines = true;  // a byte patch's fields have no lines
     ModHeader mod;
     PatchNode root;
     bool empty = false;  // what a redirect that failed leaves: told, and changes nothing
@@ -474,8 +476,8 @@ void readBytePatch(PatchInput& input, std::span<const std::uint8_t> patch, const
     input.hasLines = false;
 }
 
-PatchInput readPatch(const std::string& path, const ApplyOptions& options,
-                     const LoadedFile& file, std::istream& in) {
+PatchInput readPatch(const std::string& path, const ApplyOptions& options, const LoadedFile& file,
+                     std::istream& in) {
     PatchInput input;
     input.name = path == "-" ? std::string(kStandardInput) : path;
     const std::string text = readPatchText(path, input.name, in);
@@ -488,8 +490,9 @@ PatchInput readPatch(const std::string& path, const ApplyOptions& options,
         return input;
     }
     const auto firstMark = text.find_first_not_of(" \t\r\n");
-    const bool json = path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
-                                  : endsWithIgnoringCase(path, ".json");
+    const bool json =
+        path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
+                    : endsWithIgnoringCase(path, ".json");
     ParsedPatch parsed = json ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!parsed.error.empty()) throw Failure{input.name + ":" + parsed.error};
     input.root = std::move(parsed.root);
@@ -514,16 +517,20 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
     const Document patch = compareDocuments(now, before).patch;
-    const std::string text = endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
+    const std::string text =
+        endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
         fs, platform::directoryOf(path), platform::nameOf(path), bytesOf(text), like);
     if (!out.ok())
-        throw Failure{failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
+        throw Failure{
+            failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
 }
 
 int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     LoadedFile file = load(fs, options.file, io.err, ToWrite::Yes);
     if (!options.revert.empty()) mustNotExist(fs, options.revert);
+    if (std::count(options.patches.begin(), options.patches.end(), "-") > 1)
+        throw Failure{"standard input (-) holds one patch; it is named more than once"};
     std::vector<PatchInput> inputs;
     for (const std::string& path : options.patches)
         inputs.push_back(readPatch(path, options, file, io.in));
@@ -565,7 +572,8 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         writeInto(fs, options.file, file);
     }
     if (options.verbose) printLines(io.out, lines);
-    if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
+    if (!options.revert.empty())
+        writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
 
@@ -588,7 +596,11 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     ApplyOptions applyOptions;
 
     CLI::App* dumpCmd = app.add_subcommand("dump", "Print an overlay or pilot file as TOML");
-    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from standard input")->required();
+    dumpCmd
+        ->add_option("FILE", file,
+                     "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from "
+                     "standard input")
+        ->required();
     dumpCmd->add_flag("--json", json, "print JSON instead");
 
     CLI::App* diffCmd =
@@ -596,11 +608,14 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
-    CLI::Option* asPatch =
-        diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", diffOptions.json,
-                      "the patch as JSON; without --patch, the differences as a JSON list");
-    diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
+    CLI::Option* asPatch = diffCmd->add_flag("--patch", diffOptions.asPatch,
+                                             "print the patch that turns A into B instead");
+    CLI::Option* jsonFlag =
+        diffCmd->add_flag("--json", diffOptions.json,
+                          "the patch as JSON; without --patch, the differences as a JSON list");
+    diffCmd
+        ->add_option("--mod-name", diffOptions.modName,
+                     "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
     bool ips = false, bps = false;
@@ -608,8 +623,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "--ips", ips, "write the bytes the program owns that differ as an IPS patch instead");
     diffCmd->add_flag("--bps", bps, "the same as a BPS patch, which checks its base file by CRC32")
         ->excludes(ipsFlag)
-        ->excludes(asPatch);
-    ipsFlag->excludes(asPatch);
+        ->excludes(asPatch)
+        ->excludes(jsonFlag);
+    ipsFlag->excludes(asPatch)->excludes(jsonFlag);
 
     CLI::App* applyCmd = app.add_subcommand("apply", "Write patches into a file in place");
     applyCmd->footer(
@@ -618,16 +634,21 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "values are refused. Only fields whose value differs are written; bytes the program\n"
         "does not own are never touched. --dry-run exits 0 when nothing would change, 1 when\n"
         "something would, 2 on an error.");
-    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")->required();
+    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")
+        ->required();
     applyCmd->add_option("PATCH", applyOptions.patches, "the patches; - reads standard input")
         ->required();
-    applyCmd->add_option("--output", applyOptions.output, "write a new file NEW instead; never replaces a file")
+    applyCmd
+        ->add_option("--output", applyOptions.output,
+                     "write a new file NEW instead; never replaces a file")
         ->type_name("NEW");
     CLI::Option* dryRun =
         applyCmd->add_flag("--dry-run", applyOptions.dryRun, "print the changes and write nothing");
     applyCmd->add_flag("-v,--verbose", applyOptions.verbose, "print the changes made");
-    applyCmd->add_option("--revert-patch", applyOptions.revert,
-                         "also write the patch R that puts back what the apply changed; never replaces a file")
+    applyCmd
+        ->add_option(
+            "--revert-patch", applyOptions.revert,
+            "also write the patch R that puts back what the apply changed; never replaces a file")
         ->type_name("R")
         ->excludes(dryRun);
     applyCmd->add_flag("--skip-missing", applyOptions.skipMissing,
@@ -636,9 +657,15 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
 
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
+
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
-    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
+    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
+        ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
     // Set after the commands are made, which would take it over: the keys are
@@ -666,15 +693,22 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
+        io.err << "velkaro: a command is needed: dump, diff, apply, craft or schema (none starts "
+                  "the editor)\n"
                   "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
-    diffOptions.bytes = ips ? BytePatchFormat::Ips : bps ? BytePatchFormat::Bps : BytePatchFormat::None;
+    diffOptions.bytes = ips   ? BytePatchFormat::Ips
+                        : bps ? BytePatchFormat::Bps
+                              : BytePatchFormat::None;
     try {
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);
         if (*craftCmd) return craft(fs, release, file, io);
+        if (*schemaCmd) {
+            writeOutput(io.out, [&] { io.out << (schemaJsonFlag ? schemaJson() : schemaTable()); });
+            return 0;
+        }
         // An unset variable gives an empty name: never the file itself.
         if (applyCmd->count("--output") &&
             applyOptions.output.find_first_not_of(" \t\n\r\f\v") == std::string::npos)
