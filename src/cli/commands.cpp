@@ -554,10 +554,15 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         return lines.empty() ? 0 : 1;
     }
     if (!anyPatch) return 0;
-    if (!options.output.empty()) {
-        writeNewFile(fs, options.output, file);
-    } else if (changed) {
-        writeInto(fs, options.file, file);
+    try {
+        if (!options.output.empty()) {
+            writeNewFile(fs, options.output, file);
+        } else if (changed) {
+            writeInto(fs, options.file, file);
+        }
+    } catch (Failure& f) {
+        if (!options.revert.empty()) f.message += " No revert patch was written.";
+        throw;
     }
     if (options.verbose) printLines(io.out, lines);
     if (!options.revert.empty())

@@ -13,6 +13,7 @@
 #include "overlay_gen.hpp"
 #include "ovl/game_version.hpp"
 #include "pilot_gen.hpp"
+#include "support/fault_file_system.hpp"
 
 namespace velkaro::cli {
 namespace {
@@ -647,6 +648,55 @@ TEST(StandardInput, TakesJsonAndBytePatchesAndDumpsAnOverlayFile) {
     expected[recordAt(v12, 0) + kHull] = 9;
     expected[recordAt(v12, 0) + kHull + 1] = 0;
     EXPECT_EQ(h.bytes("XW.OVL"), expected);
+}
+
+}  // namespace
+}  // namespace velkaro::cli
+
+namespace velkaro::cli {
+namespace {
+
+// Every file operation of an apply that also writes a revert patch, failing
+// in turn: the file keeps its old bytes and no revert patch is left, or it
+// has its new bytes and the message says that no revert patch was written,
+// or both were written. A failure that leaves the file changed says so.
+TEST(Revert, DiskFaultsLeaveTheFileAndTheRevertPatchInStep) {
+    using testsupport::Op;
+    const std::string mod = "[craft.\"X-Wing\"]\nhull = 1\n";
+    int failed = 0;
+    for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Identify, Op::Create, Op::Append,
+                  Op::SetAttributes, Op::Link, Op::Replace, Op::SyncDirectory}) {
+        for (int successes = 0; successes < 40; ++successes) {
+            testsupport::FaultFileSystem fs(platform::realFileSystem());
+            CliHarness h(fs);
+            h.write("XW.OVL", overlay(v12));
+            const Bytes original = h.bytes("XW.OVL");
+            h.writeText("mod.toml", mod);
+            fs.failAfter(op, successes, "Input/output error");
+            const RunResult r = h.run({"apply", "--revert-patch", h.path("R.toml"),
+                                       h.path("XW.OVL"), h.path("mod.toml")});
+            if (fs.failures(op) == 0) break;
+            fs.clear();
+            SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " after " +
+                         std::to_string(successes));
+            const std::vector<std::string> names = h.names();
+            const bool revertWritten =
+                std::find(names.begin(), names.end(), "R.toml") != names.end();
+            if (r.status == 0) {
+                EXPECT_TRUE(revertWritten);
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(r.status, 2);
+            EXPECT_FALSE(revertWritten);
+            EXPECT_EQ(h.run({"dump", h.path("XW.OVL")}).status, 0);
+            if (h.bytes("XW.OVL") != original) {
+                EXPECT_NE(r.err.find("o revert patch was written"), std::string::npos) << r.err;
+            }
+            EXPECT_EQ(h.names(), (std::vector<std::string>{"XW.OVL", "mod.toml"})) << r.err;
+        }
+    }
+    EXPECT_GT(failed, 10);
 }
 
 }  // namespace
