@@ -650,16 +650,16 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
 
-    bool schemaJsonFlag = false;
-    CLI::App* schemaCmd =
-        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
-    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
-
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
     craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
         ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
+
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
 
     // Set after the commands are made, which would take it over: the keys are
     // the editor's, for its own help only.
