@@ -49,6 +49,13 @@ Failure fileFailure(const std::string& path, const std::string& message) {
     return {path + ": " + message};
 }
 
+// The message box's line breaks, as one line.
+std::string oneLine(std::string text) {
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
+        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
+    return text;
+}
+
 // A whole file, read into memory that was not cleared first: the file is
 // large and every byte of it is read.
 struct FileBuffer {
@@ -104,10 +111,15 @@ enum class ToWrite { No, Yes };
 // A load as the editor's: a write that a kill or a crash cut short is put
 // right first, and the user told. An overlay file's other bytes are read
 // only for writing.
+// Another program holds the file's write lock: the command writes nothing.
+Failure busy(const std::string& path) { return {path + ": being written by another program"}; }
+
 LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err,
                 ToWrite toWrite = ToWrite::No) {
     const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
+    if (recovery.status.error == platform::kFileBusy) throw busy(path);
     if (!recovery.status) throw fileFailure(path, recovery.status.message);
+    if (!recovery.note.empty()) err << "velkaro: " << oneLine(recovery.note) << '\n';
     if (recovery.restored)
         err << "velkaro: " << path
             << " was being written when a program stopped; its old contents have been put back\n";
@@ -254,12 +266,8 @@ std::span<const std::uint8_t> newContents(LoadedFile& file) {
 
 std::string failedWrite(const std::string& path, const platform::WriteOutcome& out,
                         const std::string& unchanged) {
-    std::string text =
-        fileFailure(path, out.status.message).message + platform::afterFailedWrite(out, unchanged);
-    // The message box's line breaks, as one line.
-    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
-        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
-    return text;
+    return oneLine(fileFailure(path, out.status.message).message +
+                   platform::afterFailedWrite(out, unchanged));
 }
 
 // Writes the file in place as Save does: a whole new file renamed over it,
@@ -268,9 +276,13 @@ void writeInto(platform::FileSystem& fs, const std::string& path, LoadedFile& fi
     platform::Status why;
     const auto now = fs.identify(path, &why);
     if (!now) throw Failure{fileFailure(path, why.message).message + ". Nothing was written."};
-    if (!now->sameStateAs(file.identity))
+    // Checked again under the file's write lock, from which on no other
+    // program that takes it writes until this one is done.
+    const platform::WriteOutcome out =
+        edit::writeInPlace(fs, path, newContents(file), &file.identity);
+    if (out.refused == platform::Refusal::Busy) throw busy(path);
+    if (out.refused == platform::Refusal::Changed)
         throw Failure{path + ": changed on disk while it was being read. Nothing was written."};
-    const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file));
     if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }
 

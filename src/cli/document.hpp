@@ -134,4 +134,9 @@ Checked checkInteger(const FieldSpec& spec, long long value);
 // A weapon type or rank given by its name.
 Checked checkName(const FieldSpec& spec, std::string_view name);
 
+// Why the editor could never store `value` in a craft's field (its part of
+// the editor, and what it stores); empty when it could, or when the field is
+// no craft's.
+std::string editorRefusal(const FieldSpec& spec, const FieldValue& value);
+
 }  // namespace velkaro::cli

@@ -130,16 +130,17 @@ private:
     }
 
     void checkSlot(const Section& craft, const ListSpec& list, std::size_t entry, int slot) {
-        int line = 0;
-        std::size_t places[3] = {};
-        for (std::size_t f = 0; f < 3; ++f) {
-            places[f] = placeIndex(SectionKind::Craft, &list, entry, list.entry[f]);
-            if (const auto it = changedAt_.find({&craft, places[f]}); it != changedAt_.end())
+        int line = 0;  // the last the patch changed the slot on; 0 for none
+        auto value = [&](std::string_view key) {
+            const std::size_t place =
+                placeIndex(SectionKind::Craft, &list, entry, *findSpec(list.entry, key));
+            if (const auto it = changedAt_.find({&craft, place}); it != changedAt_.end())
                 line = std::max(line, it->second);
-        }
-        const long long type = craft.values[places[0]].number;
-        const long long start = craft.values[places[1]].number;
-        const long long end = craft.values[places[2]].number;
+            return craft.values[place].number;
+        };
+        const long long type = value("type");
+        const long long start = value("start_rack");
+        const long long end = value("end_rack");
         if (line == 0 || type == 0) return;
         const std::string where = Where{craft.name, list.key, entry}.text();
         switch (edit::checkSlotRacks(slot, static_cast<double>(start), static_cast<double>(end))) {
@@ -286,6 +287,7 @@ private:
                     return fail(node, label() + ": " + checkInteger(spec, n).error);
                 if (options_.claims) return take(node, spec, target, place, {n, {}}, label);
                 if (FieldValue& slot = target.values[place]; slot.number != n) {
+                    if (!storable(node, spec, {n, {}}, label)) return;
                     slot.number = n;
                     changed = true;
                     changedAt_[{&target, place}] = node.line;
@@ -312,6 +314,17 @@ private:
         take(node, spec, target, place, std::move(checked.value), label);
     }
 
+    // A value the patch changes must be one the editor could store; one it
+    // gives as the file has it is taken, odd or not.
+    template <typename Label>
+    bool storable(const PatchNode& node, const FieldSpec& spec, const FieldValue& value,
+                  Label label) {
+        const std::string why = editorRefusal(spec, value);
+        if (why.empty()) return true;
+        fail(node, label() + ": " + why);
+        return false;
+    }
+
     // A checked value into its place; with claims, refused where an earlier
     // patch set the place to another value.
     template <typename Label>
@@ -330,7 +343,7 @@ private:
             if (!fresh) claim->second = {options_.patch, node.line, value};
         }
         FieldValue& slot = target.values[place];
-        if (slot == value) return;
+        if (slot == value || !storable(node, spec, value, label)) return;
         slot = std::move(value);
         changed = true;
         changedAt_[{&target, place}] = node.line;
