@@ -516,7 +516,8 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 // The patch that puts back what an apply changed, written beside nothing.
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
-    const Document patch = compareDocuments(now, before).patch;
+    Document patch = compareDocuments(now, before).patch;
+    patch.revert = true;
     const std::string text =
         endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(

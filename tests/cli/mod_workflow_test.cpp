@@ -298,27 +298,43 @@ TEST_P(ModEveryRelease, TheRevertPatchGivesBackTheOriginalBytes) {
         gen::OverlaySpec spec = gen::defaultOverlaySpec(v, 8);
         spec.ships[0].longName = ovl::FixedText<24>(std::string("Red\0Five \x81", 10), '\0');
         spec.ships[2].energyWeaponType[3] = 0x33;  // no name: kept as a number
+        spec.ships[0].hull = -7;  // a value the editor never stores: put back all the same
         h.write("XW.OVL", gen::makeOverlay(spec));
         const Bytes original = h.bytes("XW.OVL");
         h.writeText("a.toml",
                     "[settings]\nunlimited_laser_power = true\nmission_timer_disabled = true\n\n"
-                    "[craft.\"X-Wing\"]\nlong_name = \"Gold Leader\"\nhull = -5\n"
+                    "[craft.\"X-Wing\"]\nlong_name = \"Gold Leader\"\nhull = 5\n"
                     "energy_weapons.0 = { type = \"Ion Cannons\", end_rack = 11 }\n");
         h.writeText(
             "b.json",
             "{\"craft\": {\"A-Wing\": {\"energy_weapons\": {\"3\": {\"type\": \"R Lasers\"}},"
-            " \"racks\": {\"11\": {\"x\": -32768, \"projectiles\": 300}}},"
+            " \"racks\": {\"11\": {\"x\": -32768, \"projectiles\": 200}}},"
             " \"User Def #5\": {\"short_name\": \"U5\", \"roll\": 255}}}");
         const RunResult r = h.run({"apply", "--revert-patch", h.path(revert), h.path("XW.OVL"),
                                    h.path("a.toml"), h.path("b.json")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(h.bytes("XW.OVL"), original);
+        const Bytes changed = h.bytes("XW.OVL");
+        EXPECT_NE(changed, original);
         const RunResult back = h.run({"apply", h.path("XW.OVL"), h.path(revert)});
         ASSERT_EQ(back.status, 0) << back.err;
         EXPECT_EQ(h.bytes("XW.OVL"), original);
-        // The weapon code without a name goes back as its number.
-        EXPECT_NE(text(h.bytes(revert)).find("51"), std::string::npos);
+        // The weapon code without a name goes back as its number; the patch
+        // says it puts back a file's values, which the editor may not store.
+        const std::string held = text(h.bytes(revert));
+        EXPECT_NE(held.find("51"), std::string::npos);
+        const std::string mark =
+            std::string(revert) == "R.toml" ? "revert = true\n" : "\"revert\": true,";
+        ASSERT_NE(held.find(mark), std::string::npos) << held;
+        std::string unmarked = held;
+        unmarked.erase(unmarked.find(mark), mark.size());
+        h.writeText(std::string("plain.") + (revert + 2), unmarked);
+        h.write("XW.OVL", changed);
+        const RunResult refused =
+            h.run({"apply", h.path("XW.OVL"), h.path(std::string("plain.") + (revert + 2))});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("is not a value the editor stores"), std::string::npos)
+            << refused.err;
     }
 }
 
@@ -352,7 +368,7 @@ TEST(Revert, IsWrittenOnlyBesideNothingAndOnlyWhenTheApplyWorked) {
     const RunResult good =
         h.run({"apply", "--revert-patch", h.path("R.toml"), h.path("XW.OVL"), h.path("good.toml")});
     EXPECT_EQ(good.status, 0) << good.err;
-    EXPECT_EQ(text(h.bytes("R.toml")), "[craft.\"X-Wing\"]\nhull = 300\n");
+    EXPECT_EQ(text(h.bytes("R.toml")), "revert = true\n\n[craft.\"X-Wing\"]\nhull = 300\n");
     EXPECT_EQ(h.run({"apply", "--dry-run", "--revert-patch", h.path("S.toml"), h.path("XW.OVL"),
                      h.path("good.toml")})
                   .status,
