@@ -16,7 +16,7 @@
 
 #include "ovl/craft_fields.hpp"
 #include "ovl/overlay_file.hpp"
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 
 namespace velkaro::cli {
 

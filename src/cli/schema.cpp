@@ -11,7 +11,7 @@
 #include "ovl/craft_names.hpp"
 #include "ovl/game_version.hpp"
 #include "ovl/weapon_types.hpp"
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 #include "text/code_page.hpp"
 
 namespace velkaro::cli {

@@ -18,7 +18,6 @@ std::string upperCase(std::string s) {
 LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::string& directory,
                        const std::string& name) {
     LoadResult result;
-    fs.setCurrentDirectory(directory);
     const auto listed = platform::findTypedFile(fs, directory, name);
     if (!listed) {
         result.failure = "OVL File Not Found";
@@ -90,7 +89,6 @@ std::string saveAsName(std::string typed) {
 
 std::optional<std::string> saveAsRefusal(platform::FileSystem& fs, const std::string& directory,
                                          const std::string& name) {
-    fs.setCurrentDirectory(directory);
     const std::string head = "Cannot save as " + name + ":\r";
     if (!platform::isPlainFileName(name))
         return head + "a file name cannot hold a drive, a directory or wildcards.";

@@ -36,7 +36,7 @@ struct Program {
     weapons::RackDialog weapon1;  // built by weapons::attachWeaponsHandlers
     pilots::PilotsDialog pilots;
     transfer::CreateDialog create;
-    transfer::ImportDialog import;  // built by transfer::attachTransferHandlers
+    transfer::ImportDialog import;
     dialogs::FileDialog open;    // Fopen
     dialogs::FileDialog saveAs;  // Fsaveas
 

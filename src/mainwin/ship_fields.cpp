@@ -7,9 +7,6 @@
 
 namespace velkaro::mainwin {
 
-static_assert(text::stepkey::Up == ui::keycode::Up && text::stepkey::Down == ui::keycode::Down &&
-              text::stepkey::Shift == ui::shift::Shift && text::stepkey::Ctrl == ui::shift::Ctrl);
-
 namespace {
 
 edit::CraftTexts typedTexts(const ShipWindow& w) {

@@ -62,8 +62,6 @@ void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem&
     restore.click = [p] { FileShipRestore_Click(*p); };
     v.create.cbCreateOK->events.click = [p] { cbCreateOK_Click(*p); };
     v.create.cbCreateCancel->events.click = [p] { cbCreateCancel_Click(*p); };
-
-    v.import = buildImportDialog(v.desktop, v.fs);
     attachImportHandlers(v, import);
 }
 

@@ -24,8 +24,8 @@ struct TransferView {
     std::function<void(int index)> showCraft;
 };
 
-// Builds the `Import` form and wires both dialogs and the main window's
-// FileShipCreate, FileShipRestore and FileShipImport items.
+// Wires both dialogs and the main window's FileShipCreate, FileShipRestore
+// and FileShipImport items.
 void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
                             ui::MenuItem& import);
 
