@@ -9,8 +9,8 @@
 
 namespace velkaro::cli {
 
-inline constexpr std::array<std::string_view, 5> kCommandNames = {"dump", "diff", "apply", "schema",
-                                                                  "craft"};
+inline constexpr std::array<std::string_view, 5> kCommandNames = {"dump", "diff", "apply", "craft",
+                                                                  "schema"};
 
 // `velkaro ARGUMENT` starts the editor with ARGUMENT opened.
 inline bool isEditorFileArgument(std::string_view argument) {

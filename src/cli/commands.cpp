@@ -516,7 +516,8 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 // The patch that puts back what an apply changed, written beside nothing.
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
-    const Document patch = compareDocuments(now, before).patch;
+    Document patch = compareDocuments(now, before).patch;
+    patch.revert = true;
     const std::string text =
         endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
@@ -566,10 +567,15 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         return lines.empty() ? 0 : 1;
     }
     if (!anyPatch) return 0;
-    if (!options.output.empty()) {
-        writeNewFile(fs, options.output, file);
-    } else if (changed) {
-        writeInto(fs, options.file, file);
+    try {
+        if (!options.output.empty()) {
+            writeNewFile(fs, options.output, file);
+        } else if (changed) {
+            writeInto(fs, options.file, file);
+        }
+    } catch (Failure& f) {
+        if (!options.revert.empty()) f.message += " No revert patch was written.";
+        throw;
     }
     if (options.verbose) printLines(io.out, lines);
     if (!options.revert.empty())
@@ -659,16 +665,16 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
 
-    bool schemaJsonFlag = false;
-    CLI::App* schemaCmd =
-        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
-    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
-
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
     craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
         ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
+
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
 
     // Set after the commands are made, which would take it over: the keys are
     // the editor's, for its own help only.

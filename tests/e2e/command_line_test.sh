@@ -16,7 +16,7 @@ out="$("$velkaro" --version)" || fail "--version exited $?"
 
 out="$("$velkaro" --help)" || fail "--help exited $?"
 grep -q '^Usage: velkaro' <<<"$out" || fail "--help printed no usage line"
-for cmd in dump diff apply; do
+for cmd in dump diff apply craft schema; do
     out="$("$velkaro" "$cmd" --help)" || fail "$cmd --help exited $?"
     grep -q "^Usage: velkaro $cmd" <<<"$out" || fail "$cmd --help printed '$out'"
 done
