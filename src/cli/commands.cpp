@@ -590,7 +590,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     CLI::App app{
         "Editor for the ship data in X-Wing's overlay files (*.OVL) and for its pilot files\n"
         "(*.PLT). Without arguments: the full-screen editor, on the files of the current\n"
-        "directory (it needs a terminal of at least 80x25).",
+        "directory (it needs a terminal of at least 80x25). 'velkaro FILE' starts the editor\n"
+        "with FILE opened: an overlay file as File > Open opens it, a pilot file in the\n"
+        "pilot dialog.",
         "velkaro"};
     app.set_version_flag("--version", "velkaro " + std::string(version));
     // Checked after parsing, so that an unknown option is named first.
@@ -677,9 +679,10 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     // Set after the commands are made, which would take it over: the keys are
     // the editor's, for its own help only.
     app.footer(
-        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
-        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
+        "Editor keys: F1 help, F10 menu, Alt+letter menus and buttons, Tab next field,\n"
+        "F6 next window, Enter OK, Esc Cancel, Ctrl+Q or Ctrl+C exit (asking first when\n"
+        "there are unsaved changes). Esc then a digit is a function key (Esc 0 is F10),\n"
+        "Esc then a letter is Alt and the letter.");
 
     try {
         app.parse(argc, argv);
