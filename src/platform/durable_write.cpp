@@ -1,9 +1,9 @@
 #include "platform/durable_write.hpp"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
