@@ -89,11 +89,14 @@ std::vector<JournalPlace> journalPlacesFor(const std::string& path, const FileId
     return places;
 }
 
-// A journal in the shared place counts only when the file's owner, the user
-// or the system made it: anyone may put a file there.
+// A journal in the shared place counts only when it was made by someone the
+// file's mode lets write it anyway (its owner, its group, everyone), by the
+// user or by the system: anyone may put a file there, and a journal is a
+// way to have bytes written into the file.
 bool trusted(const JournalPlace& place, const FileIdentity& journal, const FileIdentity& file) {
-    return !place.shared || journal.owner == 0 || journal.owner == file.owner ||
-           journal.owner == ::geteuid();
+    return !place.shared || journal.owner == 0 || journal.owner == ::geteuid() ||
+           journal.owner == file.owner || (file.mode & 0002) != 0 ||
+           ((file.mode & 0020) != 0 && journal.group == file.group);
 }
 
 // The journal was made for the file `id`, not for one before it that had
