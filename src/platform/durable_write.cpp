@@ -118,7 +118,9 @@ Status noPendingJournal(FileSystem& fs, const std::string& path, const FileIdent
         Status why;
         const auto found = fs.identify(place.path, &why);
         if (!found) {
-            if (why.error != ENOENT && why.error != ENOTDIR)
+            // The shared place closed to this user: the load has said so.
+            if (why.error != ENOENT && why.error != ENOTDIR &&
+                !(place.shared && why.error == EACCES))
                 return Status::failure(
                     "Cannot write " + path + ": cannot look for its journal: " + why.message,
                     why.error);
@@ -389,7 +391,12 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
         Status why;
         const auto found = fs.identify(place.path, &why);
         if (!found) {
-            if (why.error != ENOENT && why.error != ENOTDIR)
+            // The shared place closed to this user (made so by hand): the
+            // file is loaded as it is, with a word.
+            if (place.shared && why.error == EACCES)
+                tell(why.message + ": a journal of a save of " + nameOf(path) +
+                     " that did not finish may be there.");
+            else if (why.error != ENOENT && why.error != ENOTDIR)
                 return fail("a journal of it may be there, and " + why.message);
             continue;
         }
