@@ -283,6 +283,8 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
          "velkaro: --output: the name of the new file is empty\n"},
         {{"apply", "--output", " ", h.path("XW12.OVL"), h.path("hull.toml")}, 2,
          "velkaro: --output: the name of the new file is empty\n"},
+        {{"apply", "--revert-patch", "", h.path("XW12.OVL"), h.path("hull.toml")}, 2,
+         "velkaro: --revert-patch: the name of the new file is empty\n"},
         {{"dump", h.path("XW12.OVL")}, 2, full, Broken::Output},
         {{"dump", "--json", h.path("LUKE.PLT")}, 2, full, Broken::Output},
         {{"diff", "--patch", h.path("XW12.OVL"), h.path("XW10.OVL")}, 2, full, Broken::Output},
