@@ -156,8 +156,7 @@ std::string readAll(std::istream& in, std::size_t limit) {
 
 // A patch's text without a UTF-8 byte-order mark, which many editors write.
 // It may come from any readable file, a FIFO or a pipe as well.
-std::string readPatchText(const std::string& path, const std::string& shownName,
-                          std::istream& in) {
+std::string readPatchText(const std::string& path, const std::string& shownName, std::istream& in) {
     std::string text;
     if (path == "-") {
         text = readAll(in, kPatchBytesLimit);
@@ -289,7 +288,6 @@ void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFil
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 
-
 // An overlay file on standard input: read whole, never written.
 LoadedFile loadStandardInput(std::istream& in) {
     const std::string bytes = readAll(in, kLargestFile);
@@ -354,12 +352,14 @@ int byteDiff(const LoadedFile& first, const LoadedFile& second, const std::strin
                       ": a byte patch is made between files of one release"};
     const std::span<const std::uint8_t> source = first.whole.bytes();
     if (source.size() != second.whole.size)
-        throw Failure{a + " and " + b + " differ in size: a byte patch is made between files of one size"};
+        throw Failure{a + " and " + b +
+                      " differ in size: a byte patch is made between files of one size"};
     if (format == BytePatchFormat::Ips && source.size() > kIpsLargestFile)
         throw Failure{a + " is too large for IPS offsets; use --bps"};
     std::vector<std::uint8_t> target(source.begin(), source.end());
     for (const ovl::layout::Span& run : ownedRuns(first.version))
-        std::copy_n(second.whole.bytes().begin() + run.offset, run.size, target.begin() + run.offset);
+        std::copy_n(second.whole.bytes().begin() + run.offset, run.size,
+                    target.begin() + run.offset);
     const std::vector<std::uint8_t> patch =
         format == BytePatchFormat::Ips ? makeIps(source, target) : makeBps(source, target);
     writeOutput(io.out, [&] {
@@ -404,8 +404,8 @@ struct ApplyOptions {
 // One patch of an apply, read and parsed; a byte patch becomes the patch of
 // the fields it changes.
 struct PatchInput {
-    std::string name;       // as messages show it
-    bool hasLines = true;   // a byte patch's fields have no lines
+    std::string name;      // as messages show it
+    bool hasLines = true;  // a byte patch's fields have no lines
     ModHeader mod;
     PatchNode root;
     bool empty = false;  // what a redirect that failed leaves: told, and changes nothing
@@ -462,8 +462,8 @@ void readBytePatch(PatchInput& input, std::span<const std::uint8_t> patch, const
     input.hasLines = false;
 }
 
-PatchInput readPatch(const std::string& path, const ApplyOptions& options,
-                     const LoadedFile& file, std::istream& in) {
+PatchInput readPatch(const std::string& path, const ApplyOptions& options, const LoadedFile& file,
+                     std::istream& in) {
     PatchInput input;
     input.name = path == "-" ? std::string(kStandardInput) : path;
     const std::string text = readPatchText(path, input.name, in);
@@ -476,8 +476,9 @@ PatchInput readPatch(const std::string& path, const ApplyOptions& options,
         return input;
     }
     const auto firstMark = text.find_first_not_of(" \t\r\n");
-    const bool json = path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
-                                  : endsWithIgnoringCase(path, ".json");
+    const bool json =
+        path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
+                    : endsWithIgnoringCase(path, ".json");
     ParsedPatch parsed = json ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!parsed.error.empty()) throw Failure{input.name + ":" + parsed.error};
     input.root = std::move(parsed.root);
@@ -502,11 +503,13 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
     const Document patch = compareDocuments(now, before).patch;
-    const std::string text = endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
+    const std::string text =
+        endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
         fs, platform::directoryOf(path), platform::nameOf(path), bytesOf(text), like);
     if (!out.ok())
-        throw Failure{failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
+        throw Failure{
+            failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
 }
 
 int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
@@ -553,7 +556,8 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         writeInto(fs, options.file, file);
     }
     if (options.verbose) printLines(io.out, lines);
-    if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
+    if (!options.revert.empty())
+        writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
 
@@ -576,7 +580,11 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     ApplyOptions applyOptions;
 
     CLI::App* dumpCmd = app.add_subcommand("dump", "Print an overlay or pilot file as TOML");
-    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from standard input")->required();
+    dumpCmd
+        ->add_option("FILE", file,
+                     "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from "
+                     "standard input")
+        ->required();
     dumpCmd->add_flag("--json", json, "print JSON instead");
 
     CLI::App* diffCmd =
@@ -584,11 +592,13 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
-    CLI::Option* asPatch =
-        diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
+    CLI::Option* asPatch = diffCmd->add_flag("--patch", diffOptions.asPatch,
+                                             "print the patch that turns A into B instead");
     diffCmd->add_flag("--json", diffOptions.json,
                       "the patch as JSON; without --patch, the differences as a JSON list");
-    diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
+    diffCmd
+        ->add_option("--mod-name", diffOptions.modName,
+                     "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
     bool ips = false, bps = false;
@@ -606,16 +616,21 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "values are refused. Only fields whose value differs are written; bytes the program\n"
         "does not own are never touched. --dry-run exits 0 when nothing would change, 1 when\n"
         "something would, 2 on an error.");
-    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")->required();
+    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")
+        ->required();
     applyCmd->add_option("PATCH", applyOptions.patches, "the patches; - reads standard input")
         ->required();
-    applyCmd->add_option("--output", applyOptions.output, "write a new file NEW instead; never replaces a file")
+    applyCmd
+        ->add_option("--output", applyOptions.output,
+                     "write a new file NEW instead; never replaces a file")
         ->type_name("NEW");
     CLI::Option* dryRun =
         applyCmd->add_flag("--dry-run", applyOptions.dryRun, "print the changes and write nothing");
     applyCmd->add_flag("-v,--verbose", applyOptions.verbose, "print the changes made");
-    applyCmd->add_option("--revert-patch", applyOptions.revert,
-                         "also write the patch R that puts back what the apply changed; never replaces a file")
+    applyCmd
+        ->add_option(
+            "--revert-patch", applyOptions.revert,
+            "also write the patch R that puts back what the apply changed; never replaces a file")
         ->type_name("R")
         ->excludes(dryRun);
     applyCmd->add_flag("--skip-missing", applyOptions.skipMissing,
@@ -626,7 +641,8 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
 
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
-    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
+    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
+        ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
     // Set after the commands are made, which would take it over: the keys are
@@ -654,11 +670,14 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
-                  "Run 'velkaro --help' for more information.\n";
+        io.err
+            << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
+               "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
-    diffOptions.bytes = ips ? BytePatchFormat::Ips : bps ? BytePatchFormat::Bps : BytePatchFormat::None;
+    diffOptions.bytes = ips   ? BytePatchFormat::Ips
+                        : bps ? BytePatchFormat::Bps
+                              : BytePatchFormat::None;
     try {
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);
@@ -666,7 +685,8 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         // An unset variable gives an empty name: never the file itself.
         for (const auto& [option, name] : {std::pair{"--output", &applyOptions.output},
                                            std::pair{"--revert-patch", &applyOptions.revert}})
-            if (applyCmd->count(option) && name->find_first_not_of(" \t\n\r\f\v") == std::string::npos)
+            if (applyCmd->count(option) &&
+                name->find_first_not_of(" \t\n\r\f\v") == std::string::npos)
                 throw Failure{std::string(option) + ": the name of the new file is empty"};
         return apply(fs, applyOptions, io);
     } catch (const Failure& f) {

@@ -294,6 +294,8 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         {{"apply", h.path("XW12.OVL"), "-"}, 2, "velkaro: standard input: Bad file descriptor\n",
          Broken::Input},
         {{"apply", h.path("XW12.OVL"), "-"}, 0, "velkaro: <stdin>: the patch is empty; nothing to do\n"},
+        {{"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), "-"}, 0,
+         "velkaro: <stdin>: the patch is empty; nothing to do\n"},
         {{"apply", h.path("XW12.OVL"), h.path("GONE.toml")}, 2,
          "velkaro: Cannot open " + h.path("GONE.toml") + ": No such file or directory\n"},
         {{"apply", h.path("XW12.OVL"), "-"}, 2, "velkaro: <stdin>: the patch is larger than 2 MiB",
