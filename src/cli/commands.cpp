@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "cli/json_text.hpp"
 #include "cli/owned_bytes.hpp"
 #include "cli/patch.hpp"
+#include "cli/schema.hpp"
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
 #include "ovl/craft_names.hpp"
@@ -45,6 +47,13 @@ struct Failure {
 Failure fileFailure(const std::string& path, const std::string& message) {
     if (message.find(platform::nameOf(path)) != std::string::npos) return {message};
     return {path + ": " + message};
+}
+
+// The message box's line breaks, as one line.
+std::string oneLine(std::string text) {
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
+        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
+    return text;
 }
 
 // A whole file, read into memory that was not cleared first: the file is
@@ -102,10 +111,15 @@ enum class ToWrite { No, Yes };
 // A load as the editor's: a write that a kill or a crash cut short is put
 // right first, and the user told. An overlay file's other bytes are read
 // only for writing.
+// Another program holds the file's write lock: the command writes nothing.
+Failure busy(const std::string& path) { return {path + ": being written by another program"}; }
+
 LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err,
                 ToWrite toWrite = ToWrite::No) {
     const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
+    if (recovery.status.error == platform::kFileBusy) throw busy(path);
     if (!recovery.status) throw fileFailure(path, recovery.status.message);
+    if (!recovery.note.empty()) err << "velkaro: " << oneLine(recovery.note) << '\n';
     if (recovery.restored)
         err << "velkaro: " << path
             << " was being written when a program stopped; its old contents have been put back\n";
@@ -252,12 +266,8 @@ std::span<const std::uint8_t> newContents(LoadedFile& file) {
 
 std::string failedWrite(const std::string& path, const platform::WriteOutcome& out,
                         const std::string& unchanged) {
-    std::string text =
-        fileFailure(path, out.status.message).message + platform::afterFailedWrite(out, unchanged);
-    // The message box's line breaks, as one line.
-    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
-        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
-    return text;
+    return oneLine(fileFailure(path, out.status.message).message +
+                   platform::afterFailedWrite(out, unchanged));
 }
 
 // Writes the file in place as Save does: a whole new file renamed over it,
@@ -266,9 +276,13 @@ void writeInto(platform::FileSystem& fs, const std::string& path, LoadedFile& fi
     platform::Status why;
     const auto now = fs.identify(path, &why);
     if (!now) throw Failure{fileFailure(path, why.message).message + ". Nothing was written."};
-    if (!now->sameStateAs(file.identity))
+    // Checked again under the file's write lock, from which on no other
+    // program that takes it writes until this one is done.
+    const platform::WriteOutcome out =
+        edit::writeInPlace(fs, path, newContents(file), &file.identity);
+    if (out.refused == platform::Refusal::Busy) throw busy(path);
+    if (out.refused == platform::Refusal::Changed)
         throw Failure{path + ": changed on disk while it was being read. Nothing was written."};
-    const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file));
     if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }
 
@@ -379,7 +393,7 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
         return byteDiff(first, second, a, b, options.bytes, io);
     Difference d = compareDocuments(first.doc, second.doc);
     if (options.asPatch) {
-        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
+        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0].key, options.modName}};
         print(io.out, d.patch, options.json);
     } else if (options.json) {
         writeOutput(io.out, [&] { io.out << changesToJson(d.changes) << '\n'; });
@@ -502,7 +516,8 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 // The patch that puts back what an apply changed, written beside nothing.
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
-    const Document patch = compareDocuments(now, before).patch;
+    Document patch = compareDocuments(now, before).patch;
+    patch.restore = true;
     const std::string text =
         endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
@@ -515,6 +530,8 @@ void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const D
 int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     LoadedFile file = load(fs, options.file, io.err, ToWrite::Yes);
     if (!options.revert.empty()) mustNotExist(fs, options.revert);
+    if (std::count(options.patches.begin(), options.patches.end(), "-") > 1)
+        throw Failure{"standard input (-) holds one patch; it is named more than once"};
     std::vector<PatchInput> inputs;
     for (const std::string& path : options.patches)
         inputs.push_back(readPatch(path, options, file, io.in));
@@ -594,8 +611,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->add_option("B", other, "the second file")->required();
     CLI::Option* asPatch = diffCmd->add_flag("--patch", diffOptions.asPatch,
                                              "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", diffOptions.json,
-                      "the patch as JSON; without --patch, the differences as a JSON list");
+    CLI::Option* jsonFlag =
+        diffCmd->add_flag("--json", diffOptions.json,
+                          "the patch as JSON; without --patch, the differences as a JSON list");
     diffCmd
         ->add_option("--mod-name", diffOptions.modName,
                      "give the patch a [mod] header with this name")
@@ -606,8 +624,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "--ips", ips, "write the bytes the program owns that differ as an IPS patch instead");
     diffCmd->add_flag("--bps", bps, "the same as a BPS patch, which checks its base file by CRC32")
         ->excludes(ipsFlag)
-        ->excludes(asPatch);
-    ipsFlag->excludes(asPatch);
+        ->excludes(asPatch)
+        ->excludes(jsonFlag);
+    ipsFlag->excludes(asPatch)->excludes(jsonFlag);
 
     CLI::App* applyCmd = app.add_subcommand("apply", "Write patches into a file in place");
     applyCmd->footer(
@@ -638,6 +657,11 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     applyCmd->add_flag("--last-wins", applyOptions.lastWins,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
+
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
 
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
@@ -670,9 +694,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err
-            << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
-               "Run 'velkaro --help' for more information.\n";
+        io.err << "velkaro: a command is needed: dump, diff, apply, craft or schema (none starts "
+                  "the editor)\n"
+                  "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
     diffOptions.bytes = ips   ? BytePatchFormat::Ips
@@ -682,6 +706,10 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);
         if (*craftCmd) return craft(fs, release, file, io);
+        if (*schemaCmd) {
+            writeOutput(io.out, [&] { io.out << (schemaJsonFlag ? schemaJson() : schemaTable()); });
+            return 0;
+        }
         // An unset variable gives an empty name: never the file itself.
         for (const auto& [option, name] : {std::pair{"--output", &applyOptions.output},
                                            std::pair{"--revert-patch", &applyOptions.revert}})

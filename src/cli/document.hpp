@@ -84,14 +84,26 @@ struct Section {
 
 // The texts a patch may carry about itself in its [mod] table, in the order
 // they are written.
-inline constexpr std::array<std::string_view, 5> kModKeys = {"name", "version", "author",
-                                                              "description", "url"};
+struct ModKey {
+    std::string_view key;
+    std::string_view meaning;
+};
+inline constexpr std::array<ModKey, 5> kModKeys = {{
+    {"name", "the mod's name, named in apply's messages"},
+    {"version", "the mod's version"},
+    {"author", "who made it"},
+    {"description", "what it changes"},
+    {"url", "where it is shared"},
+}};
 // Key and text, in the order of kModKeys; empty when a patch has no [mod].
 using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
 
 struct Document {
     std::string release;            // an overlay file's; empty for a pilot file and in a patch
     ModHeader mod;                  // a patch's own header; empty for a file
+    // A patch that puts back a file's own values (a revert patch): they are
+    // taken as stored, also those the editor would never store.
+    bool restore = false;
     std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
 
     Section* find(SectionKind kind, std::string_view name);

@@ -38,7 +38,7 @@ struct Where {
 
 std::string knownModKeys() {
     std::string out;
-    for (std::string_view key : kModKeys) out.append(out.empty() ? "" : ", ").append(key);
+    for (const ModKey& mod : kModKeys) out.append(out.empty() ? "" : ", ").append(mod.key);
     return out;
 }
 
@@ -52,12 +52,15 @@ public:
     void top(const PatchNode& patch, Document& doc) {
         const bool overlay = !doc.release.empty();
         doc_ = &doc;
+        for (const PatchNode& node : patch.items)
+            if (node.key == "restore")
+                restore_ = node.kind == PatchNode::Kind::Boolean && node.integer;
         Given given;
         for (const PatchNode& node : patch.items) {
             const std::string& key = node.key;
-            const bool known =
-                key == "mod" || (overlay ? key == "release" || key == "settings" || key == "craft"
-                                         : key == "pilot");
+            const bool known = key == "mod" || key == "$schema" || key == "restore" ||
+                               (overlay ? key == "release" || key == "settings" || key == "craft"
+                                        : key == "pilot");
             if (!known) {
                 fail(node, "unknown key \"" + key + "\" for " +
                                (overlay ? "an overlay file" : "a pilot file"));
@@ -65,6 +68,12 @@ public:
                 continue;
             } else if (key == "mod") {
                 mod(node, nullptr);
+            } else if (key == "restore") {
+                if (node.kind != PatchNode::Kind::Boolean)
+                    fail(node, "restore: expected true or false");
+            } else if (key == "$schema") {
+                // Names the schema an editor checks the patch against.
+                if (node.kind != PatchNode::Kind::Text) fail(node, "$schema: expected a text");
             } else if (key == "release") {
                 release(node, doc.release);
             } else if (key == "craft") {
@@ -83,7 +92,8 @@ public:
             return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
         Given given;
         for (const PatchNode& item : node.items) {
-            const auto known = std::find(kModKeys.begin(), kModKeys.end(), item.key);
+            const auto known = std::find_if(kModKeys.begin(), kModKeys.end(),
+                                            [&item](const ModKey& m) { return m.key == item.key; });
             if (known == kModKeys.end()) {
                 fail(item,
                      "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() + ")");
@@ -94,20 +104,22 @@ public:
             }
         }
         if (!header || failure) return;
-        for (std::string_view key : kModKeys)
+        for (const ModKey& m : kModKeys)
             for (const PatchNode& item : node.items)
-                if (item.key == key) header->emplace_back(key, item.text);
+                if (item.key == m.key) header->emplace_back(m.key, item.text);
     }
 
 private:
     const MergeOptions& options_;
     const Document* doc_ = nullptr;
+    bool restore_ = false;  // the patch puts back a file's own values
     // The line of each value the patch changed, by section and place.
     std::map<std::pair<const Section*, std::size_t>, int> changedAt_;
 
     // A weapon slot the patch changed, as patched, must pass the weapons
     // dialog's checks of its racks; a slot it leaves as it was is not checked.
     void checkSlots() {
+        if (restore_) return;
         const auto lists = listsOf(SectionKind::Craft);
         const ListSpec* energy = findSpec(lists, "energy_weapons");
         const ListSpec* projectile = findSpec(lists, "projectile_weapons");
@@ -317,6 +329,7 @@ private:
     template <typename Label>
     bool storable(const PatchNode& node, const FieldSpec& spec, const FieldValue& value,
                   Label label) {
+        if (restore_) return true;
         const std::string why = editorRefusal(spec, value);
         if (why.empty()) return true;
         fail(node, label() + ": " + why);

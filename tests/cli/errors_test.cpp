@@ -148,6 +148,8 @@ const std::vector<BadPatch> kBadPatches = {
     {"a weapon code without a name", "XW12.OVL", "p.toml",
      "[craft.\"X-Wing\"]\nprojectile_weapons.1.type = 7\n",
      ":2: X-Wing.projectile_weapons[1].type: 7 is not a value the weapons dialog stores (0 for empty, \"Torpedos\""},
+    {"restore not a flag", "ODD.OVL", "p.toml", "restore = 1\n[craft.\"X-Wing\"]\nhull = -4\n",
+     ":1: restore: expected true or false"},
     {"an odd value changed to another odd one", "ODD.OVL", "p.toml", "[craft.\"X-Wing\"]\nhull = -4\n",
      ":2: X-Wing.hull: -4 is not a value the editor stores (0 to 32000)"},
     {"a projectile slot on more than two racks", "XW12.OVL", "p.toml",
@@ -221,6 +223,9 @@ const std::vector<GoodPatch> kGoodPatches = {
      "[craft.\"X-Wing\"]\nspeed = 7\nhull = -5\nlaser_link_mode = 3\n"
      "energy_weapons.0 = { start_rack = 9, end_rack = 200 }\nracks.0.projectiles = 300\n",
      "X-Wing.speed: ", "", "ODD.OVL"},
+    {"a patch that restores a file's own values, odd ones too", "p.toml",
+     "restore = true\n[craft.\"X-Wing\"]\nhull = -4\nprojectile_weapons.0.end_rack = 5\n",
+     "X-Wing.hull: -5 -> -4\nX-Wing.projectile_weapons[0].end_rack: 4 -> 5\n", "", "ODD.OVL"},
     {"an odd slot emptied", "p.toml", "[craft.\"X-Wing\".projectile_weapons.0]\ntype = 0\n",
      "X-Wing.projectile_weapons[0].type: \"Torpedos\" -> 0\n", "", "ODD.OVL"},
 };
