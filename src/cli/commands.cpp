@@ -719,14 +719,18 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
             return 0;
         }
         // An unset variable gives an empty name: never the file itself.
-        if (applyCmd->count("--output") &&
-            applyOptions.output.find_first_not_of(" \t\n\r\f\v") == std::string::npos)
-            throw Failure{"--output: the name of the new file is empty"};
+        for (const auto& [option, name] : {std::pair{"--output", &applyOptions.output},
+                                           std::pair{"--revert-patch", &applyOptions.revert}})
+            if (applyCmd->count(option) &&
+                name->find_first_not_of(" \t\n\r\f\v") == std::string::npos)
+                throw Failure{std::string(option) + ": the name of the new file is empty"};
         return apply(fs, applyOptions, io);
     } catch (const Failure& f) {
         io.err << "velkaro: " << f.message << '\n';
     } catch (const std::bad_alloc&) {
         io.err << "velkaro: out of memory\n";
+    } catch (const std::exception& e) {
+        io.err << "velkaro: " << e.what() << '\n';
     }
     return kFailed;
 }

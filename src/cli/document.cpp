@@ -351,9 +351,10 @@ std::string editorRefusal(const FieldSpec& spec, const FieldValue& value) {
     const ovl::CraftField* row = spec.craft;
     if (!row || row->isText()) return {};
     const long long n = value.number;
-    const std::string_view part = row->editedIn == ovl::EditedIn::WeaponsDialog ? "the weapons dialog"
-                                  : row->editedIn == ovl::EditedIn::RackDialog  ? "the rack dialog"
-                                                                                : "the editor";
+    const std::string_view part = row->editedIn == ovl::EditedIn::WeaponsDialog
+                                      ? "the weapons dialog"
+                                  : row->editedIn == ovl::EditedIn::RackDialog ? "the rack dialog"
+                                                                               : "the editor";
     if (row->choices.empty()) {
         if (n >= row->low && n <= row->high) return {};
         return std::to_string(n) + " is not a value " + std::string(part) + " stores (" +

@@ -234,7 +234,8 @@ private:
             return fail(line, "the patch nests deeper than " + std::to_string(kPatchDepthLimit) +
                                   " levels");
         if (open_.empty() && !started_) {
-            if (kind != PatchNode::Kind::Table) return fail(line, "a patch is a JSON object: { ... }");
+            if (kind != PatchNode::Kind::Table)
+                return fail(line, "a patch is a JSON object: { ... }");
             started_ = true;
             root_.line = line;
             open_.push_back(&root_);
@@ -299,8 +300,8 @@ std::string toJson(const Document& doc) {
 ParsedPatch parseJsonPatch(std::string_view text) {
     ReadPosition reading{text.data()};
     TreeBuilder builder(text.data(), text.size(), reading);
-    nlohmann::json::sax_parse(CountingIterator(&reading), CountingIterator(text.data() + text.size()),
-                              &builder);
+    nlohmann::json::sax_parse(CountingIterator(&reading),
+                              CountingIterator(text.data() + text.size()), &builder);
     return builder.result();
 }
 

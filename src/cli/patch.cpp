@@ -88,14 +88,15 @@ public:
 
     // The texts of a [mod] table into `header`, when given.
     void mod(const PatchNode& node, ModHeader* header) {
-        if (!node.isTable()) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
+        if (!node.isTable())
+            return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
         Given given;
         for (const PatchNode& item : node.items) {
             const auto known = std::find_if(kModKeys.begin(), kModKeys.end(),
                                             [&item](const ModKey& m) { return m.key == item.key; });
             if (known == kModKeys.end()) {
-                fail(item, "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() +
-                               ")");
+                fail(item,
+                     "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() + ")");
             } else if (item.kind != PatchNode::Kind::Text) {
                 fail(item, "mod." + item.key + ": expected a text");
             } else {
@@ -246,8 +247,7 @@ private:
         }
     }
 
-    void entries(const PatchNode& node, const ListSpec& list, Section& target,
-                 const Where& where) {
+    void entries(const PatchNode& node, const ListSpec& list, Section& target, const Where& where) {
         auto entry = [&](const PatchNode& v, std::size_t i) {
             fields(v, target, list.entry, {}, &list, {where.section, where.list, i});
         };
@@ -285,10 +285,12 @@ private:
         Checked checked;
         switch (spec.kind) {
             case FieldKind::Flag:
-                if (node.kind != Kind::Boolean) return fail(node, label() + ": expected true or false");
+                if (node.kind != Kind::Boolean)
+                    return fail(node, label() + ": expected true or false");
                 return take(node, spec, target, place, {node.integer, {}}, label);
             case FieldKind::Integer: {
-                if (node.kind != Kind::Integer) return fail(node, label() + ": expected a whole number");
+                if (node.kind != Kind::Integer)
+                    return fail(node, label() + ": expected a whole number");
                 // Most values of a patch are numbers in range: taken without a Checked.
                 const long long n = node.integer;
                 if (n < spec.low || n > spec.high)
@@ -342,8 +344,8 @@ private:
             const auto section = static_cast<std::size_t>(&target - doc_->sections.data());
             auto [claim, fresh] = options_.claims->try_emplace(
                 {section, place}, Claim{options_.patch, node.line, value});
-            if (!fresh && claim->second.patch != options_.patch &&
-                claim->second.value != value && !options_.lastWins)
+            if (!fresh && claim->second.patch != options_.patch && claim->second.value != value &&
+                !options_.lastWins)
                 return fail(PatchFailure{node.line,
                                          label() + ": " + tomlValue(spec, claim->second.value) +
                                              " and " + tomlValue(spec, value),

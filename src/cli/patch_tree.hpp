@@ -22,9 +22,9 @@ struct PatchNode {
     enum class Kind : std::uint8_t { Table, Array, Boolean, Integer, Float, Text, Other };
     Kind kind = Kind::Table;
     int line = 0;
-    std::string key;        // an entry of a table: its key; empty in an array
-    long long integer = 0;  // Boolean: 0 or 1; Integer
-    std::string text;       // Text
+    std::string key;               // an entry of a table: its key; empty in an array
+    long long integer = 0;         // Boolean: 0 or 1; Integer
+    std::string text;              // Text
     std::vector<PatchNode> items;  // Table, Array
 
     bool isTable() const { return kind == Kind::Table; }

@@ -214,8 +214,8 @@ AsciiText asciiForParser(std::string_view in) {
                     state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
                 if (c == '\'') {
                     out.text.back() = '"';
-                    state = at(i, "'''") ? (out.text += "\"\"", i += 2, In::LongLiteral)
-                                         : In::Literal;
+                    state =
+                        at(i, "'''") ? (out.text += "\"\"", i += 2, In::LongLiteral) : In::Literal;
                 }
                 break;
             case In::Comment:
@@ -309,8 +309,8 @@ struct TreeOfToml {
     }
 
     bool deep(int line) {
-        return refuse(line, "the patch nests deeper than " + std::to_string(kPatchDepthLimit) +
-                                " levels");
+        return refuse(
+            line, "the patch nests deeper than " + std::to_string(kPatchDepthLimit) + " levels");
     }
 
     // A table's entries, each on the line of its key, in the order of the text.

@@ -24,7 +24,9 @@ namespace {
 // program's standard output gives it.
 class FullDisk : public std::streambuf {
 protected:
-    int_type overflow(int_type) override { throw std::system_error(ENOSPC, std::generic_category()); }
+    int_type overflow(int_type) override {
+        throw std::system_error(ENOSPC, std::generic_category());
+    }
 };
 
 // Standard input closed, as the platform's stream tells it.
@@ -47,9 +49,9 @@ RunResult CliHarness::run(const std::vector<std::string>& args, const std::strin
     fullOut.exceptions(std::ios::badbit);
     std::istream closedIn(&closed);
     RunResult r;
-    r.status = runCommandLine(static_cast<int>(argv.size()), argv.data(), "3.0", fs_,
-                              {broken == Broken::Output ? fullOut : out, err,
-                               broken == Broken::Input ? closedIn : in});
+    r.status = runCommandLine(
+        static_cast<int>(argv.size()), argv.data(), "3.0", fs_,
+        {broken == Broken::Output ? fullOut : out, err, broken == Broken::Input ? closedIn : in});
     r.out = out.str();
     r.err = err.str();
     return r;
