@@ -1,14 +1,10 @@
 #include "platform/durable_write.hpp"
 
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
-#include <cstdlib>
 #include <vector>
 
+#include "platform/process_state.hpp"
 #include "platform/write_journal.hpp"
 
 namespace velkaro::platform {
@@ -23,40 +19,18 @@ std::string copyPrefixFor(const std::string& name) { return "." + name + ".velka
 // the old one; it carries the process id, so that a load can tell a copy of a
 // program that was stopped from one that is still at work.
 std::string replacementNameFor(const std::string& name) {
-    return copyPrefixFor(name) + std::to_string(::getpid()) + std::string(kCopySuffix);
+    return copyPrefixFor(name) + std::to_string(currentProcessId()) + std::string(kCopySuffix);
 }
 
 // Where the journal of a file goes when its own directory takes no new
 // file: the user's state directory, named for the file's device and inode.
 std::string spareJournalDirectory() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (state != nullptr && *state == '/') {
-        base = state;
-    } else if (home != nullptr && *home == '/') {
-        base = joinPath(home, ".local/state");
-    } else {
-        return {};
-    }
-    return joinPath(base, "velkaro/journals");
+    const std::string base = userStateDirectory();
+    return base.empty() ? base : joinPath(base, "velkaro/journals");
 }
 
 std::string spareJournalName(const FileIdentity& id) {
     return std::to_string(id.device) + "-" + std::to_string(id.inode) + ".journal";
-}
-
-// Makes `directory` and the ones above it, for the user alone.
-bool makeDirectories(const std::string& directory) {
-    std::string at;
-    std::size_t from = 0;
-    while (from < directory.size()) {
-        const std::size_t slash = std::min(directory.find('/', from + 1), directory.size());
-        at = directory.substr(0, slash);
-        from = slash;
-        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    return true;
 }
 
 // The journals that may stand for `path`: beside it, and in the spare place.
@@ -136,7 +110,7 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
             // A directory that takes no new file: the journal goes to the user's own.
             const std::string spare = spareJournalDirectory();
             const std::optional<FileIdentity> id = fs.identify(path);
-            if (!spare.empty() && id && makeDirectories(spare)) {
+            if (!spare.empty() && id && makeUserDirectories(spare)) {
                 journalDirectory = spare;
                 journalPath = joinPath(spare, spareJournalName(*id));
                 made = fs.create(spare, &why);
@@ -170,11 +144,11 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     return {};
 }
 
-bool processIsGone(std::string_view digits) {
-    int pid = 0;
+bool copyOwnerIsGone(std::string_view digits) {
+    std::uint64_t pid = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (ec != std::errc{} || end != digits.data() + digits.size() || pid <= 0) return false;
-    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return false;
+    return processIsGone(pid);
 }
 
 // Replacement copies beside `path` whose program is no longer running.
@@ -189,7 +163,7 @@ void removeStaleCopies(FileSystem& fs, const std::string& path) {
             n.substr(0, prefix.size()) != prefix ||
             n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
             continue;
-        if (processIsGone(n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size())))
+        if (copyOwnerIsGone(n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size())))
             fs.remove(joinPath(directory, e.name));
     }
 }

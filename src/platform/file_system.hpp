@@ -120,6 +120,13 @@ public:
 // Joins a directory and a name with one separator.
 std::string joinPath(const std::string& directory, const std::string& name);
 
+// A path as the system's users write it: '\' between names on Windows.
+std::string shownPath(const std::string& path);
+
+// How much of `path` names its root: "/" here, "C:/" or "//server/share/"
+// on Windows; 0 for a relative path.
+std::size_t pathRootLength(const std::string& path);
+
 // Shell-style pattern ("*.PLT", "*.*", "A?.OVL") matched ignoring ASCII case;
 // "*.*" matches every name, with or without a dot.
 bool matchesPattern(const std::string& name, const std::string& pattern);
@@ -133,7 +140,7 @@ bool isPlainFileName(const std::string& name);
 std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string& directory,
                                          const std::string& name);
 
-// The POSIX implementation used by the program.
+// The implementation for the system the program runs on.
 FileSystem& realFileSystem();
 // The same, making new files under a hidden temporary name until they are
 // named, as it does on file systems that cannot make unnamed ones.

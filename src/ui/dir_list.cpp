@@ -26,16 +26,22 @@ std::string DirectoryList::driveRoot(const std::string& path) const {
     std::string drive = normalDirectoryPath(fs_.driveOf(path), {});
     const bool onDrive =
         path.compare(0, drive.size(), drive) == 0 &&
-        (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
-    return onDrive ? drive : std::string(1, '/');
+        (drive.back() == '/' || path.size() == drive.size() || path[drive.size()] == '/');
+    if (onDrive) return drive;
+    const std::size_t root = platform::pathRootLength(path);
+    return root > 0 ? path.substr(0, root) : std::string(1, '/');
 }
 
 std::string normalDirectoryPath(const std::string& path, const std::string& base) {
-    const std::string full = (!path.empty() && path[0] == '/') || base.empty()
+    const std::string full = platform::pathRootLength(path) > 0 || base.empty()
                                  ? path
                                  : base + "/" + path;
+    // The root ("/", or a drive's "C:/" on Windows) stays as it is.
+    const std::size_t rootLength = platform::pathRootLength(full);
+    std::string root = rootLength > 0 ? full.substr(0, rootLength) : std::string{};
+    if (root.empty() || root.back() != '/') root += '/';
     std::vector<std::string> kept;
-    for (std::string& part : components(full)) {
+    for (std::string& part : components(full.substr(rootLength))) {
         if (part == ".") continue;
         if (part == "..") {
             if (!kept.empty()) kept.pop_back();
@@ -43,9 +49,10 @@ std::string normalDirectoryPath(const std::string& path, const std::string& base
         }
         kept.push_back(std::move(part));
     }
-    std::string out;
-    for (const std::string& part : kept) out += "/" + part;
-    return out.empty() ? "/" : out;
+    std::string out = root;
+    for (const std::string& part : kept) out += part + "/";
+    if (out.size() > root.size()) out.pop_back();
+    return out;
 }
 
 DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs)
