@@ -292,11 +292,12 @@ public:
 
     std::unique_ptr<ByteFile> open(const std::string& path, OpenMode mode, Status* why) override {
         const bool writable = mode == OpenMode::ReadWrite;
-        // Others may read meanwhile; no one else may write, nor the file be
-        // replaced under this handle.
+        // Others may read meanwhile, and the save may replace the file under
+        // this handle (FILE_SHARE_DELETE); no one else may write to it.
         HANDLE h = ::CreateFileW(widePath(path).c_str(),
                                  writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
-                                 writable ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_DELETE |
+                                     (writable ? 0 : FILE_SHARE_WRITE),
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (why) *why = failure("Cannot open " + shownPath(path), ::GetLastError());
