@@ -37,3 +37,8 @@ if(VELKARO_TESTS AND NOT TARGET GTest::gtest)
   target_compile_options(gtest PRIVATE -w)
   target_compile_options(gtest_main PRIVATE -w)
 endif()
+
+# GCC 12 sees an overlap in libstdc++'s own operator+(const char*, string&&)
+# at -O2 that is not there (GCC bug 105329); the Linux build's compiler has it
+# too, but inlines differently.
+add_compile_options(-Wno-restrict)

@@ -312,6 +312,12 @@ public:
                                        ": it is not a regular file");
             return nullptr;
         }
+        // Refused whoever asks: an administrator's handle would write it anyway.
+        if (writable && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+            ::CloseHandle(h);
+            if (why) *why = failure("Cannot open " + shownPath(path), ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
         if (why) *why = Status::success();
         const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
         return std::make_unique<Win32ByteFile>(h, path, size, writable);
