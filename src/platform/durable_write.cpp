@@ -1,5 +1,6 @@
 #include "platform/durable_write.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <vector>
@@ -171,15 +172,18 @@ void removeStaleCopies(FileSystem& fs, const std::string& path) {
 }  // namespace
 
 std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    const std::size_t slash = path.find_last_of(pathSeparators());
+    const std::size_t root = pathRootLength(path);
+    // The root itself: "/", or "C:/" on Windows.
+    if (slash == std::string::npos || slash < root) return root > 0 ? path.substr(0, root) : ".";
     return path.substr(0, slash);
 }
 
 std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t slash = path.find_last_of(pathSeparators());
+    const std::size_t start = std::max(slash == std::string::npos ? 0 : slash + 1,
+                                       std::min(pathRootLength(path), path.size()));
+    return path.substr(start);
 }
 
 WriteOutcome replaceContents(FileSystem& fs, const std::string& path,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkaro::platform {
@@ -126,6 +127,8 @@ std::string shownPath(const std::string& path);
 // How much of `path` names its root: "/" here, "C:/" or "//server/share/"
 // on Windows; 0 for a relative path.
 std::size_t pathRootLength(const std::string& path);
+// The characters that part names in a path: "/", and "\\" too on Windows.
+std::string_view pathSeparators();
 
 // Shell-style pattern ("*.PLT", "*.*", "A?.OVL") matched ignoring ASCII case;
 // "*.*" matches every name, with or without a dot.

@@ -28,12 +28,25 @@ std::string utf8(std::wstring_view wide) {
     return out;
 }
 
+// Made absolute: ReplaceFileW takes only full paths, and a drive-relative
+// one ("C:XW.OVL") would otherwise depend on a hidden per-drive folder.
 std::wstring widePath(const std::string& path) {
     std::wstring out = wide(path);
     for (wchar_t& c : out)
         if (c == L'/') c = L'\\';
     if (out.size() == 2 && out[1] == L':') out += L'\\';
-    return out;
+    if (out.empty()) return out;
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(out.c_str(), static_cast<DWORD>(full.size()),
+                                           full.data(), nullptr);
+        if (n == 0) return out;
+        if (n < full.size()) {
+            full.resize(n);
+            return full;
+        }
+        full.resize(n);
+    }
 }
 
 std::string programPath(std::wstring_view path) {
@@ -101,6 +114,8 @@ std::string shownPath(const std::string& path) {
         if (c == '/') c = '\\';
     return out;
 }
+
+std::string_view pathSeparators() { return "/\\"; }
 
 std::size_t pathRootLength(const std::string& path) {
     const auto isSlash = [](char c) { return c == '/' || c == '\\'; };
