@@ -38,7 +38,8 @@ if(VELKARO_TESTS AND NOT TARGET GTest::gtest)
   target_compile_options(gtest_main PRIVATE -w)
 endif()
 
-# GCC 12 sees an overlap in libstdc++'s own operator+(const char*, string&&)
-# at -O2 that is not there (GCC bug 105329); the Linux build's compiler has it
-# too, but inlines differently.
-add_compile_options(-Wno-restrict)
+# Two warnings GCC 12 gives about libstdc++'s own inlined code at -O2 for this
+# target only, of an overlap and an overflow that are not there (GCC bugs
+# 105329 and 107852): operator+(const char*, string&&) and inserting into an
+# empty vector. The Linux build, with the same sources, keeps both warnings.
+add_compile_options(-Wno-restrict -Wno-stringop-overflow)

@@ -10,6 +10,7 @@
 #include <exception>
 #include <string>
 
+#include "build_id.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
@@ -35,7 +36,7 @@ int runCommandLine(int argc, char** argv) {
                      why ? why : "libvelkaro-commands.so not found");
         return 2;
     }
-    return entry(argc, argv, VELKARO_VERSION);
+    return entry(argc, argv, VELKARO_VERSION_LINE);
 }
 
 }  // namespace

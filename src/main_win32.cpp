@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "build_id.hpp"
 #include "cli/commands.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
@@ -40,7 +41,7 @@ int runCommandLine(const std::vector<std::string>& args) {
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
     return velkaro::cli::runCommandLine(static_cast<int>(args.size()), argv.data(),
-                                        VELKARO_VERSION, velkaro::platform::realFileSystem(),
+                                        VELKARO_VERSION_LINE, velkaro::platform::realFileSystem(),
                                         {std::cout, std::cerr, std::cin});
 }
 

@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "cli/byte_patch.hpp"
 #include "cli/diff.hpp"
 #include "cli/document.hpp"
 #include "cli/json_text.hpp"
+#include "cli/owned_bytes.hpp"
 #include "cli/patch.hpp"
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
+#include "ovl/craft_names.hpp"
 #include "platform/durable_write.hpp"
 
 namespace velkaro::cli {
@@ -23,6 +26,8 @@ namespace velkaro::cli {
 namespace {
 
 constexpr int kFailed = 2;
+// How messages name a file or patch read from standard input.
+constexpr std::string_view kStandardInput = "<stdin>";
 
 // A message for stderr; every failure ends the command with status 2.
 struct Failure {
@@ -118,8 +123,12 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
     return file;
 }
 
+std::string readAll(std::istream& in) {
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 std::string readPatchText(platform::FileSystem& fs, const std::string& path, std::istream& in) {
-    if (path == "-") return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (path == "-") return readAll(in);
     platform::Status why;
     auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
     if (!handle) throw fileFailure(path, why.message);
@@ -127,6 +136,10 @@ std::string readPatchText(platform::FileSystem& fs, const std::string& path, std
     if (why = handle->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}); !why)
         throw fileFailure(path, why.message);
     return text;
+}
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
 void print(std::ostream& out, const Document& doc, bool json) {
@@ -204,60 +217,267 @@ void writeInto(platform::FileSystem& fs, const std::string& path, LoadedFile& fi
 
 // A new file `output` holding the file with the new owned bytes, with its
 // permissions; an existing file is never replaced.
+void mustNotExist(platform::FileSystem& fs, const std::string& path) {
+    const std::string name = platform::nameOf(path);
+    if (name.empty() || fs.findFile(platform::directoryOf(path), name))
+        throw Failure{path + ": File exists"};
+}
+
 void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFile& file) {
-    const std::string directory = platform::directoryOf(output);
-    const std::string name = platform::nameOf(output);
-    if (name.empty() || fs.findFile(directory, name)) throw Failure{output + ": File exists"};
+    mustNotExist(fs, output);
     const platform::WriteOutcome out =
-        edit::writeNewFile(fs, directory, name, newContents(file), file.identity);
+        edit::writeNewFile(fs, platform::directoryOf(output), platform::nameOf(output),
+                           newContents(file), file.identity);
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
 
+
+// An overlay file on standard input: read whole, never written.
+LoadedFile loadStandardInput(std::istream& in) {
+    const std::string bytes = readAll(in);
+    std::string why;
+    auto contents = overlayInMemory(bytesOf(bytes), why);
+    if (!contents) throw Failure{std::string(kStandardInput) + ": " + why};
+    LoadedFile file;
+    file.version = contents->version;
+    file.overlay = std::move(*contents);
+    file.doc = overlayDocument(file.overlay);
+    return file;
+}
+
 int dump(platform::FileSystem& fs, const std::string& path, bool json, Streams io) {
-    print(io.out, load(fs, path, io.err).doc, json);
+    print(io.out, path == "-" ? loadStandardInput(io.in).doc : load(fs, path, io.err).doc, json);
     return 0;
 }
 
-int diff(platform::FileSystem& fs, const std::string& a, const std::string& b, bool asPatch,
-         bool json, Streams io) {
-    const LoadedFile first = load(fs, a, io.err);
-    const LoadedFile second = load(fs, b, io.err);
+int craft(platform::FileSystem& fs, const std::string& release, const std::string& path,
+          Streams io) {
+    const ovl::GameVersion* version = nullptr;
+    if (!path.empty() && !release.empty())
+        throw Failure{"craft: give --release or a FILE, not both"};
+    if (!path.empty()) {
+        version = load(fs, path, io.err).version;
+        if (!version) throw Failure{path + ": a pilot file has no craft"};
+    } else if (release.empty()) {
+        throw Failure{"craft: give --release (1.0, 1.1, 1.1a or 1.2) or an overlay FILE"};
+    } else if (version = ovl::findGameVersion(release); !version) {
+        throw Failure{"craft: no release \"" + release + "\" (known: 1.0, 1.1, 1.1a, 1.2)"};
+    }
+    const std::vector<std::string> names = ovl::craftListNames(*version);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        io.out << (i < 10 ? " " : "") << i << "  " << names[i] << '\n';
+    return 0;
+}
+
+struct DiffOptions {
+    bool asPatch = false;
+    bool json = false;
+    BytePatchFormat bytes = BytePatchFormat::None;
+    std::string modName;
+};
+
+void sameKind(const LoadedFile& first, const LoadedFile& second, const std::string& a,
+              const std::string& b) {
     if ((first.version == nullptr) != (second.version == nullptr))
         throw Failure{a + " and " + b +
                       " are not the same kind of file (an overlay and a pilot file)"};
-    const Difference d = compareDocuments(first.doc, second.doc);
-    if (asPatch) {
-        print(io.out, d.patch, json);
+}
+
+// A byte patch holds offsets: it is made between two files of one release
+// and one size, from the bytes the program owns.
+int byteDiff(const LoadedFile& first, const LoadedFile& second, const std::string& a,
+             const std::string& b, BytePatchFormat format, Streams io) {
+    if (first.version != second.version)
+        throw Failure{a + " is release " + std::string(first.version->versionCode) + ", " + b +
+                      " release " + std::string(second.version->versionCode) +
+                      ": a byte patch is made between files of one release"};
+    const std::span<const std::uint8_t> source = first.whole.bytes();
+    if (source.size() != second.whole.size)
+        throw Failure{a + " and " + b + " differ in size: a byte patch is made between files of one size"};
+    if (format == BytePatchFormat::Ips && source.size() > kIpsLargestFile)
+        throw Failure{a + " is too large for IPS offsets; use --bps"};
+    std::vector<std::uint8_t> target(source.begin(), source.end());
+    for (const ovl::layout::Span& run : ownedRuns(first.version))
+        std::copy_n(second.whole.bytes().begin() + run.offset, run.size, target.begin() + run.offset);
+    const std::vector<std::uint8_t> patch =
+        format == BytePatchFormat::Ips ? makeIps(source, target) : makeBps(source, target);
+    io.out.write(reinterpret_cast<const char*>(patch.data()),
+                 static_cast<std::streamsize>(patch.size()));
+    return std::equal(source.begin(), source.end(), target.begin()) ? 0 : 1;
+}
+
+int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
+         const DiffOptions& options, Streams io) {
+    const ToWrite whole = options.bytes == BytePatchFormat::None ? ToWrite::No : ToWrite::Yes;
+    const LoadedFile first = load(fs, a, io.err, whole);
+    const LoadedFile second = load(fs, b, io.err, whole);
+    sameKind(first, second, a, b);
+    if (options.bytes != BytePatchFormat::None)
+        return byteDiff(first, second, a, b, options.bytes, io);
+    Difference d = compareDocuments(first.doc, second.doc);
+    if (options.asPatch) {
+        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
+        print(io.out, d.patch, options.json);
     } else {
         for (const std::string& line : d.lines) io.out << line << '\n';
     }
     return d.lines.empty() ? 0 : 1;
 }
 
-int apply(platform::FileSystem& fs, const std::string& path, const std::string& patchPath,
-          const std::string& output, bool dryRun, Streams io) {
-    LoadedFile file = load(fs, path, io.err, dryRun ? ToWrite::No : ToWrite::Yes);
-    const std::string text = readPatchText(fs, patchPath, io.in);
-    const std::string shownName = patchPath == "-" ? "<stdin>" : patchPath;
-    const ParsedPatch patch =
-        endsWithIgnoringCase(patchPath, ".json") ? parseJsonPatch(text) : parseTomlPatch(text);
-    if (!patch.error.empty()) throw Failure{shownName + ":" + patch.error};
-    // The patch goes into the loaded document; a dry run compares it with a copy.
-    const Document before = dryRun ? file.doc : Document{};
+struct ApplyOptions {
+    std::string file;
+    std::vector<std::string> patches;
+    std::string output;
+    std::string revert;
+    bool dryRun = false;
+    bool verbose = false;
+    bool skipMissing = false;
+    bool lastWins = false;
+    bool json = false;  // standard input holds JSON
+};
+
+// One patch of an apply, read and parsed; a byte patch becomes the patch of
+// the fields it changes.
+struct PatchInput {
+    std::string name;       // as messages show it
+    bool hasLines = true;   // a byte patch's fields have no lines
+    ModHeader mod;
+    toml::table table;
+
+    std::string where(int line) const {
+        return line > 0 && hasLines ? name + ":" + std::to_string(line) : name;
+    }
+    // " (mod "Better Shields" 1.2)", naming a patch by its header.
+    std::string modNote() const {
+        std::string note;
+        for (const auto& [key, text] : mod) {
+            if (key == "name") note = " (mod " + tomlText(text);
+            if (key == "version" && !note.empty()) note += " " + text;
+        }
+        return note.empty() ? note : note + ")";
+    }
+};
+
+Document documentOfBytes(const LoadedFile& file, std::span<const std::uint8_t> bytes) {
+    if (!file.version) return pilotDocument(pilots::decodePilot(pilotBytesOf(bytes)));
+    std::string why;
+    const auto contents = overlayInMemory(bytes, why);
+    return contents ? overlayDocument(*contents) : Document{};
+}
+
+// A byte patch is taken only where every byte it changes is one the program
+// owns, and then as the fields it changes.
+void readBytePatch(PatchInput& input, std::span<const std::uint8_t> patch, const LoadedFile& file) {
+    const std::span<const std::uint8_t> source = file.whole.bytes();
+    BytePatchResult result = applyBytePatch(source, patch);
+    if (!result.error.empty()) throw Failure{input.name + ": " + result.error};
+    const std::vector<std::uint8_t>& target = result.target;
+    if (target.size() != source.size())
+        throw Failure{input.name + ": it makes the file " + std::to_string(target.size()) +
+                      " bytes long instead of " + std::to_string(source.size()) +
+                      "; a file here never changes its size"};
+    const std::vector<ovl::layout::Span> owned = ownedRuns(file.version);
+    auto run = owned.begin();
+    for (std::size_t at = 0; at < source.size(); ++at) {
+        if (source[at] == target[at]) continue;
+        while (run != owned.end() && run->end() <= at) ++run;
+        if (run == owned.end() || run->offset > at) {
+            const std::string kind = file.version ? "an overlay file of release " +
+                                                        std::string(file.version->versionCode) +
+                                                        " (the ship table's fields and racks, "
+                                                        "the three setting sites)"
+                                                  : "a pilot file (bytes 1 to 9)";
+            throw Failure{input.name + ": it changes byte " + std::to_string(at) +
+                          ", outside the bytes this program owns in " + kind};
+        }
+    }
+    const Difference d = compareDocuments(file.doc, documentOfBytes(file, target));
+    input.table = parseJsonPatch(toJson(d.patch)).table;
+    input.hasLines = false;
+}
+
+PatchInput readPatch(platform::FileSystem& fs, const std::string& path, const ApplyOptions& options,
+                     const LoadedFile& file, std::istream& in) {
+    PatchInput input;
+    input.name = path == "-" ? std::string(kStandardInput) : path;
+    const std::string text = readPatchText(fs, path, in);
+    if (bytePatchFormat(bytesOf(text)) != BytePatchFormat::None) {
+        readBytePatch(input, bytesOf(text), file);
+        return input;
+    }
+    const auto firstMark = text.find_first_not_of(" \t\r\n");
+    const bool json = path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
+                                  : endsWithIgnoringCase(path, ".json");
+    ParsedPatch parsed = json ? parseJsonPatch(text) : parseTomlPatch(text);
+    if (!parsed.error.empty()) throw Failure{input.name + ":" + parsed.error};
+    input.table = std::move(parsed.table);
+    ModHeaderRead header = readModHeader(input.table);
+    if (header.failure)
+        throw Failure{input.where(header.failure->line) + ": " + header.failure->message};
+    input.mod = std::move(header.header);
+    return input;
+}
+
+std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
+                    const PatchFailure& f) {
+    const PatchInput& input = inputs[index];
+    if (f.otherPatch < 0) return input.where(f.line) + ": " + f.message + input.modNote();
+    const PatchInput& other = inputs[static_cast<std::size_t>(f.otherPatch)];
+    std::string notes = other.modNote() + input.modNote();
+    return other.where(f.otherLine) + " and " + input.where(f.line) + " both set " + f.message +
+           notes + " (--last-wins takes the later)";
+}
+
+// The patch that puts back what an apply changed, written beside nothing.
+void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
+                      const Document& before, const platform::FileIdentity& like) {
+    const Document patch = compareDocuments(now, before).patch;
+    const std::string text = endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
+    const platform::WriteOutcome out = edit::writeNewFile(
+        fs, platform::directoryOf(path), platform::nameOf(path), bytesOf(text), like);
+    if (!out.ok())
+        throw Failure{failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
+}
+
+int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
+    LoadedFile file = load(fs, options.file, io.err, ToWrite::Yes);
+    if (!options.revert.empty()) mustNotExist(fs, options.revert);
+    std::vector<PatchInput> inputs;
+    for (const std::string& path : options.patches)
+        inputs.push_back(readPatch(fs, path, options, file, io.in));
+
+    // The patches go into the loaded document in turn; what they change is
+    // told by comparing with a copy.
+    const bool compare = options.dryRun || options.verbose || !options.revert.empty();
+    const Document before = compare ? file.doc : Document{};
+    Claims claims;
     bool changed = false;
-    if (const auto failure = mergePatch(patch.table, file.doc, &changed))
-        throw Failure{shownName + ":" + (failure->line ? std::to_string(failure->line) + ":" : "") +
-                      " " + failure->message};
-    if (dryRun) {
-        for (const std::string& line : compareDocuments(before, file.doc).lines)
-            io.out << line << '\n';
-        return 0;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        std::vector<PatchFailure> warnings;
+        MergeOptions merge{options.skipMissing, options.lastWins, static_cast<int>(i),
+                           inputs.size() > 1 ? &claims : nullptr, &warnings};
+        bool patchChanged = false;
+        const auto failure = mergePatch(inputs[i].table, file.doc, &patchChanged, merge);
+        for (const PatchFailure& w : warnings)
+            io.err << "velkaro: " << inputs[i].where(w.line) << ": warning: " << w.message
+                   << inputs[i].modNote() << '\n';
+        if (failure) throw Failure{refusal(inputs, i, *failure)};
+        changed = changed || patchChanged;
     }
-    if (!output.empty()) {
-        writeNewFile(fs, output, file);
+    const std::vector<std::string> lines =
+        compare ? compareDocuments(before, file.doc).lines : std::vector<std::string>{};
+    if (options.dryRun) {
+        for (const std::string& line : lines) io.out << line << '\n';
+        return lines.empty() ? 0 : 1;
+    }
+    if (!options.output.empty()) {
+        writeNewFile(fs, options.output, file);
     } else if (changed) {
-        writeInto(fs, path, file);
+        writeInto(fs, options.file, file);
     }
+    if (options.verbose)
+        for (const std::string& line : lines) io.out << line << '\n';
+    if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
 
@@ -278,11 +498,13 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     // Checked after parsing, so that an unknown option is named first.
     app.require_subcommand(0, 1);
 
-    std::string file, other, patchPath, output;
-    bool json = false, asPatch = false, dryRun = false;
+    std::string file, other, release;
+    bool json = false;
+    DiffOptions diffOptions;
+    ApplyOptions applyOptions;
 
     CLI::App* dumpCmd = app.add_subcommand("dump", "Print an overlay or pilot file as TOML");
-    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file")->required();
+    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from standard input")->required();
     dumpCmd->add_flag("--json", json, "print JSON instead");
 
     CLI::App* diffCmd =
@@ -290,18 +512,49 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
-    diffCmd->add_flag("--patch", asPatch, "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", json, "the patch as JSON");
+    CLI::Option* asPatch =
+        diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
+    diffCmd->add_flag("--json", diffOptions.json, "the patch as JSON");
+    diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
+        ->type_name("NAME")
+        ->needs(asPatch);
+    bool ips = false, bps = false;
+    CLI::Option* ipsFlag = diffCmd->add_flag(
+        "--ips", ips, "write the bytes the program owns that differ as an IPS patch instead");
+    diffCmd->add_flag("--bps", bps, "the same as a BPS patch, which checks its base file by CRC32")
+        ->excludes(ipsFlag)
+        ->excludes(asPatch);
+    ipsFlag->excludes(asPatch);
 
-    CLI::App* applyCmd = app.add_subcommand("apply", "Write a patch into a file in place");
+    CLI::App* applyCmd = app.add_subcommand("apply", "Write patches into a file in place");
     applyCmd->footer(
-        "PATCH is TOML, or JSON when its name ends in .json. Only fields whose value differs\n"
-        "are written; bytes the program does not own are never touched.");
-    applyCmd->add_option("FILE", file, "the overlay or pilot file to change")->required();
-    applyCmd->add_option("PATCH", patchPath, "the patch; - reads standard input")->required();
-    applyCmd->add_option("--output", output, "write a new file NEW instead; never replaces a file")
+        "A PATCH is TOML, JSON when its name ends in .json, or an IPS or BPS byte patch. Several\n"
+        "are merged in the order given and written once; two that set a field to different\n"
+        "values are refused. Only fields whose value differs are written; bytes the program\n"
+        "does not own are never touched. --dry-run exits 0 when nothing would change, 1 when\n"
+        "something would, 2 on an error.");
+    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")->required();
+    applyCmd->add_option("PATCH", applyOptions.patches, "the patches; - reads standard input")
+        ->required();
+    applyCmd->add_option("--output", applyOptions.output, "write a new file NEW instead; never replaces a file")
         ->type_name("NEW");
-    applyCmd->add_flag("--dry-run", dryRun, "print the changes and write nothing");
+    CLI::Option* dryRun =
+        applyCmd->add_flag("--dry-run", applyOptions.dryRun, "print the changes and write nothing");
+    applyCmd->add_flag("-v,--verbose", applyOptions.verbose, "print the changes made");
+    applyCmd->add_option("--revert-patch", applyOptions.revert,
+                         "also write the patch R that puts back what the apply changed; never replaces a file")
+        ->type_name("R")
+        ->excludes(dryRun);
+    applyCmd->add_flag("--skip-missing", applyOptions.skipMissing,
+                       "leave out craft the file's release lacks, with a warning each");
+    applyCmd->add_flag("--last-wins", applyOptions.lastWins,
+                       "where patches set a field to different values, take the later");
+    applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
+
+    CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
+    craftCmd->footer("In list order, with their index.");
+    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
+    craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
     try {
         app.parse(argc, argv);
@@ -312,14 +565,16 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err << "velkaro: a command is needed: dump, diff or apply (none starts the editor)\n"
+        io.err << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
                   "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
+    diffOptions.bytes = ips ? BytePatchFormat::Ips : bps ? BytePatchFormat::Bps : BytePatchFormat::None;
     try {
         if (*dumpCmd) return dump(fs, file, json, io);
-        if (*diffCmd) return diff(fs, file, other, asPatch, json, io);
-        return apply(fs, file, patchPath, output, dryRun, io);
+        if (*diffCmd) return diff(fs, file, other, diffOptions, io);
+        if (*craftCmd) return craft(fs, release, file, io);
+        return apply(fs, applyOptions, io);
     } catch (const Failure& f) {
         io.err << "velkaro: " << f.message << '\n';
         return kFailed;

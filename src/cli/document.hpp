@@ -6,12 +6,15 @@
 // comparing values place by place. Keys and their order are the same in
 // TOML and JSON.
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "ovl/craft_fields.hpp"
 #include "ovl/overlay_file.hpp"
 #include "pilots/pilot_file.hpp"
 
@@ -26,6 +29,12 @@ struct FieldSpec {
     long long low = 0;  // Integer: the range of the stored type
     long long high = 0;
     std::size_t width = 0;  // Text: bytes of the field
+    char fill = ' ';        // Text: the padding that writing puts back
+    // A craft's field: its row of the craft field table, which has its
+    // limits in the editor and the names of its values.
+    const ovl::CraftField* craft = nullptr;
+    std::string_view label = {};  // a few words for people
+    std::string_view meaning = {};
 };
 
 // A field holding one entry per slot or rack.
@@ -73,8 +82,16 @@ struct Section {
     bool operator==(const Section&) const = default;
 };
 
+// The texts a patch may carry about itself in its [mod] table, in the order
+// they are written.
+inline constexpr std::array<std::string_view, 5> kModKeys = {"name", "version", "author",
+                                                              "description", "url"};
+// Key and text, in the order of kModKeys; empty when a patch has no [mod].
+using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
+
 struct Document {
     std::string release;            // an overlay file's; empty for a pilot file and in a patch
+    ModHeader mod;                  // a patch's own header; empty for a file
     std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
 
     Section* find(SectionKind kind, std::string_view name);

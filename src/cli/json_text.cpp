@@ -115,6 +115,7 @@ bool jsonValue(const nlohmann::json& j, const Put& put, std::string& error) {
 std::string toJson(const Document& doc) {
     Json root = Json::object();
     if (!doc.release.empty()) root["release"] = doc.release;
+    for (const auto& [key, text] : doc.mod) root["mod"][std::string(key)] = text;
     for (const Section& s : doc.sections) {
         if (s.kind == SectionKind::Craft) {
             root["craft"][s.name] = jsonSection(s);

@@ -16,16 +16,27 @@ const Spec* findSpec(std::span<const Spec> specs, std::string_view key) {
     return it == specs.end() ? nullptr : &*it;
 }
 
+std::string knownModKeys() {
+    std::string out;
+    for (std::string_view key : kModKeys) out.append(out.empty() ? "" : ", ").append(key);
+    return out;
+}
+
 class Merger {
 public:
     std::optional<PatchFailure> failure;
     bool changed = false;  // some value now differs from what the document held
 
+    explicit Merger(const MergeOptions& options) : options_(options) {}
+
     bool top(const toml::table& patch, Document& doc) {
         const bool overlay = !doc.release.empty();
+        doc_ = &doc;
         for (auto&& [k, node] : patch) {
             const std::string key(k.str());
-            if (overlay && key == "release") {
+            if (key == "mod") {
+                if (!mod(node, nullptr)) return false;
+            } else if (overlay && key == "release") {
                 if (!release(node, doc.release)) return false;
             } else if (overlay && key == "settings") {
                 if (!section(node, *doc.find(SectionKind::Settings, "settings"))) return false;
@@ -41,11 +52,56 @@ public:
         return true;
     }
 
+    // The texts of a [mod] table into `header`, when given.
+    bool mod(const toml::node& node, ModHeader* header) {
+        const auto* table = node.as_table();
+        if (!table) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
+        for (auto&& [k, v] : *table) {
+            const auto known = std::find(kModKeys.begin(), kModKeys.end(), k.str());
+            if (known == kModKeys.end())
+                return fail(v, "unknown key \"" + std::string(k.str()) + "\" in mod (known: " +
+                                   knownModKeys() + ")");
+            if (!v.is_string()) return fail(v, "mod." + std::string(k.str()) + ": expected a text");
+        }
+        if (!header) return true;
+        for (std::string_view key : kModKeys)
+            if (const auto* text = table->get_as<std::string>(key))
+                header->emplace_back(key, text->get());
+        return true;
+    }
+
 private:
-    void take(FieldValue& slot, FieldValue value) {
-        if (slot == value) return;
+    const MergeOptions& options_;
+    const Document* doc_ = nullptr;
+
+    void warn(const toml::node& at, std::string message) {
+        if (options_.warnings) options_.warnings->push_back({lineOf(at), std::move(message)});
+    }
+
+    // A checked value into its place; with claims, refused where an earlier
+    // patch set the place to another value.
+    template <typename Label>
+    bool take(const toml::node& node, const FieldSpec& spec, Section& target, std::size_t place,
+              FieldValue value, Label label) {
+        if (options_.claims) {
+            const auto section = static_cast<std::size_t>(&target - doc_->sections.data());
+            auto [claim, fresh] = options_.claims->try_emplace(
+                {section, place}, Claim{options_.patch, lineOf(node), value});
+            if (!fresh && claim->second.patch != options_.patch &&
+                claim->second.value != value && !options_.lastWins) {
+                failure = PatchFailure{lineOf(node),
+                                       label() + ": " + tomlValue(spec, claim->second.value) +
+                                           " and " + tomlValue(spec, value),
+                                       claim->second.patch, claim->second.line};
+                return false;
+            }
+            if (!fresh) claim->second = {options_.patch, lineOf(node), value};
+        }
+        FieldValue& slot = target.values[place];
+        if (slot == value) return true;
         slot = std::move(value);
         changed = true;
+        return true;
     }
 
     bool fail(const toml::node& at, std::string message) {
@@ -57,8 +113,8 @@ private:
         const auto* text = node.as_string();
         if (!text) return fail(node, "release: expected a text such as \"1.2\"");
         if (text->get() != fileRelease)
-            return fail(node, "the patch is for release " + text->get() + ", the file is release " +
-                                  fileRelease);
+            warn(node, "the patch is for release " + text->get() + ", the file is release " +
+                           fileRelease + "; its craft are taken by name");
         return true;
     }
 
@@ -67,10 +123,15 @@ private:
         if (!table) return fail(node, "craft: expected a table of craft by name");
         for (auto&& [k, v] : *table) {
             Section* craft = doc.find(SectionKind::Craft, k.str());
-            if (!craft)
-                return fail(
-                    v, "release " + doc.release + " has no craft \"" + std::string(k.str()) + "\"");
-            if (!section(v, *craft)) return false;
+            const std::string missing =
+                "release " + doc.release + " has no craft \"" + std::string(k.str()) + "\"";
+            if (!craft && options_.skipMissing) {
+                warn(v, missing + "; skipped");
+            } else if (!craft) {
+                return fail(v, missing + " (--skip-missing applies the rest)");
+            } else if (!section(v, *craft)) {
+                return false;
+            }
         }
         return true;
     }
@@ -106,8 +167,8 @@ private:
             const std::string_view key = k.str();
             if (const FieldSpec* spec = findSpec(specs, key)) {
                 const std::size_t entry = list ? where.entry : 0;
-                FieldValue& slot = target.values[placeIndex(target.kind, list, entry, *spec)];
-                if (!value(v, *spec, slot, [&] { return where.text(key); })) return false;
+                const std::size_t place = placeIndex(target.kind, list, entry, *spec);
+                if (!value(v, *spec, target, place, [&] { return where.text(key); })) return false;
             } else if (const ListSpec* inner = findSpec(lists, key)) {
                 if (!entries(v, *inner, target, {where.section, inner->key, kNoEntry}))
                     return false;
@@ -149,13 +210,14 @@ private:
     }
 
     template <typename Label>
-    bool value(const toml::node& node, const FieldSpec& spec, FieldValue& slot, Label label) {
+    bool value(const toml::node& node, const FieldSpec& spec, Section& target, std::size_t place,
+               Label label) {
         Checked checked;
         switch (spec.kind) {
             case FieldKind::Flag:
                 if (!node.is_boolean()) return fail(node, label() + ": expected true or false");
-                take(slot, {node.as_boolean()->get() ? 1 : 0, {}});
-                return true;
+                return take(node, spec, target, place, {node.as_boolean()->get() ? 1 : 0, {}},
+                            label);
             case FieldKind::Integer: {
                 const auto* integer = node.as_integer();
                 if (!integer) return fail(node, label() + ": expected a whole number");
@@ -163,7 +225,8 @@ private:
                 const long long n = integer->get();
                 if (n < spec.low || n > spec.high)
                     return fail(node, label() + ": " + checkInteger(spec, n).error);
-                if (slot.number != n) {
+                if (options_.claims) return take(node, spec, target, place, {n, {}}, label);
+                if (FieldValue& slot = target.values[place]; slot.number != n) {
                     slot.number = n;
                     changed = true;
                 }
@@ -186,15 +249,26 @@ private:
                 break;
         }
         if (!checked.error.empty()) return fail(node, label() + ": " + checked.error);
-        take(slot, std::move(checked.value));
-        return true;
+        return take(node, spec, target, place, std::move(checked.value), label);
     }
 };
 
 }  // namespace
 
-std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc, bool* changed) {
-    Merger merger;
+ModHeaderRead readModHeader(const toml::table& patch) {
+    ModHeaderRead out;
+    const toml::node* node = patch.get("mod");
+    if (!node) return out;
+    const MergeOptions none;
+    Merger merger(none);
+    merger.mod(*node, &out.header);
+    out.failure = std::move(merger.failure);
+    return out;
+}
+
+std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc, bool* changed,
+                                       const MergeOptions& options) {
+    Merger merger(options);
     merger.top(patch, doc);
     if (changed) *changed = merger.changed;
     return merger.failure;

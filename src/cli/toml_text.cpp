@@ -252,6 +252,15 @@ std::string toToml(const Document& doc) {
         appendTomlString(out, doc.release);
         out += '\n';
     }
+    if (!doc.mod.empty()) {
+        appendHeader(out, "mod");
+        for (const auto& [key, text] : doc.mod) {
+            appendKey(out, key);
+            out += " = ";
+            appendTomlString(out, text);
+            out += '\n';
+        }
+    }
     for (const Section& s : doc.sections) appendSection(out, s);
     return out;
 }

@@ -1,5 +1,9 @@
 #include "mainwin/ship_view.hpp"
 
+#include <string>
+
+#include "velkaro_version.hpp"
+
 namespace velkaro::mainwin {
 
 namespace {
@@ -22,7 +26,8 @@ void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
 }  // namespace
 
 void AboutMenu_Click(ShipView& v) {
-    v.desktop.messageBox("   Velkaro  \r         v 3.0", ui::msgbox::OkOnly, "About...");
+    v.desktop.messageBox("   Velkaro  \r         v " + std::string(kVersion), ui::msgbox::OkOnly,
+                         "About...");
 }
 
 void FileExit_Click(ShipView& v) {

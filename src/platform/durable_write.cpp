@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <vector>
 
+#include "platform/named_temporary.hpp"
 #include "platform/process_state.hpp"
 #include "platform/write_journal.hpp"
 
@@ -12,15 +12,11 @@ namespace velkaro::platform {
 
 namespace {
 
-constexpr std::string_view kCopySuffix = ".new";
-
-std::string copyPrefixFor(const std::string& name) { return "." + name + ".velkaro-"; }
-
 // The name the complete new file has for the moment before it is renamed over
 // the old one; it carries the process id, so that a load can tell a copy of a
 // program that was stopped from one that is still at work.
 std::string replacementNameFor(const std::string& name) {
-    return copyPrefixFor(name) + std::to_string(currentProcessId()) + std::string(kCopySuffix);
+    return leftOverPrefixFor(name) + std::to_string(currentProcessId()) + ".new";
 }
 
 // Where the journal of a file goes when its own directory takes no new
@@ -61,7 +57,7 @@ WriteOutcome replaceByRename(FileSystem& fs, const std::string& path, const File
                              std::span<const std::uint8_t> contents, bool& inPlaceInstead) {
     const std::string directory = directoryOf(path);
     Status why;
-    std::unique_ptr<NewFile> made = fs.create(directory, &why);
+    std::unique_ptr<NewFile> made = fs.create(directory, nameOf(path), &why);
     if (!made) {
         inPlaceInstead = why.error == EACCES || why.error == EPERM;
         return failed(why);
@@ -106,7 +102,7 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     std::string journalPath = joinPath(directory, journalNameFor(nameOf(path)));
     {
         Status why;
-        std::unique_ptr<NewFile> made = fs.create(directory, &why);
+        std::unique_ptr<NewFile> made = fs.create(directory, nameOf(journalPath), &why);
         if (!made && (why.error == EACCES || why.error == EPERM)) {
             // A directory that takes no new file: the journal goes to the user's own.
             const std::string spare = spareJournalDirectory();
@@ -114,7 +110,7 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
             if (!spare.empty() && id && makeUserDirectories(spare)) {
                 journalDirectory = spare;
                 journalPath = joinPath(spare, spareJournalName(*id));
-                made = fs.create(spare, &why);
+                made = fs.create(spare, nameOf(journalPath), &why);
             }
         }
         if (!made) return failed(why);
@@ -145,28 +141,18 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     return {};
 }
 
-bool copyOwnerIsGone(std::string_view digits) {
-    std::uint64_t pid = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (ec != std::errc{} || end != digits.data() + digits.size()) return false;
-    return processIsGone(pid);
-}
-
-// Replacement copies beside `path` whose program is no longer running.
+// Temporaries and replacement copies beside `path`, and the temporaries of
+// its journal, whose program is no longer running.
 void removeStaleCopies(FileSystem& fs, const std::string& path) {
     const std::string directory = directoryOf(path);
-    const std::string prefix = copyPrefixFor(nameOf(path));
+    const std::string name = nameOf(path);
+    const std::string journal = journalNameFor(name);
     const auto entries = fs.list(directory);
     if (!entries) return;
-    for (const DirEntry& e : *entries) {
-        const std::string_view n = e.name;
-        if (e.isDirectory || n.size() <= prefix.size() + kCopySuffix.size() ||
-            n.substr(0, prefix.size()) != prefix ||
-            n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
-            continue;
-        if (copyOwnerIsGone(n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size())))
+    for (const DirEntry& e : *entries)
+        if (!e.isDirectory &&
+            (isLeftOverOf(name, e.name, true) || isLeftOverOf(journal, e.name, true)))
             fs.remove(joinPath(directory, e.name));
-    }
 }
 
 }  // namespace
@@ -212,7 +198,7 @@ WriteOutcome createWithContents(FileSystem& fs, const std::string& directory,
                                 const std::string& name, std::span<const std::uint8_t> contents,
                                 const FileIdentity& like) {
     Status why;
-    std::unique_ptr<NewFile> made = fs.create(directory, &why);
+    std::unique_ptr<NewFile> made = fs.create(directory, name, &why);
     if (!made) return failed(why);
     // The permissions after the writing: a copy of a read-only file is one too.
     if (Status st = made->write(contents); !st) return failed(st);

@@ -108,9 +108,10 @@ public:
     // gone or cannot be looked at.
     virtual std::optional<FileIdentity> identify(const std::string& path,
                                                  Status* why = nullptr) const = 0;
-    // A new empty file in `directory`, with no name until NewFile::link.
+    // A new empty file in `directory`, with no name until NewFile::link;
+    // `forName` is the name it is made for, which a temporary name carries.
     virtual std::unique_ptr<NewFile> create(const std::string& directory,
-                                            Status* why = nullptr) = 0;
+                                            const std::string& forName, Status* why = nullptr) = 0;
     // Gives `from` the name `to` atomically, replacing a file of that name.
     virtual Status replace(const std::string& from, const std::string& to) = 0;
     // Makes the directory's entries (names made, replaced, removed) durable.

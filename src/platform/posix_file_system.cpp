@@ -193,8 +193,9 @@ public:
         return posixIdentity(path, why);
     }
 
-    std::unique_ptr<NewFile> create(const std::string& directory, Status* why) override {
-        return createPosixNewFile(directory, unnamedNewFiles_, why);
+    std::unique_ptr<NewFile> create(const std::string& directory, const std::string& forName,
+                                    Status* why) override {
+        return createPosixNewFile(directory, forName, unnamedNewFiles_, why);
     }
 
     Status replace(const std::string& from, const std::string& to) override {

@@ -4,34 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 
+#include "platform/named_temporary.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace velkaro::platform {
 
 namespace {
-
-// Distinct names for the temporaries of one run, hard to guess across runs.
-std::string freshTemporaryName() {
-    static std::uint64_t state =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<std::uint64_t>(::getpid()) << 32);
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    state += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    std::string name = ".velkaro-";
-    for (int i = 0; i < 6; ++i) {
-        name += kAlphabet[z % kAlphabet.size()];
-        z /= kAlphabet.size();
-    }
-    return name + ".tmp";
-}
 
 Status fail(const std::string& doing, int error) {
     return Status::failure(failedBecause(doing, error), error);
@@ -112,7 +92,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory, bool allowUnnamed,
+std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
+                                            const std::string& forName, bool allowUnnamed,
                                             Status* why) {
     auto failed = [&](Status st) -> std::unique_ptr<NewFile> {
         if (why) *why = std::move(st);
@@ -131,18 +112,11 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory, bool a
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return failed(fail("Cannot create a new file in " + directory, errno));
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = joinPath(directory, freshTemporaryName());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            if (why) *why = Status::success();
-            return std::make_unique<PosixNewFile>(fd, directory, path);
-        }
-        if (errno != EEXIST && errno != EINTR)
-            return failed(fail("Cannot create a new file in " + directory, errno));
-    }
-    return failed(
-        Status::failure("Cannot create a new file in " + directory + ": no free temporary name"));
+    Status made;
+    std::optional<NamedTemporary> temporary = createNamedTemporary(directory, forName, &made);
+    if (!temporary) return failed(std::move(made));
+    if (why) *why = Status::success();
+    return std::make_unique<PosixNewFile>(temporary->fd, directory, std::move(temporary->path));
 }
 
 Status renameNoReplace(const std::string& from, const std::string& to) {

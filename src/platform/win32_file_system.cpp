@@ -12,6 +12,7 @@
 
 #include "platform/file_system.hpp"
 #include "platform/memory_byte_file.hpp"
+#include "platform/named_temporary.hpp"
 #include "platform/win32_text.hpp"
 
 namespace velkaro::platform {
@@ -140,8 +141,7 @@ private:
     bool writable_;
 };
 
-// A new file under a temporary name that starts with a dot (as the POSIX
-// build's named temporaries do), removed when it is dropped unnamed.
+// A new file under its temporary name, removed when it is dropped unnamed.
 class Win32NewFile final : public NewFile {
 public:
     Win32NewFile(HANDLE h, std::string directory, std::string path)
@@ -339,12 +339,13 @@ public:
         return identityOf(info, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
     }
 
-    std::unique_ptr<NewFile> create(const std::string& directory, Status* why) override {
-        static std::atomic<unsigned> counter{0};
+    // Named for the file it is made for, as on POSIX systems without unnamed
+    // files: a load of that file removes what a stopped run left.
+    std::unique_ptr<NewFile> create(const std::string& directory, const std::string& forName,
+                                    Status* why) override {
+        static std::atomic<std::uint64_t> counter{0};
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string path =
-                joinPath(directory, ".velkaro-" + std::to_string(::GetCurrentProcessId()) + "-" +
-                                        std::to_string(counter++) + ".tmp");
+            const std::string path = joinPath(directory, namedTemporaryName(forName, ++counter));
             HANDLE h = ::CreateFileW(widePath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h != INVALID_HANDLE_VALUE) {

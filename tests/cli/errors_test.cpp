@@ -47,8 +47,6 @@ const BadPatch kBadPatches[] = {
      ":2: X-Wing.racks: no entry \"12\" (0 to 11)"},
     {"short rack list", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\nracks = [{ x = 1 }]\n",
      ":2: X-Wing.racks: a list needs 12 entries, this has 1"},
-    {"another release", "XW12.OVL", "p.toml", "release = \"1.1a\"\n",
-     ":1: the patch is for release 1.1a, the file is release 1.2"},
     {"wrong type", "XW12.OVL", "p.toml", "[settings]\nunlimited_projectiles = 1\n",
      ":2: settings.unlimited_projectiles: expected true or false"},
     {"not TOML", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"\n", ":1: "},
@@ -134,7 +132,7 @@ TEST(Patches, TakeTheGamesCharactersInTextsAndAnythingInComments) {
                 "# Ré-armé \xE2\x82\xAC\n[craft.\"X-Wing\"]\nlong_name = \"\"\"R\xC3\xA9\\\n"
                 "    \xC3\xA9\"\"\" # \xE2\x82\xAC\nshort_name = \"\xC3\xBC\"\n");
     const RunResult r = h.run({"apply", "--dry-run", h.path("XW12.OVL"), h.path("p.toml")});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.out.find("X-Wing.long_name: \"X-Wing Starfighter\" -> \"R\xC3\xA9\xC3\xA9\"\n"),
               std::string::npos)
         << r.out;
@@ -147,7 +145,7 @@ TEST(Output, WritesANewFileAndNeverReplacesOne) {
     const auto original = h.bytes("XW12.OVL");
     h.writeText("hull.toml", "[craft.\"A-Wing\"]\nhull = 77\n");
     const RunResult dry = h.run({"apply", "--dry-run", h.path("XW12.OVL"), h.path("hull.toml")});
-    EXPECT_EQ(dry.status, 0);
+    EXPECT_EQ(dry.status, 1);
     EXPECT_NE(dry.out.find("A-Wing.hull: "), std::string::npos);
     EXPECT_EQ(h.bytes("XW12.OVL"), original);
 

@@ -6,7 +6,8 @@ velkaro="$1"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 out="$("$velkaro" --version)" || fail "--version exited $?"
-[[ "$out" == "velkaro 3.0" ]] || fail "--version printed '$out'"
+# The exact version and its git description: version_test.sh.
+[[ "$out" =~ ^velkaro\ [0-9]+\.[0-9]+\.[0-9]+(\ \(.+\))?$ ]] || fail "--version printed '$out'"
 
 out="$("$velkaro" --help)" || fail "--help exited $?"
 grep -q '^Usage: velkaro' <<<"$out" || fail "--help printed no usage line"

@@ -49,8 +49,9 @@ public:
         return inner_.identify(path, why);
     }
     std::unique_ptr<platform::NewFile> create(const std::string& directory,
+                                              const std::string& forName,
                                               platform::Status* why) override {
-        auto file = inner_.create(directory, why);
+        auto file = inner_.create(directory, forName, why);
         if (!file) return nullptr;
         return std::make_unique<New>(std::move(file), state_);
     }

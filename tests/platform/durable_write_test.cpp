@@ -86,13 +86,16 @@ TEST_F(DurableWrite, AFileWithAnotherNameOrReachedByALinkIsWrittenInPlace) {
 }
 
 TEST_F(DurableWrite, AFileTheUserMayNotWriteIsRefusedNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     writeTestFile(path(), counting(100));
     ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
-    const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
-    EXPECT_FALSE(out.ok());
-    EXPECT_EQ(out.state, DiskState::Old);
+    // The folder is open to the writer, so only the file's own mode can stop a rename over it.
+    const int status = testsupport::runUnprivileged(dir, [&] {
+        const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
+        return out.ok() ? 1 : out.state != DiskState::Old ? 2 : 0;
+    });
+    EXPECT_EQ(status, 0) << "1: written, 2: refused but not left old, 125: no unprivileged user";
     EXPECT_EQ(readFileBytes(path()), counting(100));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST_F(DurableWrite, AJournalBesideTheFileStopsAWriteUntilALoadHasDealtWithIt) {
@@ -154,18 +157,32 @@ TEST_F(DurableWrite, ALoadRemovesADamagedJournalAndCopiesOfProgramsThatAreGone) 
     damaged[40] ^= 1;
     writeTestFile(journal(), damaged);
     // Process ids: one that no process has, and this test's parent.
-    const std::string gone = dir.file(".XW.OVL.velkaro-2147483646.new");
-    const std::string running = dir.file(".XW.OVL.velkaro-" + std::to_string(::getppid()) + ".new");
-    const std::string other = dir.file(".OTHER.OVL.velkaro-2147483646.new");
-    for (const std::string& p : {gone, running, other}) writeTestFile(p, {1});
+    // Replacement copies (".new") and temporaries (".tmp", of the file and of
+    // its journal) as the program names them.
+    const std::string parent = std::to_string(::getppid());
+    const std::vector<std::string> gone = {
+        dir.file(".XW.OVL.velkaro-2147483646.new"),
+        dir.file(".XW.OVL.velkaro-2147483646-3.tmp"),
+        dir.file("..XW.OVL.velkaro-journal.velkaro-2147483646-1.tmp"),
+    };
+    const std::vector<std::string> kept = {
+        dir.file(".XW.OVL.velkaro-" + parent + ".new"),
+        dir.file(".XW.OVL.velkaro-" + parent + "-1.tmp"),
+        dir.file(".OTHER.OVL.velkaro-2147483646.new"),
+        dir.file(".OTHER.OVL.velkaro-2147483646-1.tmp"),
+        dir.file(".XW.OVL.velkaro-2147483646-x.tmp"),
+    };
+    for (const auto& list : {gone, kept})
+        for (const std::string& p : list) writeTestFile(p, {1});
     const Recovery r = recoverInterruptedWrite(fs, path());
     EXPECT_TRUE(r.status.ok);
     EXPECT_FALSE(r.restored);
     EXPECT_EQ(readFileBytes(path()), counting(100));
     EXPECT_FALSE(fileExists(journal()));
-    EXPECT_FALSE(fileExists(gone));
-    EXPECT_TRUE(fileExists(running)) << "its program may still be writing it";
-    EXPECT_TRUE(fileExists(other)) << "a copy of another file";
+    for (const std::string& p : gone) EXPECT_FALSE(fileExists(p)) << p;
+    // Their programs may still be writing them; files of another file; names
+    // the program never makes.
+    for (const std::string& p : kept) EXPECT_TRUE(fileExists(p)) << p;
 }
 
 TEST_F(DurableWrite, AJournalForAFileOfAnotherSizeIsReportedAndKept) {
@@ -201,12 +218,13 @@ public:
     std::optional<FileIdentity> identify(const std::string& p, Status* why) const override {
         return real_.identify(p, why);
     }
-    std::unique_ptr<NewFile> create(const std::string& d, Status* why) override {
+    std::unique_ptr<NewFile> create(const std::string& d, const std::string& n,
+                                    Status* why) override {
         if (d == directory_) {
             if (why) *why = Status::failure("Cannot create a new file: Permission denied", EACCES);
             return nullptr;
         }
-        return real_.create(d, why);
+        return real_.create(d, n, why);
     }
     Status replace(const std::string& f, const std::string& t) override {
         return real_.replace(f, t);

@@ -186,12 +186,13 @@ std::optional<platform::FileIdentity> FaultFileSystem::identify(const std::strin
 }
 
 std::unique_ptr<platform::NewFile> FaultFileSystem::create(const std::string& directory,
+                                                           const std::string& forName,
                                                            Status* why) {
     if (auto fault = faults_->take(Op::Create)) {
         if (why) *why = *fault;
         return nullptr;
     }
-    std::unique_ptr<platform::NewFile> file = inner_.create(directory, why);
+    std::unique_ptr<platform::NewFile> file = inner_.create(directory, forName, why);
     if (!file) return nullptr;
     return std::make_unique<FaultNewFile>(std::move(file), faults_);
 }

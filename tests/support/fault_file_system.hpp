@@ -62,6 +62,7 @@ public:
     std::optional<platform::FileIdentity> identify(const std::string& path,
                                                    platform::Status* why = nullptr) const override;
     std::unique_ptr<platform::NewFile> create(const std::string& directory,
+                                              const std::string& forName,
                                               platform::Status* why = nullptr) override;
     platform::Status replace(const std::string& from, const std::string& to) override;
     platform::Status syncDirectory(const std::string& directory) override;

@@ -59,8 +59,9 @@ public:
         ++lists;
         const auto it = dirs.find(dir);
         if (unreadable.count(dir) || it == dirs.end()) {
-            if (why) *why = Status::failure(unreadable.count(dir) ? "Permission denied"
-                                                                  : "No such file or directory");
+            if (why)
+                *why = Status::failure(unreadable.count(dir) ? "Permission denied"
+                                                             : "No such file or directory");
             return std::nullopt;
         }
         std::vector<DirEntry> sorted = it->second;
@@ -80,7 +81,8 @@ public:
         if (why) *why = Status::failure("not in this file system");
         return std::nullopt;
     }
-    std::unique_ptr<platform::NewFile> create(const std::string&, Status* why) override {
+    std::unique_ptr<platform::NewFile> create(const std::string&, const std::string&,
+                                              Status* why) override {
         if (why) *why = Status::failure("not in this file system");
         return nullptr;
     }
@@ -90,7 +92,9 @@ public:
     Status syncDirectory(const std::string&) override {
         return Status::failure("not in this file system");
     }
-    Status remove(const std::string&) override { return Status::failure("not in this file system"); }
+    Status remove(const std::string&) override {
+        return Status::failure("not in this file system");
+    }
 };
 
 // /home/pilot/games holds xwing and tie (directories), game files and a
@@ -164,9 +168,9 @@ TEST(DirectoryList, ShowsAncestorsFromTheDriveThenSubdirectories) {
     FileDialog d;
     EXPECT_EQ(d.dir.path(), "/home/pilot/games");
     EXPECT_EQ(d.rows(d.dir, 1, 6),
-              (std::vector<std::string>{pad("■/home", 20), pad(" ■pilot", 20),
-                                        pad("  ■games", 20), pad("   +SAVES.PLT", 20),
-                                        pad("   +tie", 20), pad("   +xwing", 20)}));
+              (std::vector<std::string>{pad("■/home", 20), pad(" ■pilot", 20), pad("  ■games", 20),
+                                        pad("   +SAVES.PLT", 20), pad("   +tie", 20),
+                                        pad("   +xwing", 20)}));
     EXPECT_EQ(d.dir.selectedIndex(), d.dir.currentIndex());
     EXPECT_EQ(d.dir.currentIndex(), 2);
     EXPECT_EQ(d.dir.entryPath(0), "/home");
@@ -352,12 +356,8 @@ TEST(FileLists, NamesBeginningWithADotAreLeftOut) {
     };
     const std::vector<Case> cases = {
         {".XW12.OVL.tmp", false, false},  // a save's temporary copy
-        {".hidden", false, false},
-        {".config", true, false},
-        {"..odd", true, false},
-        {"x.y.z", false, true},
-        {"dot.", true, true},
-        {"a .b", false, true},
+        {".hidden", false, false},       {".config", true, false}, {"..odd", true, false},
+        {"x.y.z", false, true},          {"dot.", true, true},     {"a .b", false, true},
     };
     FileDialog d;
     const std::string path = "/home/pilot/games/tie";
@@ -397,7 +397,8 @@ TEST(DirectoryList, RefreshShowsNewFoldersAndKeepsTheHighlightedOne) {
                                                        "new", "tie", "xwing"}));
     EXPECT_EQ(d.dir.item(d.dir.selectedIndex()), "xwing");
     // Gone since: the highlight goes back to the path itself.
-    std::erase_if(d.fs.dirs["/home/pilot/games"], [](const DirEntry& e) { return e.name == "xwing"; });
+    std::erase_if(d.fs.dirs["/home/pilot/games"],
+                  [](const DirEntry& e) { return e.name == "xwing"; });
     EXPECT_TRUE(d.dir.refresh());
     EXPECT_EQ(d.dir.selectedIndex(), d.dir.currentIndex());
     EXPECT_EQ(d.dirLog.changes, 0);

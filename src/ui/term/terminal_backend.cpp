@@ -144,11 +144,15 @@ wchar_t printable(char32_t ch) {
     return wcwidth(w) == 1 ? w : L'?';
 }
 
-// Without an alternate screen the program's last screen would stay under the
-// shell's prompt, still looking like it asked something: it goes, and the
-// prompt comes at the bottom as after any other full-screen program.
+// The program's last screen goes before the alternate screen is left: without
+// one, or where the terminal ignores it (GNU screen unless its altscreen is
+// on), it would stay under the shell's prompt, still looking like it asked
+// something. The prompt then comes at the bottom as after any other
+// full-screen program; where the alternate screen works this blanks only it.
 std::string blankScreenBottomLeft(int rows) {
-    std::string s = capability("clear");
+    std::string s = capability("sgr0");
+    s += capability("op");
+    s += capability("clear");
     const char* cup = tigetstr("cup");
     if (isTerminfoString(cup)) s += withoutPadding(tiparm(cup, std::max(rows - 1, 0), 0));
     else s += "\r\n";
@@ -180,8 +184,8 @@ std::string leaveSequence(int rows) {
     s += capability("op");
     s += capability("cnorm");
     s += capability("rmkx");
-    const std::string rmcup = capability("rmcup");
-    s += rmcup.empty() ? blankScreenBottomLeft(rows) : rmcup;
+    s += blankScreenBottomLeft(rows);
+    s += capability("rmcup");
     return s;
 }
 
@@ -222,6 +226,7 @@ struct TerminalBackend::Impl {
     std::array<Look, 256> looks{};
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
+    bool cursorHides = true;  // else, hidden, it is parked out of the way
     bool lostInput = false;
     bool utf8 = true;  // else single bytes only: see narrowGlyph
     PictureSupport pictures;
@@ -258,9 +263,18 @@ void TerminalBackend::Impl::layout() {
 }
 
 void TerminalBackend::Impl::showCursor(bool on) {
-    if (cursorShown == int(on)) return;
-    curs_set(on ? 1 : 0);
-    cursorShown = on;
+    if (cursorShown != int(on)) {
+        if (curs_set(on ? 1 : 0) == ERR && !on) cursorHides = false;
+        cursorShown = on;
+    }
+    if (!on && !cursorHides) {
+        // A cursor the terminal cannot hide would sit after the last text
+        // drawn, in the middle of a list: the bottom-right cell is nobody's.
+        int rows = 0;
+        int cols = 0;
+        getmaxyx(stdscr, rows, cols);
+        wmove(stdscr, std::max(rows - 1, 0), std::max(cols - 1, 0));
+    }
 }
 
 void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
@@ -333,11 +347,9 @@ void TerminalBackend::Impl::drawSizeRequest() {
 
 void TerminalBackend::Impl::repaint() {
     layout();
-    if (enter.empty()) {
-        // The way out names the bottom row, which moves with the size.
-        leave = leaveSequence(terminalRows());
-        armEmergencyRestore(leave);
-    }
+    // The way out names the bottom row, which moves with the size.
+    leave = leaveSequence(terminalRows());
+    armEmergencyRestore(leave);
     whole = true;
     if (latest) {
         draw(*latest);
@@ -351,6 +363,7 @@ void TerminalBackend::Impl::repaint() {
 // stops, and on fg everything comes back.
 void TerminalBackend::Impl::suspend() {
     disarmEmergencyRestore();
+    writeAll(blankScreenBottomLeft(terminalRows()));
     endwin();
     writeAll(kMetaEscapeRestore);
     stopProcessUnlessContinued();
@@ -561,9 +574,9 @@ TerminalBackend::~TerminalBackend() {
     std::set_terminate(gPreviousTerminate);
     if (!emergencyRestoreDone()) {
         disarmEmergencyRestore();
+        writeAll(blankScreenBottomLeft(terminalRows()));
         endwin();
         writeAll(kMetaEscapeRestore);
-        if (impl_->enter.empty()) writeAll(blankScreenBottomLeft(terminalRows()));
     }
     delscreen(impl_->screen);
     removeSignalHandlers();
