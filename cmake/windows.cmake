@@ -43,3 +43,17 @@ endif()
 # 105329 and 107852): operator+(const char*, string&&) and inserting into an
 # empty vector. The Linux build, with the same sources, keeps both warnings.
 add_compile_options(-Wno-restrict -Wno-stringop-overflow)
+
+# The release archive, velkaro-VERSION-windows-x86_64.zip: the program, the
+# README and the licence in one folder (`bash scripts/package-windows.sh`).
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+endif()
+set(CPACK_PACKAGE_NAME velkaro)
+set(CPACK_PACKAGE_VENDOR "The Velkaro developers")
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_FILE_NAME velkaro-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+set(CPACK_STRIP_FILES TRUE)
+include(CPack)

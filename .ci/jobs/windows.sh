@@ -21,4 +21,20 @@ wineserver -w
 ctest --test-dir build-windows --output-on-failure
 bash tests/win32/e2e/editor_under_wine_test.sh build-windows/velkaro.exe build/velkaro-gen
 bash tests/win32/e2e/command_line_agrees_test.sh build-windows/velkaro.exe build/velkaro-gen build/velkaro
-echo "windows: velkaro.exe built, its tests pass under wine"
+# The release archive by its documented command: the three files, and the
+# program in it runs.
+zip=$(bash scripts/package-windows.sh build-windows)
+listing=$(cmake -E tar tf "$zip" | sort | tr '\n' ' ')
+top=$(basename "$zip" .zip)
+[[ $listing == "$top/LICENSE $top/README.md $top/velkaro.exe " ]] || {
+    echo "windows: the archive holds $listing" >&2
+    exit 1
+}
+unpacked=$(mktemp -d)
+(cd "$unpacked" && cmake -E tar xf "$zip")
+wine "$unpacked/$top/velkaro.exe" --version | grep -q "^velkaro " || {
+    echo "windows: the archive's velkaro.exe does not run" >&2
+    exit 1
+}
+rm -rf -- "$unpacked"
+echo "windows: velkaro.exe built, its tests pass under wine; $(basename "$zip") made"
