@@ -280,9 +280,9 @@ ConsoleBackend::ConsoleBackend() : impl_(std::make_unique<Impl>()) {
                                            CONSOLE_TEXTMODE_BUFFER, nullptr);
     if (d.screen == INVALID_HANDLE_VALUE)
         throw std::runtime_error("cannot make a console screen buffer");
-    // Quick Edit would take every click for a selection.
-    const DWORD mode = ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT |
-                       ENABLE_PROCESSED_INPUT;
+    // Quick Edit would take every click for a selection. Without processed
+    // input Ctrl+C is a key, as in the terminal build; Ctrl+Break still ends.
+    const DWORD mode = ENABLE_EXTENDED_FLAGS | ENABLE_WINDOW_INPUT | ENABLE_MOUSE_INPUT;
     if (!::SetConsoleMode(gIn, mode) || !::SetConsoleActiveScreenBuffer(d.screen)) {
         ::SetConsoleMode(gIn, gUserInputMode);
         ::CloseHandle(d.screen);

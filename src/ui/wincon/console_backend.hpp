@@ -1,10 +1,10 @@
 #pragma once
 // The backend on the Windows console. The desktop's 80x25 grid is shown
 // centred in a screen buffer of the program's own, so that the user's
-// console comes back as it was on every way out: destruction, Ctrl+C,
-// Ctrl+Break, the window closed or the user logging off (nextEvent reports
-// Quit), exit(), and a crash (restoreConsole from the terminate handler and
-// the unhandled-exception filter).
+// console comes back as it was on every way out: destruction, Ctrl+Break,
+// the window closed or the user logging off (nextEvent reports Quit), exit(),
+// and a crash (restoreConsole from the terminate handler and the
+// unhandled-exception filter). Ctrl+C is a key, as in the terminal build.
 
 #include <memory>
 #include <string>
