@@ -117,13 +117,13 @@ public:
     // Makes the directory's entries (names made, replaced, removed) durable.
     virtual Status syncDirectory(const std::string& directory) = 0;
     virtual Status remove(const std::string& path) = 0;
+
+    // A path as the system's users write it: '\' between names on Windows.
+    virtual std::string shownPath(const std::string& path) const { return path; }
 };
 
 // Joins a directory and a name with one separator.
 std::string joinPath(const std::string& directory, const std::string& name);
-
-// A path as the system's users write it: '\' between names on Windows.
-std::string shownPath(const std::string& path);
 
 // How much of `path` names its root: "/" here, "C:/" or "//server/share/"
 // on Windows; 0 for a relative path.

@@ -2,8 +2,6 @@
 
 namespace velkaro::platform {
 
-std::string shownPath(const std::string& path) { return path; }
-
 std::string_view pathSeparators() { return "/"; }
 
 std::size_t pathRootLength(const std::string& path) {

@@ -21,6 +21,7 @@ namespace {
 
 using win32::failure;
 using win32::programPath;
+using win32::shownPath;
 using win32::utf8;
 using win32::widePath;
 
@@ -389,6 +390,10 @@ public:
     // Windows makes a name change durable with the move itself
     // (MOVEFILE_WRITE_THROUGH); a folder has no flush of its own.
     Status syncDirectory(const std::string&) override { return Status::success(); }
+
+    std::string shownPath(const std::string& path) const override {
+        return win32::shownPath(path);
+    }
 
     Status remove(const std::string& path) override {
         if (!::DeleteFileW(widePath(path).c_str()))

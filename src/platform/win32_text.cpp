@@ -106,14 +106,14 @@ Status failure(const std::string& doing, DWORD error) {
     return Status::failure(doing + ": " + systemText(error), errnoOf(error));
 }
 
-}  // namespace win32
-
 std::string shownPath(const std::string& path) {
     std::string out = path;
     for (char& c : out)
         if (c == '/') c = '\\';
     return out;
 }
+
+}  // namespace win32
 
 std::string_view pathSeparators() { return "/\\"; }
 

@@ -20,6 +20,9 @@ std::wstring widePath(const std::string& path);
 // A path from Windows in the program's own form: '/' between names.
 std::string programPath(std::wstring_view path);
 
+// A path as Windows users write it: '\' between names.
+std::string shownPath(const std::string& path);
+
 // The errno value closest to a Windows error (EACCES for a denied access,
 // EBUSY for a file another program holds open).
 int errnoOf(DWORD error);

@@ -89,7 +89,7 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
     names.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& p = entries[i].path;
-        names.push_back(i == 0 ? platform::shownPath(p) : p.substr(p.rfind('/') + 1));
+        names.push_back(i == 0 ? fs_.shownPath(p) : p.substr(p.rfind('/') + 1));
     }
     path_ = path;
     entries_ = std::move(entries);

@@ -158,7 +158,7 @@ TEST_F(Win32FileSystemTest, AFailedOpenSaysWhyWithTheWindowsPath) {
     Status why;
     EXPECT_FALSE(fs.open(dir.file("none/XW.OVL"), OpenMode::ReadOnly, &why));
     EXPECT_EQ(why.error, ENOENT);
-    EXPECT_NE(why.message.find(shownPath(dir.file("none/XW.OVL"))), std::string::npos)
+    EXPECT_NE(why.message.find(fs.shownPath(dir.file("none/XW.OVL"))), std::string::npos)
         << why.message;
     EXPECT_FALSE(fs.list(dir.file("none"), &why));
     EXPECT_FALSE(why.ok);
@@ -176,7 +176,7 @@ TEST(Win32Paths, DrivesAndRoots) {
     EXPECT_EQ(fs.driveOf("c:/GOG Games/XWING"), "C:/");
     EXPECT_EQ(fs.driveOf("C:"), "C:/");
     EXPECT_EQ(fs.driveOf("XWING"), fs.driveOf(fs.currentDirectory()));
-    EXPECT_EQ(shownPath("C:/GOG Games/XWING"), "C:\\GOG Games\\XWING");
+    EXPECT_EQ(fs.shownPath("C:/GOG Games/XWING"), "C:\\GOG Games\\XWING");
 
     struct Case {
         const char* path;
