@@ -15,6 +15,7 @@
 #include "cli/commands.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
+#include "platform/streams.hpp"
 #include "ui/desktop.hpp"
 #include "ui/wincon/console_backend.hpp"
 
@@ -31,18 +32,20 @@ std::string utf8Of(const wchar_t* text) {
 // The same bytes as on Linux: UTF-8 to the console, and no CR added to what
 // goes to a file or a pipe (the TOML and JSON readers of every system take
 // LF lines, and a patch written here reads back the same everywhere).
-// A patch on standard input is read as its bytes.
+// Standard input and output are read and written as their bytes, through
+// the handles (platform/streams.hpp), as a patch on "-" must be.
 int runCommandLine(const std::vector<std::string>& args) {
     ::SetConsoleOutputCP(CP_UTF8);
-    _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    _setmode(_fileno(stdin), _O_BINARY);
     std::vector<const char*> argv;
     for (const std::string& a : args) argv.push_back(a.c_str());
     argv.push_back(nullptr);
+    std::istream in(&velkaro::platform::standardInput());
+    std::ostream out(&velkaro::platform::standardOutput());
+    out.exceptions(std::ios::badbit);
     return velkaro::cli::runCommandLine(static_cast<int>(args.size()), argv.data(),
                                         VELKARO_VERSION_LINE, velkaro::platform::realFileSystem(),
-                                        {std::cout, std::cerr, std::cin});
+                                        {out, std::cerr, in});
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/named_temporary.hpp"
 #include "platform/system_error_text.hpp"
@@ -51,6 +55,46 @@ public:
         }
         if (::fchmod(fd_, like.mode & 07777) != 0)
             return fail("Cannot give a new file its permissions", errno);
+        return Status::success();
+    }
+
+    Status copyExtendedAttributes(const std::string& from) override {
+        const std::string doing = "Cannot give a new file the extended attributes of " + from;
+        std::vector<char> names;
+        for (;;) {
+            const ssize_t n = ::listxattr(from.c_str(), nullptr, 0);
+            if (n < 0) {
+                // A file system without them: there is nothing to keep.
+                if (errno == ENOTSUP) return Status::success();
+                return fail(doing, errno);
+            }
+            names.resize(static_cast<std::size_t>(n));
+            const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+            if (got >= 0) {
+                names.resize(static_cast<std::size_t>(got));
+                break;
+            }
+            if (errno != ERANGE) return fail(doing, errno);
+        }
+        std::vector<char> value;
+        for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+            const char* name = names.data() + at;
+            ssize_t n = 0;
+            for (;;) {
+                n = ::getxattr(from.c_str(), name, nullptr, 0);
+                if (n >= 0) {
+                    value.resize(static_cast<std::size_t>(n));
+                    n = ::getxattr(from.c_str(), name, value.data(), value.size());
+                }
+                if (n >= 0 || errno != ERANGE) break;
+            }
+            if (n < 0) {
+                if (errno == ENODATA) continue;  // removed meanwhile
+                return fail(doing + " (" + name + ")", errno);
+            }
+            if (::fsetxattr(fd_, name, value.data(), static_cast<std::size_t>(n), 0) != 0)
+                return fail(doing + " (" + name + ")", errno);
+        }
         return Status::success();
     }
 
@@ -147,23 +191,32 @@ Status renameNoReplace(const std::string& from, const std::string& to) {
 }
 
 std::optional<FileIdentity> posixIdentity(const std::string& path, Status* why) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         if (why) *why = fail("Cannot look at " + path, errno);
         return std::nullopt;
     }
+    // Whether the name itself is a link: a check that fails refuses, since
+    // a link taken for the file would be replaced by a copy of it.
     struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        if (why) *why = fail("Cannot look at " + path, errno);
+        return std::nullopt;
+    }
+    auto ns = [](const struct statx_timestamp& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
     FileIdentity id;
-    id.device = static_cast<std::uint64_t>(info.st_dev);
-    id.inode = static_cast<std::uint64_t>(info.st_ino);
-    id.size = static_cast<std::uint64_t>(info.st_size);
-    id.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    id.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
-    id.owner = info.st_uid;
-    id.group = info.st_gid;
-    id.links = static_cast<std::uint64_t>(info.st_nlink);
-    id.symlink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    id.device = static_cast<std::uint64_t>(::makedev(info.stx_dev_major, info.stx_dev_minor));
+    id.inode = info.stx_ino;
+    id.size = info.stx_size;
+    id.modifiedNs = ns(info.stx_mtime);
+    id.mode = static_cast<std::uint32_t>(info.stx_mode & 07777);
+    id.owner = info.stx_uid;
+    id.group = info.stx_gid;
+    id.links = info.stx_nlink;
+    id.symlink = S_ISLNK(own.st_mode);
+    id.bornNs = (info.stx_mask & STATX_BTIME) != 0 ? ns(info.stx_btime) : 0;
     if (why) *why = Status::success();
     return id;
 }

@@ -10,13 +10,19 @@ version="${VELKARO_EXPECTED_VERSION:?the build sets it}"
 man_page="${VELKARO_MAN_PAGE:?the build sets it}"
 source_dir="${VELKARO_SOURCE_DIR:?the build sets it}"
 
-expected="velkaro $version"
+out="$("$velkaro" --version)" || e2e_fail "--version exited $?"
 if top="$(git -C "$source_dir" rev-parse --show-toplevel 2>/dev/null)" &&
     [[ "$(realpath "$top")" == "$(realpath "$source_dir")" ]]; then
-    expected+=" ($(git -C "$source_dir" describe --tags --always --dirty))"
+    # The description of the commit it was built from, which may be older
+    # than the checkout's now.
+    [[ "$out" =~ ^velkaro\ ${version//./\\.}\ \((.+)\)$ ]] ||
+        e2e_fail "--version printed '$out', expected 'velkaro $version (DESCRIPTION)'"
+    described="${BASH_REMATCH[1]%-dirty}"
+    git -C "$source_dir" rev-parse -q --verify "$described^{commit}" >/dev/null ||
+        e2e_fail "--version printed '$out': '$described' names no commit"
+else
+    [[ "$out" == "velkaro $version" ]] || e2e_fail "--version printed '$out'"
 fi
-out="$("$velkaro" --version)" || e2e_fail "--version exited $?"
-[[ "$out" == "$expected" ]] || e2e_fail "--version printed '$out', expected '$expected'"
 
 header="$(head -n 1 "$man_page")"
 [[ "$header" == ".TH VELKARO 1 "*" \"velkaro $version\" "* ]] ||
