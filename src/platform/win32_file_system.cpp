@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <cerrno>
 
 #include "platform/file_system.hpp"
@@ -184,6 +186,28 @@ private:
     std::string path_;
     bool named_ = false;
     bool readOnly_ = false;
+};
+
+// Another Velkaro's write lock: a byte range far past any file's end, which
+// no read or write ever touches (Windows locks bind every reader and writer
+// of their range, not only programs that lock).
+constexpr std::uint64_t kLockOffset = 0x7FFFFFFFFFFFFFF0ull;
+// As on POSIX systems: longer than any save takes, short enough to wait on.
+constexpr auto kLongestLockWait = std::chrono::milliseconds(1000);
+constexpr auto kLockPollEvery = std::chrono::milliseconds(20);
+
+class Win32FileLock final : public FileLock {
+public:
+    explicit Win32FileLock(HANDLE h) : h_(h) {}
+    ~Win32FileLock() override {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(kLockOffset);
+        at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+        ::UnlockFileEx(h_.get(), 0, 1, 0, &at);
+    }
+
+private:
+    Handle h_;
 };
 
 std::string stripTrailingSeparators(std::string path) {
@@ -363,6 +387,41 @@ public:
             *why = Status::failure("Cannot create a file in " + shownPath(directory) +
                                    ": every temporary name is taken");
         return nullptr;
+    }
+
+    std::unique_ptr<FileLock> lockForWriting(const std::string& path, Status* why) override {
+        const auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
+        for (;;) {
+            HANDLE h = ::CreateFileW(widePath(path).c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE) {
+                if (why) *why = failure("Cannot open " + shownPath(path), ::GetLastError());
+                return nullptr;
+            }
+            OVERLAPPED at{};
+            at.Offset = static_cast<DWORD>(kLockOffset);
+            at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+            if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                             &at)) {
+                if (why) *why = Status::success();
+                return std::make_unique<Win32FileLock>(h);
+            }
+            const DWORD error = ::GetLastError();
+            ::CloseHandle(h);
+            // A file system without locks (some network shares): nothing to wait for.
+            if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) {
+                if (why) *why = Status::success();
+                return std::make_unique<FileLock>();
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                if (why)
+                    *why = Status::failure(
+                        shownPath(path) + " is being written by another program", kFileBusy);
+                return nullptr;
+            }
+            std::this_thread::sleep_for(kLockPollEvery);
+        }
     }
 
     // ReplaceFileW keeps what the replaced file had (attributes, ACL, named

@@ -154,6 +154,37 @@ TEST_F(Win32FileSystemTest, SaveAsMakesANewFileAndNeverReplacesOne) {
     EXPECT_EQ(testsupport::filePermissions(dir.file("RO.OVL")), 0444);
 }
 
+// Two Velkaros: the second waits for the first's save, then reports it busy;
+// the lock binds no read or write of the file's bytes.
+TEST_F(Win32FileSystemTest, AWriteLockKeepsOutTheNextWriterButNoReader) {
+    const std::string file = dir.file("XW.OVL");
+    const std::vector<std::uint8_t> old = counting(700);
+    writeTestFile(file, old);
+    Status why;
+    std::unique_ptr<FileLock> first = fs.lockForWriting(file, &why);
+    ASSERT_TRUE(first) << why.message;
+    EXPECT_FALSE(fs.lockForWriting(file, &why));
+    EXPECT_EQ(why.error, kFileBusy);
+    EXPECT_NE(why.message.find("another program"), std::string::npos) << why.message;
+
+    const WriteOutcome other = replaceContents(fs, file, counting(700, 3));
+    EXPECT_FALSE(other.ok());
+    EXPECT_EQ(other.refused, Refusal::Busy) << other.status.message;
+    EXPECT_EQ(readFileBytes(file), old);
+
+    // The holder itself saves under its lock.
+    auto bytes = fs.open(file, OpenMode::ReadWrite, &why);
+    ASSERT_TRUE(bytes) << why.message;
+    std::vector<std::uint8_t> now = old;
+    now[5] ^= 0xFF;
+    EXPECT_TRUE(bytes->write(5, std::span(now).subspan(5, 1)));
+    EXPECT_TRUE(bytes->flush());
+    bytes.reset();
+    first.reset();
+    EXPECT_EQ(readFileBytes(file), now);
+    EXPECT_TRUE(fs.lockForWriting(file, &why)) << why.message;
+}
+
 TEST_F(Win32FileSystemTest, AFailedOpenSaysWhyWithTheWindowsPath) {
     Status why;
     EXPECT_FALSE(fs.open(dir.file("none/XW.OVL"), OpenMode::ReadOnly, &why));
