@@ -19,7 +19,7 @@ wineboot --init >/dev/null 2>&1 || true
 wineserver -w
 
 ctest --test-dir build-windows --output-on-failure
-bash tests/win32/e2e/editor_under_wine_test.sh build-windows/velkaro.exe build/velkaro-gen
+bash tests/win32/e2e/linux_tests_under_wine.sh build-windows/velkaro.exe build/velkaro-gen
 bash tests/win32/e2e/command_line_agrees_test.sh build-windows/velkaro.exe build/velkaro-gen build/velkaro
 # The release archive by its documented command: the three files, and the
 # program in it runs.
