@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -160,6 +161,13 @@ std::string joinPath(const std::string& directory, const std::string& name);
 std::size_t pathRootLength(const std::string& path);
 // The characters that part names in a path: "/", and "\\" too on Windows.
 std::string_view pathSeparators();
+
+// Of the names of a directory, `name` itself, else the one name that matches
+// it ignoring ASCII case (none if several do); only entries that are no
+// directory and that `isFile` takes count. FileSystem::findFile's rule.
+std::optional<std::string> pickListedFile(const std::vector<DirEntry>& entries,
+                                          const std::string& name,
+                                          const std::function<bool(const DirEntry&)>& isFile);
 
 // Shell-style pattern ("*.PLT", "*.*", "A?.OVL") matched ignoring ASCII case;
 // "*.*" matches every name, with or without a dot.

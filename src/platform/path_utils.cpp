@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/file_system.hpp"
@@ -59,6 +60,24 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of("/\\:*?") == std::string::npos;
+}
+
+std::optional<std::string> pickListedFile(const std::vector<DirEntry>& entries,
+                                          const std::string& name,
+                                          const std::function<bool(const DirEntry&)>& isFile) {
+    auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    };
+    std::vector<std::string> matches;
+    for (const DirEntry& entry : entries) {
+        if (entry.isDirectory || !sameIgnoringCase(entry.name, name) || !isFile(entry)) continue;
+        if (entry.name == name) return entry.name;
+        matches.push_back(entry.name);
+    }
+    if (matches.size() == 1) return matches.front();
+    return std::nullopt;
 }
 
 std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string& directory,

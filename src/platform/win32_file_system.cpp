@@ -44,14 +44,6 @@ private:
     HANDLE h_;
 };
 
-bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 // Nanoseconds since 1970 of a FILETIME (100 ns steps since 1601).
 std::int64_t unixNs(FILETIME t) {
     const std::uint64_t ticks = (std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime;
@@ -305,14 +297,7 @@ public:
         if (!isPlainFileName(name)) return std::nullopt;
         std::optional<std::vector<DirEntry>> entries = list(directory, nullptr);
         if (!entries) return std::nullopt;
-        std::vector<std::string> matches;
-        for (const DirEntry& entry : *entries) {
-            if (entry.isDirectory || !sameIgnoringAsciiCase(entry.name, name)) continue;
-            if (entry.name == name) return entry.name;
-            matches.push_back(entry.name);
-        }
-        if (matches.size() == 1) return matches.front();
-        return std::nullopt;
+        return pickListedFile(*entries, name, [](const DirEntry&) { return true; });
     }
 
     std::unique_ptr<ByteFile> open(const std::string& path, OpenMode mode, Status* why) override {
