@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/stream_buffers.hpp"
 #include "platform/streams.hpp"
 #include "platform/win32_text.hpp"
 
@@ -42,66 +43,22 @@ DWORD readAll(HANDLE h, std::size_t limit, std::string& text) {
                             std::generic_category());
 }
 
-class HandleInput : public std::streambuf {
-public:
-    explicit HandleInput(DWORD which) : which_(which) {}
-
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        DWORD got = 0;
-        if (!::ReadFile(::GetStdHandle(which_), buffer_, sizeof buffer_, &got, nullptr)) {
-            const DWORD error = ::GetLastError();
-            if (endOfInput(error)) return traits_type::eof();
-            throwFor(error);
-        }
-        if (got == 0) return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + got);
-        return traits_type::to_int_type(*gptr());
+std::size_t readSome(DWORD which, char* buffer, std::size_t size) {
+    DWORD got = 0;
+    if (!::ReadFile(::GetStdHandle(which), buffer, static_cast<DWORD>(size), &got, nullptr)) {
+        const DWORD error = ::GetLastError();
+        if (endOfInput(error)) return 0;
+        throwFor(error);
     }
+    return got;
+}
 
-private:
-    DWORD which_;
-    char buffer_[64 * 1024];
-};
-
-class HandleOutput : public std::streambuf {
-public:
-    explicit HandleOutput(DWORD which) : which_(which) { setp(buffer_, buffer_ + sizeof buffer_); }
-
-protected:
-    int_type overflow(int_type c) override {
-        writeOut();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override {
-        writeOut();
-        return 0;
-    }
-
-private:
-    // The buffer is empty after, also when the write failed, so that nothing
-    // is written twice.
-    void writeOut() {
-        const char* at = pbase();
-        const char* end = pptr();
-        setp(buffer_, buffer_ + sizeof buffer_);
-        while (at < end) {
-            DWORD put = 0;
-            if (!::WriteFile(::GetStdHandle(which_), at, static_cast<DWORD>(end - at), &put,
-                             nullptr))
-                throwFor(::GetLastError());
-            at += put;
-        }
-    }
-
-    DWORD which_;
-    char buffer_[64 * 1024];
-};
+std::size_t writeSome(DWORD which, const char* data, std::size_t size) {
+    DWORD put = 0;
+    if (!::WriteFile(::GetStdHandle(which), data, static_cast<DWORD>(size), &put, nullptr))
+        throwFor(::GetLastError());
+    return put;
+}
 
 }  // namespace
 
@@ -122,12 +79,15 @@ StreamText readStream(const std::string& path, std::size_t limit) {
 }
 
 std::streambuf& standardInput() {
-    static HandleInput input(STD_INPUT_HANDLE);
+    static ReadingBuffer input(
+        [](char* buffer, std::size_t size) { return readSome(STD_INPUT_HANDLE, buffer, size); });
     return input;
 }
 
 std::streambuf& standardOutput() {
-    static HandleOutput output(STD_OUTPUT_HANDLE);
+    static WritingBuffer output([](const char* data, std::size_t size) {
+        return writeSome(STD_OUTPUT_HANDLE, data, size);
+    });
     return output;
 }
 
