@@ -1,5 +1,6 @@
 // Velkaro on Windows: the same program as on POSIX systems, on the Windows
-// console, with the command line linked in.
+// console, with the command line linked in. Without arguments the editor,
+// with one file the editor with that file opened, else the command line.
 
 #include <fcntl.h>
 #include <io.h>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "build_id.hpp"
+#include "cli/command_names.hpp"
 #include "cli/commands.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
@@ -55,7 +57,8 @@ int runCommandLine(const std::vector<std::string>& args) {
 int wmain(int argc, wchar_t** argv) {
     std::vector<std::string> args;
     for (int i = 0; i < argc; ++i) args.push_back(utf8Of(argv[i]));
-    if (args.size() > 1) return runCommandLine(args);
+    const bool withFile = args.size() == 2 && velkaro::cli::isEditorFileArgument(args[1]);
+    if (args.size() > 1 && !withFile) return runCommandLine(args);
 
     std::string why;
     if (!velkaro::ui::ConsoleBackend::consoleIsUsable(why)) {
@@ -66,6 +69,7 @@ int wmain(int argc, wchar_t** argv) {
         velkaro::ui::ConsoleBackend console;
         velkaro::ui::Desktop desktop(console);
         auto app = velkaro::mainwin::startApp(desktop, velkaro::platform::realFileSystem());
+        if (withFile) velkaro::mainwin::openAtStart(*app, args[1]);
         desktop.run();
     } catch (const std::exception& e) {
         velkaro::ui::ConsoleBackend::restoreConsole();

@@ -169,6 +169,11 @@ std::optional<std::string> pickListedFile(const std::vector<DirEntry>& entries,
                                           const std::string& name,
                                           const std::function<bool(const DirEntry&)>& isFile);
 
+// "/a/./b//c/../" -> "/a/b": "." and ".." resolved, no repeated or trailing
+// separators; the root ("/", or "C:/" on Windows) kept. A relative path is
+// taken from `base` (from "/" when it is empty).
+std::string normalPath(const std::string& path, const std::string& base = {});
+
 // Shell-style pattern ("*.PLT", "*.*", "A?.OVL") matched ignoring ASCII case;
 // "*.*" matches every name, with or without a dot.
 bool matchesPattern(const std::string& name, const std::string& pattern);

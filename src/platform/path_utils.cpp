@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.hpp"
 
@@ -19,6 +21,33 @@ std::string joinPath(const std::string& directory, const std::string& name) {
     joined += '/';
     joined += rest;
     return joined;
+}
+
+std::string normalPath(const std::string& path, const std::string& base) {
+    const std::string full = pathRootLength(path) > 0 || base.empty() ? path : base + "/" + path;
+    const std::size_t rootLength = pathRootLength(full);
+    std::string root = full.substr(0, rootLength);
+    if (root.empty() || root.back() != '/') root += '/';
+    std::vector<std::string_view> parts;
+    std::string_view rest = std::string_view(full).substr(rootLength);
+    while (!rest.empty()) {
+        const std::size_t slash = std::min(rest.find('/'), rest.size());
+        const std::string_view part = rest.substr(0, slash);
+        rest.remove_prefix(std::min(slash + 1, rest.size()));
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out = root;
+    for (std::string_view part : parts) {
+        out += part;
+        out += '/';
+    }
+    if (out.size() > root.size()) out.pop_back();
+    return out;
 }
 
 namespace {

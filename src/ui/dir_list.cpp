@@ -23,7 +23,7 @@ std::vector<std::string> components(const std::string& path) {
 }  // namespace
 
 std::string DirectoryList::driveRoot(const std::string& path) const {
-    std::string drive = normalDirectoryPath(fs_.driveOf(path), {});
+    std::string drive = platform::normalPath(fs_.driveOf(path));
     const bool onDrive =
         path.compare(0, drive.size(), drive) == 0 &&
         (drive.back() == '/' || path.size() == drive.size() || path[drive.size()] == '/');
@@ -32,33 +32,11 @@ std::string DirectoryList::driveRoot(const std::string& path) const {
     return root > 0 ? path.substr(0, root) : std::string(1, '/');
 }
 
-std::string normalDirectoryPath(const std::string& path, const std::string& base) {
-    const std::string full = platform::pathRootLength(path) > 0 || base.empty()
-                                 ? path
-                                 : base + "/" + path;
-    // The root ("/", or a drive's "C:/" on Windows) stays as it is.
-    const std::size_t rootLength = platform::pathRootLength(full);
-    std::string root = rootLength > 0 ? full.substr(0, rootLength) : std::string{};
-    if (root.empty() || root.back() != '/') root += '/';
-    std::vector<std::string> kept;
-    for (std::string& part : components(full.substr(rootLength))) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!kept.empty()) kept.pop_back();
-            continue;
-        }
-        kept.push_back(std::move(part));
-    }
-    std::string out = root;
-    for (const std::string& part : kept) out += part + "/";
-    if (out.size() > root.size()) out.pop_back();
-    return out;
-}
-
-DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs)
+DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs,
+                             const std::string& directory)
     : ListControl(std::move(name), b), fs_(fs) {
     textKind_ = TextKind::FileName;
-    load(normalDirectoryPath(fs_.currentDirectory(), {}), true);
+    load(platform::normalPath(directory), true);
 }
 
 bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
@@ -105,7 +83,7 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
 
 bool DirectoryList::setPath(const std::string& path) {
     markDirty();
-    const std::string target = normalDirectoryPath(path, path_);
+    const std::string target = platform::normalPath(path, path_);
     const bool changed = target != path_;
     if (!load(target, false)) return false;
     if (changed) fireChange();

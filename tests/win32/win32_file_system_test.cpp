@@ -13,7 +13,6 @@
 #include "platform/file_system.hpp"
 #include "platform/win32_text.hpp"
 #include "support/temp_dir.hpp"
-#include "ui/dir_list.hpp"
 
 namespace velkaro::platform {
 namespace {
@@ -217,10 +216,10 @@ TEST(Win32Paths, DrivesAndRoots) {
                           Case{"/x", 1}, Case{"//server/share/x", 15}, Case{"//server", 8}})
         EXPECT_EQ(pathRootLength(c.path), c.root) << c.path;
 
-    EXPECT_EQ(ui::normalDirectoryPath("C:/a/./b/../c/", {}), "C:/a/c");
-    EXPECT_EQ(ui::normalDirectoryPath("..", "C:/a"), "C:/");
-    EXPECT_EQ(ui::normalDirectoryPath("C:", {}), "C:/");
-    EXPECT_EQ(ui::normalDirectoryPath("D:/x", "C:/a"), "D:/x");
+    EXPECT_EQ(normalPath("C:/a/./b/../c/", {}), "C:/a/c");
+    EXPECT_EQ(normalPath("..", "C:/a"), "C:/");
+    EXPECT_EQ(normalPath("C:", {}), "C:/");
+    EXPECT_EQ(normalPath("D:/x", "C:/a"), "D:/x");
 }
 
 }  // namespace
