@@ -1,15 +1,11 @@
 #include "platform/durable_write.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
 #include "platform/named_temporary.hpp"
-#include "platform/system_error_text.hpp"
+#include "platform/process_state.hpp"
 #include "platform/write_journal.hpp"
 
 namespace velkaro::platform {
@@ -20,15 +16,7 @@ namespace {
 // the old one; it carries the process id, so that a load can tell a copy of a
 // program that was stopped from one that is still at work.
 std::string replacementNameFor(const std::string& name) {
-    return leftOverPrefixFor(name) + std::to_string(::getpid()) + ".new";
-}
-
-// Where a journal goes that cannot go beside its file: one place for every
-// user of the file, so that whoever loads the file finds it.
-std::string sharedJournalDirectory() {
-    const char* chosen = std::getenv("VELKARO_JOURNAL_DIR");
-    if (chosen != nullptr && *chosen == '/') return chosen;
-    return "/var/tmp/velkaro-journals";
+    return leftOverPrefixFor(name) + std::to_string(currentProcessId()) + ".new";
 }
 
 // Named for the file's device, inode and, where known, birth: a file that
@@ -36,39 +24,6 @@ std::string sharedJournalDirectory() {
 std::string sharedJournalName(const FileIdentity& id) {
     return std::to_string(id.device) + "-" + std::to_string(id.inode) +
            (id.bornNs != 0 ? "-" + std::to_string(id.bornNs) : std::string{}) + ".journal";
-}
-
-// The path of the file itself, symbolic links followed; `path` where that fails.
-std::string realPathOf(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (real == nullptr) return path;
-    std::string out = real;
-    std::free(real);
-    return out;
-}
-
-// Makes `directory` and the ones above it, each flushed into its parent
-// before it is used, so that a journal in it cannot outlive its name after a
-// power cut. The last one is for every user, as /tmp is.
-Status makeSharedDirectory(FileSystem& fs, const std::string& directory) {
-    std::size_t from = 0;
-    while (from < directory.size()) {
-        const std::size_t slash = std::min(directory.find('/', from + 1), directory.size());
-        const std::string at = directory.substr(0, slash);
-        from = slash;
-        if (::mkdir(at.c_str(), 0755) != 0) {
-            if (errno == EEXIST) continue;
-            const int error = errno;
-            return Status::failure(failedBecause("Cannot create directory " + at, error), error);
-        }
-        if (at == directory && ::chmod(at.c_str(), 01777) != 0) {
-            const int error = errno;
-            return Status::failure(failedBecause("Cannot open directory " + at + " to all", error),
-                                   error);
-        }
-        if (Status st = fs.syncDirectory(directoryOf(at)); !st) return st;
-    }
-    return Status::success();
 }
 
 // A journal that may stand for a file, and where it was looked for.
@@ -94,7 +49,7 @@ std::vector<JournalPlace> journalPlacesFor(const std::string& path, const FileId
 // user or by the system: anyone may put a file there, and a journal is a
 // way to have bytes written into the file.
 bool trusted(const JournalPlace& place, const FileIdentity& journal, const FileIdentity& file) {
-    return !place.shared || journal.owner == 0 || journal.owner == ::geteuid() ||
+    return !place.shared || journal.owner == 0 || journal.owner == currentUserId() ||
            journal.owner == file.owner || (file.mode & 0002) != 0 ||
            ((file.mode & 0020) != 0 && journal.group == file.group);
 }
@@ -316,15 +271,18 @@ std::string sharedJournalPath(const FileIdentity& id) {
 }
 
 std::string directoryOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
+    const std::size_t slash = path.find_last_of(pathSeparators());
+    const std::size_t root = pathRootLength(path);
+    // The root itself: "/", or "C:/" on Windows.
+    if (slash == std::string::npos || slash < root) return root > 0 ? path.substr(0, root) : ".";
     return path.substr(0, slash);
 }
 
 std::string nameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::size_t slash = path.find_last_of(pathSeparators());
+    const std::size_t start = std::max(slash == std::string::npos ? 0 : slash + 1,
+                                       std::min(pathRootLength(path), path.size()));
+    return path.substr(start);
 }
 
 WriteOutcome replaceContents(FileSystem& fs, const std::string& path,

@@ -5,10 +5,12 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velkaro::platform {
@@ -146,13 +148,30 @@ public:
     // Makes the directory's entries (names made, replaced, removed) durable.
     virtual Status syncDirectory(const std::string& directory) = 0;
     virtual Status remove(const std::string& path) = 0;
+
+    // A path as the system's users write it: '\' between names on Windows.
+    virtual std::string shownPath(const std::string& path) const { return path; }
 };
 
 // Joins a directory and a name with one separator.
 std::string joinPath(const std::string& directory, const std::string& name);
 
+// How much of `path` names its root: "/" here, "C:/" or "//server/share/"
+// on Windows; 0 for a relative path.
+std::size_t pathRootLength(const std::string& path);
+// The characters that part names in a path: "/", and "\\" too on Windows.
+std::string_view pathSeparators();
+
+// Of the names of a directory, `name` itself, else the one name that matches
+// it ignoring ASCII case (none if several do); only entries that are no
+// directory and that `isFile` takes count. FileSystem::findFile's rule.
+std::optional<std::string> pickListedFile(const std::vector<DirEntry>& entries,
+                                          const std::string& name,
+                                          const std::function<bool(const DirEntry&)>& isFile);
+
 // "/a/./b//c/../" -> "/a/b": "." and ".." resolved, no repeated or trailing
-// separators. A relative path is taken from `base` (from "/" when it is empty).
+// separators; the root ("/", or "C:/" on Windows) kept. A relative path is
+// taken from `base` (from "/" when it is empty).
 std::string normalPath(const std::string& path, const std::string& base = {});
 
 // Shell-style pattern ("*.PLT", "*.*", "A?.OVL") matched ignoring ASCII case;
@@ -168,7 +187,7 @@ bool isPlainFileName(const std::string& name);
 std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string& directory,
                                          const std::string& name);
 
-// The POSIX implementation used by the program.
+// The implementation for the system the program runs on.
 FileSystem& realFileSystem();
 // The same, making new files under a hidden temporary name until they are
 // named, as it does on file systems that cannot make unnamed ones.

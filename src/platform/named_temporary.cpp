@@ -1,14 +1,9 @@
 #include "platform/named_temporary.hpp"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <cstdint>
 
-#include "platform/system_error_text.hpp"
+#include "platform/process_state.hpp"
 
 namespace velkaro::platform {
 
@@ -23,12 +18,12 @@ bool allDigits(std::string_view s) {
     return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-bool processIsGone(std::string_view digits, bool ownGone) {
-    int pid = 0;
+bool ownerIsGone(std::string_view digits, bool ownGone) {
+    std::uint64_t pid = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (ec != std::errc{} || end != digits.data() + digits.size() || pid <= 0) return false;
-    if (pid == ::getpid()) return ownGone;
-    return ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (ec != std::errc{} || end != digits.data() + digits.size() || pid == 0) return false;
+    if (pid == currentProcessId()) return ownGone;
+    return processIsGone(pid);
 }
 
 }  // namespace
@@ -41,36 +36,9 @@ std::string leftOverPrefixFor(const std::string& target) {
     return prefix;
 }
 
-std::optional<NamedTemporary> createNamedTemporary(const std::string& directory,
-                                                   const std::string& target, Status* why) {
-    // Counted through the run: a temporary of this process that is still
-    // there (its earlier attempt, or a process of the same id before) is
-    // never opened again.
-    static std::uint64_t counter = 0;
-    const std::string stem = leftOverPrefixFor(target) + std::to_string(::getpid()) + "-";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        NamedTemporary made;
-        made.path =
-            joinPath(directory, stem + std::to_string(++counter) + std::string(kTemporarySuffix));
-        do {
-            made.fd = ::open(made.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        } while (made.fd < 0 && errno == EINTR);
-        if (made.fd >= 0) {
-            if (why) *why = Status::success();
-            return made;
-        }
-        if (errno != EEXIST) {
-            const int error = errno;
-            if (why)
-                *why = Status::failure(
-                    failedBecause("Cannot create a new file in " + directory, error), error);
-            return std::nullopt;
-        }
-    }
-    if (why)
-        *why = Status::failure(
-            "Cannot create a new file in " + directory + ": no free temporary name", EEXIST);
-    return std::nullopt;
+std::string namedTemporaryName(const std::string& target, std::uint64_t serial) {
+    return leftOverPrefixFor(target) + std::to_string(currentProcessId()) + "-" +
+           std::to_string(serial) + std::string(kTemporarySuffix);
 }
 
 bool isLeftOverOf(const std::string& target, std::string_view entry, bool ownGone) {
@@ -88,7 +56,7 @@ bool isLeftOverOf(const std::string& target, std::string_view entry, bool ownGon
     } else {
         return false;
     }
-    return allDigits(pid) && processIsGone(pid, ownGone);
+    return allDigits(pid) && ownerIsGone(pid, ownGone);
 }
 
 }  // namespace velkaro::platform

@@ -5,6 +5,7 @@
 // next load of TARGET recognises as its own and removes once that process
 // is gone. Made with O_EXCL, so that an existing file is never reused.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ struct NamedTemporary {
 // that directory) and this process. Nothing, and `why`, when it cannot be made.
 std::optional<NamedTemporary> createNamedTemporary(const std::string& directory,
                                                    const std::string& target, Status* why);
+
+// The name of this process's temporary number `serial` for `target`.
+std::string namedTemporaryName(const std::string& target, std::uint64_t serial);
 
 // The start every temporary and replacement copy of `target` has:
 // ".TARGET.velkaro-" (a very long name cut, so that the whole fits in a name).

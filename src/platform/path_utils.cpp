@@ -24,10 +24,12 @@ std::string joinPath(const std::string& directory, const std::string& name) {
 }
 
 std::string normalPath(const std::string& path, const std::string& base) {
-    const std::string full =
-        (!path.empty() && path[0] == '/') || base.empty() ? path : base + "/" + path;
+    const std::string full = pathRootLength(path) > 0 || base.empty() ? path : base + "/" + path;
+    const std::size_t rootLength = pathRootLength(full);
+    std::string root = full.substr(0, rootLength);
+    if (root.empty() || root.back() != '/') root += '/';
     std::vector<std::string_view> parts;
-    std::string_view rest(full);
+    std::string_view rest = std::string_view(full).substr(rootLength);
     while (!rest.empty()) {
         const std::size_t slash = std::min(rest.find('/'), rest.size());
         const std::string_view part = rest.substr(0, slash);
@@ -39,12 +41,13 @@ std::string normalPath(const std::string& path, const std::string& base) {
         }
         parts.push_back(part);
     }
-    std::string out;
+    std::string out = root;
     for (std::string_view part : parts) {
-        out += '/';
         out += part;
+        out += '/';
     }
-    return out.empty() ? "/" : out;
+    if (out.size() > root.size()) out.pop_back();
+    return out;
 }
 
 namespace {
@@ -86,6 +89,24 @@ bool matchesPattern(const std::string& name, const std::string& pattern) {
 bool isPlainFileName(const std::string& name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find_first_of("/\\:*?") == std::string::npos;
+}
+
+std::optional<std::string> pickListedFile(const std::vector<DirEntry>& entries,
+                                          const std::string& name,
+                                          const std::function<bool(const DirEntry&)>& isFile) {
+    auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(),
+                          [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    };
+    std::vector<std::string> matches;
+    for (const DirEntry& entry : entries) {
+        if (entry.isDirectory || !sameIgnoringCase(entry.name, name) || !isFile(entry)) continue;
+        if (entry.name == name) return entry.name;
+        matches.push_back(entry.name);
+    }
+    if (matches.size() == 1) return matches.front();
+    return std::nullopt;
 }
 
 std::optional<std::string> findTypedFile(const FileSystem& fs, const std::string& directory,

@@ -19,14 +19,6 @@ namespace velkaro::platform {
 
 namespace {
 
-bool sameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-    auto lower = [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool isRegularFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
@@ -144,20 +136,9 @@ public:
         if (!entries) {
             return std::nullopt;
         }
-        std::vector<std::string> matches;
-        for (const DirEntry& entry : *entries) {
-            if (!entry.isDirectory && sameIgnoringAsciiCase(entry.name, name) &&
-                isRegularFile(joinPath(directory, entry.name))) {
-                if (entry.name == name) {
-                    return entry.name;
-                }
-                matches.push_back(entry.name);
-            }
-        }
-        if (matches.size() == 1) {
-            return matches.front();
-        }
-        return std::nullopt;
+        return pickListedFile(*entries, name, [&](const DirEntry& entry) {
+            return isRegularFile(joinPath(directory, entry.name));
+        });
     }
 
     std::unique_ptr<ByteFile> open(const std::string& path, OpenMode mode, Status* why) override {

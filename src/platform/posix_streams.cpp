@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/stream_buffers.hpp"
 #include "platform/streams.hpp"
 #include "platform/system_error_text.hpp"
 
@@ -32,64 +33,23 @@ int readAll(int fd, std::size_t limit, std::string& text) {
     return 0;
 }
 
-class DescriptorInput : public std::streambuf {
-public:
-    explicit DescriptorInput(int fd) : fd_(fd) {}
+std::size_t readSome(int fd, char* buffer, std::size_t size) {
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, buffer, size);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) throw std::system_error(errno, std::generic_category());
+    return static_cast<std::size_t>(got);
+}
 
-protected:
-    int_type underflow() override {
-        if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-        ssize_t got = 0;
-        do {
-            got = ::read(fd_, buffer_, sizeof buffer_);
-        } while (got < 0 && errno == EINTR);
-        if (got < 0) throw std::system_error(errno, std::generic_category());
-        if (got == 0) return traits_type::eof();
-        setg(buffer_, buffer_, buffer_ + got);
-        return traits_type::to_int_type(*gptr());
-    }
-
-private:
-    int fd_;
-    char buffer_[64 * 1024];
-};
-
-class DescriptorOutput : public std::streambuf {
-public:
-    explicit DescriptorOutput(int fd) : fd_(fd) { setp(buffer_, buffer_ + sizeof buffer_); }
-
-protected:
-    int_type overflow(int_type c) override {
-        writeOut();
-        if (!traits_type::eq_int_type(c, traits_type::eof())) {
-            *pptr() = traits_type::to_char_type(c);
-            pbump(1);
-        }
-        return traits_type::not_eof(c);
-    }
-    int sync() override {
-        writeOut();
-        return 0;
-    }
-
-private:
-    // Writes what the buffer holds; the buffer is empty after, also when the
-    // write failed, so that nothing is written twice.
-    void writeOut() {
-        const char* at = pbase();
-        const char* end = pptr();
-        setp(buffer_, buffer_ + sizeof buffer_);
-        while (at < end) {
-            const ssize_t put = ::write(fd_, at, static_cast<std::size_t>(end - at));
-            if (put < 0 && errno == EINTR) continue;
-            if (put < 0) throw std::system_error(errno, std::generic_category());
-            at += put;
-        }
-    }
-
-    int fd_;
-    char buffer_[64 * 1024];
-};
+std::size_t writeSome(int fd, const char* data, std::size_t size) {
+    ssize_t put = 0;
+    do {
+        put = ::write(fd, data, size);
+    } while (put < 0 && errno == EINTR);
+    if (put < 0) throw std::system_error(errno, std::generic_category());
+    return static_cast<std::size_t>(put);
+}
 
 }  // namespace
 
@@ -111,12 +71,14 @@ StreamText readStream(const std::string& path, std::size_t limit) {
 }
 
 std::streambuf& standardInput() {
-    static DescriptorInput input(STDIN_FILENO);
+    static ReadingBuffer input(
+        [](char* buffer, std::size_t size) { return readSome(STDIN_FILENO, buffer, size); });
     return input;
 }
 
 std::streambuf& standardOutput() {
-    static DescriptorOutput output(STDOUT_FILENO);
+    static WritingBuffer output(
+        [](const char* data, std::size_t size) { return writeSome(STDOUT_FILENO, data, size); });
     return output;
 }
 

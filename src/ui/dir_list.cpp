@@ -24,9 +24,12 @@ std::vector<std::string> components(const std::string& path) {
 
 std::string DirectoryList::driveRoot(const std::string& path) const {
     std::string drive = platform::normalPath(fs_.driveOf(path));
-    const bool onDrive = path.compare(0, drive.size(), drive) == 0 &&
-                         (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
-    return onDrive ? drive : std::string(1, '/');
+    const bool onDrive =
+        path.compare(0, drive.size(), drive) == 0 &&
+        (drive.back() == '/' || path.size() == drive.size() || path[drive.size()] == '/');
+    if (onDrive) return drive;
+    const std::size_t root = platform::pathRootLength(path);
+    return root > 0 ? path.substr(0, root) : std::string(1, '/');
 }
 
 DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs,
@@ -65,7 +68,7 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
     names.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string& p = entries[i].path;
-        names.push_back(i == 0 ? p : p.substr(p.rfind('/') + 1));
+        names.push_back(i == 0 ? fs_.shownPath(p) : p.substr(p.rfind('/') + 1));
     }
     path_ = path;
     entries_ = std::move(entries);

@@ -10,7 +10,10 @@ DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs,
 
 void DriveList::refreshDrives() {
     markDirty();
-    dropDown_.list().assign(fs_.drives());
+    drives_ = fs_.drives();
+    std::vector<std::string> shown;
+    for (const std::string& d : drives_) shown.push_back(fs_.shownPath(d));
+    dropDown_.list().assign(std::move(shown));
 }
 
 int DriveList::currentIndex() const {
@@ -64,7 +67,7 @@ void DriveList::draw(Painter& p, const DrawContext& ctx) const {
     const Colour tfg = ctx.focused ? s[SchemeEntry::SelectionText] : fg;
     const Colour tbg = ctx.focused ? s[SchemeEntry::SelectionBackground] : face;
     p.fill({0, 0, 1, fw}, U' ', tfg, tbg);
-    p.text(0, 0, drive_, tfg, tbg, fw);
+    p.text(0, 0, fs_.shownPath(drive_), tfg, tbg, fw);
     p.put(0, bounds.width - 1, U'▼', ctx.enabled ? vga::White : vga::LightGrey,
           s[SchemeEntry::ScrollBar]);
 }

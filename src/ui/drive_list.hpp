@@ -22,7 +22,7 @@ public:
     // that changes the drive, as a choice by the user does.
     void setDrive(const std::string& path);
 
-    const std::vector<std::string>& drives() const { return dropDown_.list().items(); }
+    const std::vector<std::string>& drives() const { return drives_; }
     // Rereads the drives; done each time the list drops down.
     void refreshDrives();
 
@@ -43,6 +43,7 @@ private:
 
     platform::FileSystem& fs_;
     std::string drive_;
+    std::vector<std::string> drives_;  // as the file system names them; shown as its users write them
 };
 
 }  // namespace velkaro::ui

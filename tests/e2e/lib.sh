@@ -31,6 +31,9 @@
 #   e2e_open_file NAME [TEXT]   File, Open..., NAME, Enter; waits for TEXT
 #   e2e_save_yes                File, Save..., Yes
 #   e2e_exit_yes                File, Exit, Yes; status 0 and terminal restored
+#
+# With E2E_WINE set the program is velkaro.exe under wine (tests/win32/e2e):
+# the terminal's line modes are checked after it, its screen is wine's.
 #   e2e_exit_discarding         File, Exit, No to saving the unsaved changes; the same
 #
 # Waits poll every 50 ms up to a deadline (default 10 s, E2E_TIMEOUT), so a
@@ -350,6 +353,9 @@ e2e_expect_terminal_restored() {
     for mode in echo icanon isig icrnl opost; do
         [[ "$settings" == *" -$mode "* ]] && e2e_fail "terminal left with -$mode"
     done
+    # Under wine (E2E_WINE set) wine's console draws on the terminal, and the
+    # screen it leaves is its own: the program hands back its console's.
+    [[ -n "${E2E_WINE:-}" ]] && return 0
     e2e_expect_screen_modes_normal
     # Back on the normal screen the text from before the program shows again,
     # above the shell's note of the end and a fresh prompt.

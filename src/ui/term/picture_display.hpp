@@ -9,9 +9,16 @@
 #include <vector>
 
 #include "ui/cell_grid.hpp"
+#include "ui/picture_cells.hpp"
 #include "ui/surface.hpp"
 
 namespace velkaro::ui::term {
+
+// The picture in cells is the forms layer's; terminals show it as it is.
+using ui::CellStyle;
+using ui::cellPicture;
+using ui::pictureCell;
+using ui::resample;
 
 struct CellPixels {
     int width = 0;
@@ -40,11 +47,6 @@ bool da1ListsSixel(std::string_view reply);
 // The cell size from an XTWINOPS answer ("\033[6;13;6t": height, width).
 std::optional<CellPixels> cellSizeFromReply(std::string_view reply);
 
-// The picture at another size, one colour per block of source pixels: of
-// the colours other than black in the block, the one that is rarest in the
-// whole picture, so that thin lines and small marks survive shrinking.
-std::vector<Colour> resample(const Surface& s, int width, int height);
-
 // Whether this build makes sixel images (it is built with libsixel); where
 // not, pictures are always cells and the terminal is not asked about them.
 bool sixelEncoding();
@@ -64,27 +66,6 @@ struct SixelPlacement {
     friend bool operator==(SixelPlacement, SixelPlacement) = default;
 };
 std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell);
-
-// What a terminal can show of the cells of a picture: half blocks (not
-// outside a UTF-8 locale) and bright backgrounds (not with 8 colours, which
-// show bright colours only as bold text).
-struct CellStyle {
-    bool halfBlocks = true;
-    bool brightBackgrounds = true;
-};
-
-// The picture in rows x cols cells, aspect kept and centred on black: two
-// pixels a cell as upper half blocks (top pixel as text colour, bottom pixel
-// as background), or one pixel a cell without half blocks. Without bright
-// backgrounds a bright colour is always text: a lower half block or a full
-// block where that keeps it so. On cells too coarse for the glyphs, each
-// label's glyphs give way to its text, which starts in the first cell right
-// of where the glyphs start.
-CellGrid cellPicture(const Surface& s, int rows, int cols, CellStyle style = {});
-
-// The cell of one column of a cell row: the top and bottom pixel (equal
-// without half blocks).
-Cell pictureCell(Colour top, Colour bottom, CellStyle style);
 
 // Draws the picture over the whole curses screen through `put` (row, col,
 // cell), then adds the sixel image where the terminal can show one.
