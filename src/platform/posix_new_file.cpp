@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "platform/named_temporary.hpp"
+#include "platform/posix_sync.hpp"
 #include "platform/system_error_text.hpp"
+#include "platform_config.hpp"
 
 namespace velkaro::platform {
 
@@ -55,9 +57,8 @@ public:
     }
 
     Status flush() override {
-        while (::fsync(fd_) != 0)
-            if (errno != EINTR)
-                return fail("Cannot save a new file in " + directory_ + " to disk", errno);
+        if (const int error = flushToDisk(fd_); error != 0)
+            return fail("Cannot save a new file in " + directory_ + " to disk", error);
         return Status::success();
     }
 
@@ -69,10 +70,7 @@ public:
             if (st) linked_ = true;
             return st;
         }
-        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-        int r = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
-        if (r != 0 && errno == ENOENT)  // no /proc: needs CAP_DAC_READ_SEARCH
-            r = ::linkat(fd_, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
+        const int r = linkUnnamed(target);
         if (r != 0) {
             if (errno == EEXIST)
                 return Status::failure(
@@ -84,6 +82,23 @@ public:
     }
 
 private:
+    // Gives the unnamed file its first name; like link(), never replaces one.
+    int linkUnnamed(const std::string& target) {
+#if VELKARO_HAVE_O_TMPFILE
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        int r = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW);
+#if VELKARO_HAVE_AT_EMPTY_PATH
+        if (r != 0 && errno == ENOENT)  // no /proc: needs CAP_DAC_READ_SEARCH
+            r = ::linkat(fd_, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH);
+#endif
+        return r;
+#else
+        (void)target;
+        errno = ENOTSUP;  // every new file has a temporary name here
+        return -1;
+#endif
+    }
+
     int fd_;
     std::string directory_;
     std::string temporary_;  // empty: unnamed
@@ -99,7 +114,11 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
         if (why) *why = std::move(st);
         return nullptr;
     };
-    if (allowUnnamed) {
+    // Without O_TMPFILE the named temporary below is the only form: the file
+    // has a name while it is written, which a load of its target removes
+    // should the process die before renaming it.
+    if (allowUnnamed && VELKARO_HAVE_O_TMPFILE) {
+#if VELKARO_HAVE_O_TMPFILE
         int fd = -1;
         do {
             fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -111,6 +130,7 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
         // Other errors (no permission, no such directory) hold for a name as well.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return failed(fail("Cannot create a new file in " + directory, errno));
+#endif
     }
     Status made;
     std::optional<NamedTemporary> temporary = createNamedTemporary(directory, forName, &made);
@@ -122,12 +142,17 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
 Status renameNoReplace(const std::string& from, const std::string& to) {
     const std::string doing = "Cannot rename " + from + " to " + to;
     const Status exists = Status::failure(doing + ": a file of that name already exists", EEXIST);
+#if VELKARO_HAVE_RENAMEAT2
+    // One atomic step: `to` appears with the contents, `from` goes.
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return Status::success();
     if (errno == EEXIST) return exists;
     if (errno != EINVAL && errno != ENOSYS) return fail(doing, errno);
-    // The file system cannot rename without replacing: a hard link can,
-    // since link() never replaces its target.
+#endif
+    // The system or the file system cannot rename without replacing: a hard
+    // link can, since link() never replaces its target. It never replaces a
+    // file either, but takes two steps: a crash between them leaves both
+    // names, `from` being a temporary that the next load removes.
     if (::link(from.c_str(), to.c_str()) == 0) {
         if (::unlink(from.c_str()) != 0) {
             const int error = errno;
@@ -157,8 +182,14 @@ std::optional<FileIdentity> posixIdentity(const std::string& path, Status* why) 
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.inode = static_cast<std::uint64_t>(info.st_ino);
     id.size = static_cast<std::uint64_t>(info.st_size);
-    id.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+#if VELKARO_HAVE_ST_MTIM
+    const timespec& modified = info.st_mtim;
+#elif VELKARO_HAVE_ST_MTIMESPEC
+    const timespec& modified = info.st_mtimespec;
+#else
+    const timespec modified{info.st_mtime, 0};  // whole seconds only
+#endif
+    id.modifiedNs = static_cast<std::int64_t>(modified.tv_sec) * 1000000000 + modified.tv_nsec;
     id.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
     id.owner = info.st_uid;
     id.group = info.st_gid;

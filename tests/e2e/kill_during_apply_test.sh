@@ -35,7 +35,7 @@ old_or_new() { cmp -s "$1" old.ovl || cmp -s "$1" new.ovl || fail "$what: $1 is 
 
 kills=0
 for mode in in-place hard-linked output; do
-    for call in pwrite64 write fsync fchmod fchown linkat rename renameat2 unlink; do
+    for call in pwrite64 write fsync fchmod fchown link linkat rename renameat2 unlink; do
         for ((n = 1; n <= 40; n++)); do
             what="$mode, kill at $call #$n"
             rm -rf files links && mkdir files links
@@ -57,6 +57,9 @@ for mode in in-place hard-linked output; do
             fi
             kills=$((kills + 1))
             "$velkaro" dump files/XW.OVL >/dev/null 2>&1 || fail "$what: the file does not load"
+            # The file being made is read again too: where it was written under
+            # a temporary name, that read removes the temporary.
+            [[ $mode != output ]] || "$velkaro" dump files/NEW.OVL >/dev/null 2>&1 || true
             old_or_new files/XW.OVL
             if [[ $mode == output ]]; then
                 if [[ -e files/NEW.OVL ]]; then
