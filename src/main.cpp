@@ -39,6 +39,8 @@ int runCommandLine(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails with its reason, like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1) return runCommandLine(argc, argv);
 
     std::string why;
@@ -46,8 +48,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: %s\n", why.c_str());
         return 1;
     }
-    // A write past the file-size limit then fails with its reason, like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
     std::set_terminate([] {
         velkaro::ui::TerminalBackend::restoreTerminal();
         std::fputs("velkaro: internal error\n", stderr);
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The terminal is the shell's again: end as the signal would have.
-    if (endedBy == SIGTERM || endedBy == SIGHUP) {
+    if (endedBy == SIGINT || endedBy == SIGTERM || endedBy == SIGHUP) {
         std::signal(endedBy, SIG_DFL);
         std::raise(endedBy);
         return 128 + endedBy;

@@ -8,6 +8,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "cli/byte_patch.hpp"
@@ -20,6 +21,7 @@
 #include "edit/file_writes.hpp"
 #include "ovl/craft_names.hpp"
 #include "platform/durable_write.hpp"
+#include "platform/streams.hpp"
 
 namespace velkaro::cli {
 
@@ -28,6 +30,10 @@ namespace {
 constexpr int kFailed = 2;
 // How messages name a file or patch read from standard input.
 constexpr std::string_view kStandardInput = "<stdin>";
+
+// Far larger than the overlay file of any release or any pilot file: a
+// file past it is refused before it is read whole.
+constexpr std::uint64_t kLargestFile = 16 * 1024 * 1024;
 
 // A message for stderr; every failure ends the command with status 2.
 struct Failure {
@@ -85,6 +91,12 @@ FileBuffer wholeFile(platform::FileSystem& fs, const std::string& path) {
     return file;
 }
 
+Failure tooLarge(std::string_view name, std::uint64_t size) {
+    return {std::string(name) + ": the file is " + std::to_string(size) +
+            " bytes, larger than any overlay or pilot file (" +
+            std::to_string(kLargestFile / (1024 * 1024)) + " MiB at most)"};
+}
+
 enum class ToWrite { No, Yes };
 
 // A load as the editor's: a write that a kill or a crash cut short is put
@@ -100,6 +112,7 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
     platform::Status why;
     const auto identity = fs.identify(path, &why);
     if (!identity) throw fileFailure(path, why.message);
+    if (identity->size > kLargestFile) throw tooLarge(path, identity->size);
 
     ovl::ReadOutcome read = ovl::readOverlayFile(fs, path, ovl::KeepBytes::None);
     LoadedFile file;
@@ -123,19 +136,56 @@ LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream&
     return file;
 }
 
-std::string readAll(std::istream& in) {
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// Standard input to its end, or to `limit` + 1 bytes; a read that failed
+// (standard input closed, a folder) is told with its cause.
+std::string readAll(std::istream& in, std::size_t limit) {
+    std::string text;
+    try {
+        std::streambuf& from = *in.rdbuf();
+        char chunk[16 * 1024];
+        while (text.size() <= limit) {
+            const std::streamsize got = from.sgetn(chunk, sizeof chunk);
+            if (got <= 0) break;
+            text.append(chunk, static_cast<std::size_t>(got));
+        }
+    } catch (const std::system_error& e) {
+        throw Failure{"standard input: " + e.code().message()};
+    }
+    return text;
 }
 
-std::string readPatchText(platform::FileSystem& fs, const std::string& path, std::istream& in) {
-    if (path == "-") return readAll(in);
-    platform::Status why;
-    auto handle = fs.open(path, platform::OpenMode::ReadOnly, &why);
-    if (!handle) throw fileFailure(path, why.message);
-    std::string text(static_cast<std::size_t>(handle->size()), '\0');
-    if (why = handle->read(0, {reinterpret_cast<std::uint8_t*>(text.data()), text.size()}); !why)
-        throw fileFailure(path, why.message);
+// A patch's text without a UTF-8 byte-order mark, which many editors write.
+// It may come from any readable file, a FIFO or a pipe as well.
+std::string readPatchText(const std::string& path, const std::string& shownName,
+                          std::istream& in) {
+    std::string text;
+    if (path == "-") {
+        text = readAll(in, kPatchBytesLimit);
+    } else {
+        platform::StreamText read = platform::readStream(path, kPatchBytesLimit);
+        if (!read.status) throw fileFailure(path, read.status.message);
+        text = std::move(read.text);
+    }
+    if (text.size() > kPatchBytesLimit)
+        throw Failure{shownName + ": the patch is larger than " +
+                      std::to_string(kPatchBytesLimit / (1024 * 1024)) +
+                      " MiB; no patch of a file needs so much"};
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     return text;
+}
+
+// Writes to standard output with `write`, then flushes it: a write that
+// failed (a full disk, a closed output) ends the command with its cause. The
+// stream of the program throws its cause; another only fails.
+template <typename Write>
+void writeOutput(std::ostream& out, Write write) {
+    try {
+        write();
+        out.flush();
+    } catch (const std::system_error& e) {
+        throw Failure{"standard output: " + e.code().message()};
+    }
+    if (!out) throw Failure{"standard output: the write failed"};
 }
 
 std::span<const std::uint8_t> bytesOf(std::string_view text) {
@@ -143,11 +193,19 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
 }
 
 void print(std::ostream& out, const Document& doc, bool json) {
-    if (json) {
-        out << toJson(doc) << '\n';
-    } else {
-        out << toToml(doc);
-    }
+    writeOutput(out, [&] {
+        if (json) {
+            out << toJson(doc) << '\n';
+        } else {
+            out << toToml(doc);
+        }
+    });
+}
+
+void printLines(std::ostream& out, const std::vector<std::string>& lines) {
+    writeOutput(out, [&] {
+        for (const std::string& line : lines) out << line << '\n';
+    });
 }
 
 // The stored bytes of a pilot with only the fields that differ from `old`
@@ -234,7 +292,8 @@ void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFil
 
 // An overlay file on standard input: read whole, never written.
 LoadedFile loadStandardInput(std::istream& in) {
-    const std::string bytes = readAll(in);
+    const std::string bytes = readAll(in, kLargestFile);
+    if (bytes.size() > kLargestFile) throw tooLarge(kStandardInput, bytes.size());
     std::string why;
     auto contents = overlayInMemory(bytesOf(bytes), why);
     if (!contents) throw Failure{std::string(kStandardInput) + ": " + why};
@@ -264,8 +323,10 @@ int craft(platform::FileSystem& fs, const std::string& release, const std::strin
         throw Failure{"craft: no release \"" + release + "\" (known: 1.0, 1.1, 1.1a, 1.2)"};
     }
     const std::vector<std::string> names = ovl::craftListNames(*version);
-    for (std::size_t i = 0; i < names.size(); ++i)
-        io.out << (i < 10 ? " " : "") << i << "  " << names[i] << '\n';
+    writeOutput(io.out, [&] {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            io.out << (i < 10 ? " " : "") << i << "  " << names[i] << '\n';
+    });
     return 0;
 }
 
@@ -301,8 +362,10 @@ int byteDiff(const LoadedFile& first, const LoadedFile& second, const std::strin
         std::copy_n(second.whole.bytes().begin() + run.offset, run.size, target.begin() + run.offset);
     const std::vector<std::uint8_t> patch =
         format == BytePatchFormat::Ips ? makeIps(source, target) : makeBps(source, target);
-    io.out.write(reinterpret_cast<const char*>(patch.data()),
-                 static_cast<std::streamsize>(patch.size()));
+    writeOutput(io.out, [&] {
+        io.out.write(reinterpret_cast<const char*>(patch.data()),
+                     static_cast<std::streamsize>(patch.size()));
+    });
     return std::equal(source.begin(), source.end(), target.begin()) ? 0 : 1;
 }
 
@@ -318,8 +381,10 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
     if (options.asPatch) {
         if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
         print(io.out, d.patch, options.json);
+    } else if (options.json) {
+        writeOutput(io.out, [&] { io.out << changesToJson(d.changes) << '\n'; });
     } else {
-        for (const std::string& line : d.lines) io.out << line << '\n';
+        printLines(io.out, d.lines);
     }
     return d.lines.empty() ? 0 : 1;
 }
@@ -342,7 +407,8 @@ struct PatchInput {
     std::string name;       // as messages show it
     bool hasLines = true;   // a byte patch's fields have no lines
     ModHeader mod;
-    toml::table table;
+    PatchNode root;
+    bool empty = false;  // what a redirect that failed leaves: told, and changes nothing
 
     std::string where(int line) const {
         return line > 0 && hasLines ? name + ":" + std::to_string(line) : name;
@@ -392,15 +458,19 @@ void readBytePatch(PatchInput& input, std::span<const std::uint8_t> patch, const
         }
     }
     const Difference d = compareDocuments(file.doc, documentOfBytes(file, target));
-    input.table = parseJsonPatch(toJson(d.patch)).table;
+    input.root = parseJsonPatch(toJson(d.patch)).root;
     input.hasLines = false;
 }
 
-PatchInput readPatch(platform::FileSystem& fs, const std::string& path, const ApplyOptions& options,
+PatchInput readPatch(const std::string& path, const ApplyOptions& options,
                      const LoadedFile& file, std::istream& in) {
     PatchInput input;
     input.name = path == "-" ? std::string(kStandardInput) : path;
-    const std::string text = readPatchText(fs, path, in);
+    const std::string text = readPatchText(path, input.name, in);
+    if (text.empty()) {
+        input.empty = true;
+        return input;
+    }
     if (bytePatchFormat(bytesOf(text)) != BytePatchFormat::None) {
         readBytePatch(input, bytesOf(text), file);
         return input;
@@ -410,8 +480,8 @@ PatchInput readPatch(platform::FileSystem& fs, const std::string& path, const Ap
                                   : endsWithIgnoringCase(path, ".json");
     ParsedPatch parsed = json ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!parsed.error.empty()) throw Failure{input.name + ":" + parsed.error};
-    input.table = std::move(parsed.table);
-    ModHeaderRead header = readModHeader(input.table);
+    input.root = std::move(parsed.root);
+    ModHeaderRead header = readModHeader(input.root);
     if (header.failure)
         throw Failure{input.where(header.failure->line) + ": " + header.failure->message};
     input.mod = std::move(header.header);
@@ -444,7 +514,7 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     if (!options.revert.empty()) mustNotExist(fs, options.revert);
     std::vector<PatchInput> inputs;
     for (const std::string& path : options.patches)
-        inputs.push_back(readPatch(fs, path, options, file, io.in));
+        inputs.push_back(readPatch(path, options, file, io.in));
 
     // The patches go into the loaded document in turn; what they change is
     // told by comparing with a copy.
@@ -452,12 +522,18 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     const Document before = compare ? file.doc : Document{};
     Claims claims;
     bool changed = false;
+    bool anyPatch = false;
     for (std::size_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i].empty) {
+            io.err << "velkaro: " << inputs[i].name << ": the patch is empty; nothing to do\n";
+            continue;
+        }
+        anyPatch = true;
         std::vector<PatchFailure> warnings;
         MergeOptions merge{options.skipMissing, options.lastWins, static_cast<int>(i),
                            inputs.size() > 1 ? &claims : nullptr, &warnings};
         bool patchChanged = false;
-        const auto failure = mergePatch(inputs[i].table, file.doc, &patchChanged, merge);
+        const auto failure = mergePatch(inputs[i].root, file.doc, &patchChanged, merge);
         for (const PatchFailure& w : warnings)
             io.err << "velkaro: " << inputs[i].where(w.line) << ": warning: " << w.message
                    << inputs[i].modNote() << '\n';
@@ -467,16 +543,16 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     const std::vector<std::string> lines =
         compare ? compareDocuments(before, file.doc).lines : std::vector<std::string>{};
     if (options.dryRun) {
-        for (const std::string& line : lines) io.out << line << '\n';
+        printLines(io.out, lines);
         return lines.empty() ? 0 : 1;
     }
+    if (!anyPatch) return 0;
     if (!options.output.empty()) {
         writeNewFile(fs, options.output, file);
     } else if (changed) {
         writeInto(fs, options.file, file);
     }
-    if (options.verbose)
-        for (const std::string& line : lines) io.out << line << '\n';
+    if (options.verbose) printLines(io.out, lines);
     if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
@@ -491,10 +567,6 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "directory (it needs a terminal of at least 80x25).",
         "velkaro"};
     app.set_version_flag("--version", "velkaro " + std::string(version));
-    app.footer(
-        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
-        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
     // Checked after parsing, so that an unknown option is named first.
     app.require_subcommand(0, 1);
 
@@ -514,7 +586,8 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->add_option("B", other, "the second file")->required();
     CLI::Option* asPatch =
         diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", diffOptions.json, "the patch as JSON");
+    diffCmd->add_flag("--json", diffOptions.json,
+                      "the patch as JSON; without --patch, the differences as a JSON list");
     diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
@@ -556,10 +629,26 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
+    // Set after the commands are made, which would take it over: the keys are
+    // the editor's, for its own help only.
+    app.footer(
+        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
+        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
+        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        if (e.get_exit_code() == 0) return app.exit(e, io.out, io.err);
+        if (e.get_exit_code() == 0) {
+            try {
+                int status = 0;
+                writeOutput(io.out, [&] { status = app.exit(e, io.out, io.err); });
+                return status;
+            } catch (const Failure& f) {
+                io.err << "velkaro: " << f.message << '\n';
+                return kFailed;
+            }
+        }
         io.err << "velkaro: " << e.what() << "\nRun 'velkaro --help' for more information.\n";
         return kFailed;
     }
@@ -574,11 +663,17 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);
         if (*craftCmd) return craft(fs, release, file, io);
+        // An unset variable gives an empty name: never the file itself.
+        if (applyCmd->count("--output") &&
+            applyOptions.output.find_first_not_of(" \t\n\r\f\v") == std::string::npos)
+            throw Failure{"--output: the name of the new file is empty"};
         return apply(fs, applyOptions, io);
     } catch (const Failure& f) {
         io.err << "velkaro: " << f.message << '\n';
-        return kFailed;
+    } catch (const std::bad_alloc&) {
+        io.err << "velkaro: out of memory\n";
     }
+    return kFailed;
 }
 
 }  // namespace velkaro::cli

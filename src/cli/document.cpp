@@ -13,53 +13,108 @@ namespace velkaro::cli {
 
 namespace {
 
-constexpr long long kI16Low = std::numeric_limits<std::int16_t>::min();
-constexpr long long kI16High = std::numeric_limits<std::int16_t>::max();
 constexpr long long kI32Low = std::numeric_limits<std::int32_t>::min();
 constexpr long long kI32High = std::numeric_limits<std::int32_t>::max();
 
-constexpr FieldSpec i16(std::string_view key) {
-    return {key, FieldKind::Integer, kI16Low, kI16High};
-}
-constexpr FieldSpec u8(std::string_view key) { return {key, FieldKind::Integer, 0, 255}; }
-constexpr FieldSpec flag(std::string_view key) { return {key, FieldKind::Flag}; }
-constexpr FieldSpec text(std::string_view key, std::size_t width) {
-    return {key, FieldKind::Text, 0, 0, width};
+constexpr FieldSpec flag(std::string_view key, std::string_view label, std::string_view meaning) {
+    return {.key = key, .kind = FieldKind::Flag, .label = label, .meaning = meaning};
 }
 
-constexpr std::array kCraftFields = {
-    text("short_name", 3),
-    text("long_name", 24),
-    text("cockpit_file", 5),
-    i16("engine_power"),
-    i16("forward_shield"),
-    i16("rear_shield"),
-    i16("hull"),
-    i16("speed"),
-    u8("acceleration"),
-    u8("roll"),
-    u8("pitch"),
-    u8("laser_link_mode"),
-    u8("laser_link_mode_byte2"),
+// A craft's field as the command line reads and writes it: in the whole
+// range its bytes hold.
+constexpr FieldSpec specOf(const ovl::CraftField& row) {
+    FieldSpec spec{row.key, FieldKind::Integer, row.storedLow(), row.storedHigh(), 0, ' ', &row};
+    switch (row.kind) {
+        case ovl::ValueKind::Text:
+            spec = {row.key, FieldKind::Text, 0, 0, row.width(), row.fill, &row};
+            break;
+        case ovl::ValueKind::EnergyType: spec = {row.key, FieldKind::EnergyType}; break;
+        case ovl::ValueKind::ProjectileType: spec = {row.key, FieldKind::ProjectileType}; break;
+        case ovl::ValueKind::Number: break;
+    }
+    spec.craft = &row;
+    spec.label = row.label;
+    spec.meaning = row.meaning;
+    return spec;
+}
+
+constexpr std::size_t countOwnRows() {
+    std::size_t n = 0;
+    for (const ovl::CraftField& row : ovl::kCraftFields)
+        if (row.list.empty()) ++n;
+    return n;
+}
+
+// The fields of their own, then the entry fields of the lists, each in table order.
+constexpr auto kCraftSpecs = [] {
+    std::array<FieldSpec, ovl::kCraftFields.size()> specs{};
+    std::size_t n = 0;
+    for (const bool own : {true, false})
+        for (const ovl::CraftField& row : ovl::kCraftFields)
+            if (row.list.empty() == own) specs[n++] = specOf(row);
+    return specs;
+}();
+constexpr std::span<const FieldSpec> kCraftFields = std::span(kCraftSpecs).first(countOwnRows());
+
+constexpr std::size_t countLists() {
+    std::size_t n = 0;
+    for (std::size_t i = countOwnRows(); i < kCraftSpecs.size(); ++i)
+        if (i == countOwnRows() || kCraftSpecs[i].craft->list != kCraftSpecs[i - 1].craft->list)
+            ++n;
+    return n;
+}
+
+// Each list's entry fields lie together in the table.
+constexpr auto kCraftLists = [] {
+    std::array<ListSpec, countLists()> lists{};
+    std::size_t n = 0, begin = countOwnRows();
+    for (std::size_t i = begin + 1; i <= kCraftSpecs.size(); ++i) {
+        if (i < kCraftSpecs.size() && kCraftSpecs[i].craft->list == kCraftSpecs[begin].craft->list)
+            continue;
+        const ovl::CraftField& first = *kCraftSpecs[begin].craft;
+        lists[n++] = {first.list, first.entries, std::span(kCraftSpecs).subspan(begin, i - begin)};
+        begin = i;
+    }
+    return lists;
+}();
+
+constexpr bool listsAreWhole() {
+    for (std::size_t a = 0; a < kCraftLists.size(); ++a) {
+        for (const FieldSpec& field : kCraftLists[a].entry)
+            if (field.craft->entries != kCraftLists[a].count) return false;
+        for (std::size_t b = a + 1; b < kCraftLists.size(); ++b)
+            if (kCraftLists[a].key == kCraftLists[b].key) return false;
+    }
+    return true;
+}
+static_assert(listsAreWhole(), "a list's entry fields lie together in the craft field table");
+
+constexpr std::array kSettingFields = {
+    flag("unlimited_laser_power", "unlimited laser power",
+         "firing the lasers never drains their power"),
+    flag("unlimited_projectiles", "unlimited projectiles",
+         "firing never lowers a rack's count of projectiles"),
+    flag("mission_timer_disabled", "mission timer stopped", "the mission clock does not run"),
 };
-constexpr std::array kEnergySlot = {FieldSpec{"type", FieldKind::EnergyType}, u8("start_rack"),
-                                    u8("end_rack")};
-constexpr std::array kProjectileSlot = {FieldSpec{"type", FieldKind::ProjectileType},
-                                        u8("start_rack"), u8("end_rack")};
-constexpr std::array kRack = {i16("x"), i16("y"), i16("z"), i16("projectiles")};
-constexpr std::array kCraftLists = {
-    ListSpec{"energy_weapons", ovl::kEnergyWeaponSlots, kEnergySlot},
-    ListSpec{"projectile_weapons", ovl::kProjectileWeaponSlots, kProjectileSlot},
-    ListSpec{"racks", ovl::kRackCount, kRack},
-};
-constexpr std::array kSettingFields = {flag("unlimited_laser_power"), flag("unlimited_projectiles"),
-                                       flag("mission_timer_disabled")};
 constexpr std::array kPilotFields = {
-    flag("killed"),
-    flag("captured"),
-    FieldSpec{"rank", FieldKind::Rank},
-    FieldSpec{"score", FieldKind::Integer, kI32Low, kI32High},
-    FieldSpec{"rating_points", FieldKind::Integer, 0, 65535},
+    flag("killed", "killed", "the pilot is marked killed in action"),
+    flag("captured", "captured", "the pilot is marked captured"),
+    FieldSpec{.key = "rank",
+              .kind = FieldKind::Rank,
+              .label = "rank",
+              .meaning = "the pilot's rank, from Flight Cadet (0) to General (5)"},
+    FieldSpec{.key = "score",
+              .kind = FieldKind::Integer,
+              .low = kI32Low,
+              .high = kI32High,
+              .label = "tour of duty score",
+              .meaning = "the points of the tours of duty"},
+    FieldSpec{.key = "rating_points",
+              .kind = FieldKind::Integer,
+              .low = 0,
+              .high = 65535,
+              .label = "rating points",
+              .meaning = "the points the pilot's rating is read from"},
 };
 
 constexpr std::size_t placeCount(std::span<const FieldSpec> fields,
@@ -86,26 +141,9 @@ constexpr auto kCraftPlaces =
 constexpr auto kSettingPlaces = makePlaces<kSettingFields.size()>(kSettingFields, {});
 constexpr auto kPilotPlaces = makePlaces<kPilotFields.size()>(kPilotFields, {});
 
-// The padding a write puts back after a text: blanks, or NULs for the long name.
-char fillOf(std::size_t width) { return width == ovl::layout::kLongName.size ? '\0' : ' '; }
-
 FieldValue number(long long n) { return {n, {}}; }
 
-template <std::size_t N>
-FieldValue shownText(const ovl::FixedText<N>& field) {
-    const auto& bytes = field.bytes();
-    std::size_t used = N;
-    const auto fill = static_cast<std::uint8_t>(fillOf(N));
-    while (used > 0 && bytes[used - 1] == fill) --used;
-    return {0, std::string(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used))};
-}
-
-template <std::size_t N>
-ovl::FixedText<N> storedText(const FieldValue& value) {
-    return ovl::FixedText<N>(value.text, fillOf(N));
-}
-
-// Values in the order of the places, and back.
+// Values in the order of the places.
 struct Cursor {
     const std::vector<FieldValue>& values;
     std::size_t at = 0;
@@ -114,72 +152,39 @@ struct Cursor {
     T as() {
         return static_cast<T>(next());
     }
-    const FieldValue& value() { return values[at++]; }
 };
 
-// Values into a section sized for its places, in the order of the places.
-struct Filler {
-    std::vector<FieldValue>& values;
-    std::size_t at = 0;
-    void number(long long n) { values[at++].number = n; }
-    template <std::size_t N>
-    void text(const ovl::FixedText<N>& field) {
-        values[at++] = shownText(field);
-    }
-};
-
-Section craftSection(std::string name, const ovl::ShipRecord& r, const ovl::ShipRacks& racks) {
+Section craftSection(std::string name, const ovl::ShipData& ship) {
     Section s{
         SectionKind::Craft, std::move(name), std::vector<FieldValue>(kCraftPlaces.size()), {}};
-    Filler f{s.values};
-    f.text(r.shortName);
-    f.text(r.longName);
-    f.text(r.cockpitFileName);
-    for (long long n : {r.enginePower, r.forwardShield, r.rearShield, r.hull, r.speed}) f.number(n);
-    for (std::uint8_t n : {r.acceleration, r.roll, r.pitch, r.laserLinkMode, r.laserLinkModeByte2})
-        f.number(n);
-    for (std::size_t i = 0; i < ovl::kEnergyWeaponSlots; ++i) {
-        f.number(r.energyWeaponType[i]);
-        f.number(r.energyWeaponStartRack[i]);
-        f.number(r.energyWeaponEndRack[i]);
-    }
-    for (std::size_t i = 0; i < ovl::kProjectileWeaponSlots; ++i) {
-        f.number(r.projectileWeaponType[i]);
-        f.number(r.projectileWeaponStartRack[i]);
-        f.number(r.projectileWeaponEndRack[i]);
-    }
-    for (const ovl::RackEntry& rack : racks) {
-        f.number(rack.x);
-        f.number(rack.y);
-        f.number(rack.z);
-        f.number(rack.projectileCount);
+    for (std::size_t p = 0; p < kCraftPlaces.size(); ++p) {
+        const ovl::CraftField& row = *kCraftPlaces[p].field->craft;
+        FieldValue& value = s.values[p];
+        if (!row.isText()) {
+            value.number = row.number(ship, kCraftPlaces[p].entry);
+            continue;
+        }
+        // The text without the padding that writing puts back.
+        const auto bytes = row.text(ship);
+        std::size_t used = bytes.size();
+        while (used > 0 && bytes[used - 1] == static_cast<std::uint8_t>(row.fill)) --used;
+        value.text.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(used));
     }
     return s;
 }
 
-void readCraft(const Section& s, ovl::ShipRecord& r, ovl::ShipRacks& racks) {
-    Cursor c{s.values};
-    r.shortName = storedText<3>(c.value());
-    r.longName = storedText<24>(c.value());
-    r.cockpitFileName = storedText<5>(c.value());
-    for (std::int16_t* n : {&r.enginePower, &r.forwardShield, &r.rearShield, &r.hull, &r.speed})
-        *n = c.as<std::int16_t>();
-    for (std::uint8_t* n :
-         {&r.acceleration, &r.roll, &r.pitch, &r.laserLinkMode, &r.laserLinkModeByte2})
-        *n = c.as<std::uint8_t>();
-    for (std::size_t i = 0; i < ovl::kEnergyWeaponSlots; ++i) {
-        r.energyWeaponType[i] = c.as<std::uint8_t>();
-        r.energyWeaponStartRack[i] = c.as<std::uint8_t>();
-        r.energyWeaponEndRack[i] = c.as<std::uint8_t>();
+ovl::ShipData readCraft(const Section& s) {
+    ovl::ShipData ship;
+    for (std::size_t p = 0; p < kCraftPlaces.size(); ++p) {
+        const ovl::CraftField& row = *kCraftPlaces[p].field->craft;
+        const FieldValue& value = s.values[p];
+        if (row.isText()) {
+            row.setText(ship, value.text, row.fill);
+        } else {
+            row.setNumber(ship, kCraftPlaces[p].entry, static_cast<std::int32_t>(value.number));
+        }
     }
-    for (std::size_t i = 0; i < ovl::kProjectileWeaponSlots; ++i) {
-        r.projectileWeaponType[i] = c.as<std::uint8_t>();
-        r.projectileWeaponStartRack[i] = c.as<std::uint8_t>();
-        r.projectileWeaponEndRack[i] = c.as<std::uint8_t>();
-    }
-    for (ovl::RackEntry& rack : racks)
-        for (std::int16_t* n : {&rack.x, &rack.y, &rack.z, &rack.projectileCount})
-            *n = c.as<std::int16_t>();
+    return ship;
 }
 
 template <std::size_t N>
@@ -263,7 +268,7 @@ Document overlayDocument(const ovl::OverlayContents& c) {
           number(c.settings.missionTimerDisabled)},
          {}});
     for (std::size_t i = 0; i < names.size(); ++i)
-        doc.sections.push_back(craftSection(names[i], c.ships[i], c.racks[i]));
+        doc.sections.push_back(craftSection(names[i], {c.ships[i], c.racks[i]}));
     return doc;
 }
 
@@ -287,7 +292,11 @@ ovl::OverlayContents overlayFromDocument(const Document& doc, const ovl::GameVer
     const std::size_t count = doc.sections.size() - 1;
     c.ships.resize(count);
     c.racks.resize(count);
-    for (std::size_t i = 0; i < count; ++i) readCraft(doc.sections[i + 1], c.ships[i], c.racks[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        ovl::ShipData ship = readCraft(doc.sections[i + 1]);
+        c.ships[i] = ship.record;
+        c.racks[i] = ship.racks;
+    }
     return c;
 }
 
@@ -323,7 +332,7 @@ Checked checkText(const FieldSpec& spec, std::string_view utf8) {
         why.append(" characters, the field holds ").append(std::to_string(spec.width));
         return {{}, why};
     }
-    const char fill = fillOf(spec.width);
+    const char fill = spec.fill;
     while (!bytes->empty() && bytes->back() == fill) bytes->pop_back();
     return {{0, std::move(*bytes)}, {}};
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "ovl/craft_fields.hpp"
 #include "ovl/overlay_file.hpp"
 #include "pilots/pilot_file.hpp"
 
@@ -28,6 +29,12 @@ struct FieldSpec {
     long long low = 0;  // Integer: the range of the stored type
     long long high = 0;
     std::size_t width = 0;  // Text: bytes of the field
+    char fill = ' ';        // Text: the padding that writing puts back
+    // A craft's field: its row of the craft field table, which has its
+    // limits in the editor and the names of its values.
+    const ovl::CraftField* craft = nullptr;
+    std::string_view label = {};  // a few words for people
+    std::string_view meaning = {};
 };
 
 // A field holding one entry per slot or rack.

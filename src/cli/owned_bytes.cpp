@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ovl/craft_fields.hpp"
 #include "ovl/setting_patches.hpp"
 #include "ovl/ship_io.hpp"
 #include "pilots/pilot_file.hpp"

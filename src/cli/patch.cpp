@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "cli/toml_text.hpp"
+#include "edit/weapons_store.hpp"
 
 namespace velkaro::cli {
 
@@ -15,6 +18,23 @@ const Spec* findSpec(std::span<const Spec> specs, std::string_view key) {
         std::find_if(specs.begin(), specs.end(), [key](const Spec& s) { return s.key == key; });
     return it == specs.end() ? nullptr : &*it;
 }
+
+// Where a value sits, as messages name it: "X-Wing.racks[3].x". Made into
+// text only for a message, as most patches have none.
+struct Where {
+    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
+    std::string_view section;
+    std::string_view list;  // empty for a field of the section's own
+    std::size_t entry = kNoEntry;
+
+    std::string text(std::string_view key = {}) const {
+        std::string out(section);
+        if (!list.empty()) out.append(".").append(list);
+        if (entry != kNoEntry) out.append("[").append(std::to_string(entry)).append("]");
+        if (!key.empty()) out.append(".").append(key);
+        return out;
+    }
+};
 
 std::string knownModKeys() {
     std::string out;
@@ -29,244 +49,306 @@ public:
 
     explicit Merger(const MergeOptions& options) : options_(options) {}
 
-    bool top(const toml::table& patch, Document& doc) {
+    void top(const PatchNode& patch, Document& doc) {
         const bool overlay = !doc.release.empty();
         doc_ = &doc;
-        for (auto&& [k, node] : patch) {
-            const std::string key(k.str());
-            if (key == "mod") {
-                if (!mod(node, nullptr)) return false;
-            } else if (overlay && key == "release") {
-                if (!release(node, doc.release)) return false;
-            } else if (overlay && key == "settings") {
-                if (!section(node, *doc.find(SectionKind::Settings, "settings"))) return false;
-            } else if (overlay && key == "craft") {
-                if (!crafts(node, doc)) return false;
-            } else if (!overlay && key == "pilot") {
-                if (!section(node, *doc.find(SectionKind::Pilot, "pilot"))) return false;
+        Given given;
+        for (const PatchNode& node : patch.items) {
+            const std::string& key = node.key;
+            const bool known = key == "mod" || (overlay ? key == "release" || key == "settings" ||
+                                                              key == "craft"
+                                                        : key == "pilot");
+            if (!known) {
+                fail(node, "unknown key \"" + key + "\" for " +
+                               (overlay ? "an overlay file" : "a pilot file"));
+            } else if (!once(given, key, node.line, [&] { return key; })) {
+                continue;
+            } else if (key == "mod") {
+                mod(node, nullptr);
+            } else if (key == "release") {
+                release(node, doc.release);
+            } else if (key == "craft") {
+                crafts(node, doc);
             } else {
-                return fail(node, "unknown key \"" + key + "\" for " +
-                                      (overlay ? "an overlay file" : "a pilot file"));
+                const SectionKind kind = overlay ? SectionKind::Settings : SectionKind::Pilot;
+                section(node, *doc.find(kind, key));
             }
         }
-        return true;
+        checkSlots();
     }
 
     // The texts of a [mod] table into `header`, when given.
-    bool mod(const toml::node& node, ModHeader* header) {
-        const auto* table = node.as_table();
-        if (!table) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
-        for (auto&& [k, v] : *table) {
-            const auto known = std::find(kModKeys.begin(), kModKeys.end(), k.str());
-            if (known == kModKeys.end())
-                return fail(v, "unknown key \"" + std::string(k.str()) + "\" in mod (known: " +
-                                   knownModKeys() + ")");
-            if (!v.is_string()) return fail(v, "mod." + std::string(k.str()) + ": expected a text");
+    void mod(const PatchNode& node, ModHeader* header) {
+        if (!node.isTable()) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
+        Given given;
+        for (const PatchNode& item : node.items) {
+            const auto known = std::find(kModKeys.begin(), kModKeys.end(), item.key);
+            if (known == kModKeys.end()) {
+                fail(item, "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() +
+                               ")");
+            } else if (item.kind != PatchNode::Kind::Text) {
+                fail(item, "mod." + item.key + ": expected a text");
+            } else {
+                once(given, item.key, item.line, [&] { return "mod." + item.key; });
+            }
         }
-        if (!header) return true;
+        if (!header || failure) return;
         for (std::string_view key : kModKeys)
-            if (const auto* text = table->get_as<std::string>(key))
-                header->emplace_back(key, text->get());
-        return true;
+            for (const PatchNode& item : node.items)
+                if (item.key == key) header->emplace_back(key, item.text);
     }
 
 private:
     const MergeOptions& options_;
     const Document* doc_ = nullptr;
+    // The line of each value the patch changed, by section and place.
+    std::map<std::pair<const Section*, std::size_t>, int> changedAt_;
 
-    void warn(const toml::node& at, std::string message) {
-        if (options_.warnings) options_.warnings->push_back({lineOf(at), std::move(message)});
+    // A weapon slot the patch changed, as patched, must pass the weapons
+    // dialog's checks of its racks; a slot it leaves as it was is not checked.
+    void checkSlots() {
+        const auto lists = listsOf(SectionKind::Craft);
+        const ListSpec* energy = findSpec(lists, "energy_weapons");
+        const ListSpec* projectile = findSpec(lists, "projectile_weapons");
+        const Section* last = nullptr;
+        for (const auto& [at, line] : changedAt_) {
+            const Section* craft = at.first;
+            if (craft == last || craft->kind != SectionKind::Craft) continue;
+            last = craft;
+            for (int slot = 0; slot < edit::kWeaponSlots; ++slot) {
+                const bool isEnergy = slot < edit::kEnergySlots;
+                const ListSpec& list = isEnergy ? *energy : *projectile;
+                const auto entry =
+                    static_cast<std::size_t>(isEnergy ? slot : slot - edit::kEnergySlots);
+                checkSlot(*craft, list, entry, slot);
+            }
+        }
     }
 
-    // A checked value into its place; with claims, refused where an earlier
-    // patch set the place to another value.
+    void checkSlot(const Section& craft, const ListSpec& list, std::size_t entry, int slot) {
+        int line = 0;
+        std::size_t places[3] = {};
+        for (std::size_t f = 0; f < 3; ++f) {
+            places[f] = placeIndex(SectionKind::Craft, &list, entry, list.entry[f]);
+            if (const auto it = changedAt_.find({&craft, places[f]}); it != changedAt_.end())
+                line = std::max(line, it->second);
+        }
+        const long long type = craft.values[places[0]].number;
+        const long long start = craft.values[places[1]].number;
+        const long long end = craft.values[places[2]].number;
+        if (line == 0 || type == 0) return;
+        const std::string where = Where{craft.name, list.key, entry}.text();
+        switch (edit::checkSlotRacks(slot, static_cast<double>(start), static_cast<double>(end))) {
+            case edit::SlotRacks::Fine: return;
+            case edit::SlotRacks::StartAfterEnd:
+                return fail(line, where + ": start_rack " + std::to_string(start) +
+                                      " is after end_rack " + std::to_string(end) +
+                                      " (the weapons dialog stores a start the same as or before "
+                                      "the end)");
+            case edit::SlotRacks::PastProjectileLimit:
+                return fail(line, where + ": racks " + std::to_string(start) + " to " +
+                                      std::to_string(end) +
+                                      " (the weapons dialog stores at most 2 consecutive racks "
+                                      "for a projectile weapon)");
+        }
+    }
+
+    void warn(const PatchNode& at, std::string message) {
+        if (options_.warnings) options_.warnings->push_back({at.line, std::move(message)});
+    }
+
+    // What one table of the patch has named so far, and on which line: a
+    // key, a craft or an index given twice is refused.
+    using Given = std::vector<std::pair<std::string, int>>;
+
     template <typename Label>
-    bool take(const toml::node& node, const FieldSpec& spec, Section& target, std::size_t place,
-              FieldValue value, Label label) {
-        if (options_.claims) {
-            const auto section = static_cast<std::size_t>(&target - doc_->sections.data());
-            auto [claim, fresh] = options_.claims->try_emplace(
-                {section, place}, Claim{options_.patch, lineOf(node), value});
-            if (!fresh && claim->second.patch != options_.patch &&
-                claim->second.value != value && !options_.lastWins) {
-                failure = PatchFailure{lineOf(node),
-                                       label() + ": " + tomlValue(spec, claim->second.value) +
-                                           " and " + tomlValue(spec, value),
-                                       claim->second.patch, claim->second.line};
+    bool once(Given& given, std::string name, int line, Label label) {
+        for (const auto& [seen, at] : given)
+            if (seen == name) {
+                fail(line, label() + " is given twice, on lines " + std::to_string(at) + " and " +
+                               std::to_string(line));
                 return false;
             }
-            if (!fresh) claim->second = {options_.patch, lineOf(node), value};
-        }
-        FieldValue& slot = target.values[place];
-        if (slot == value) return true;
-        slot = std::move(value);
-        changed = true;
+        given.emplace_back(std::move(name), line);
         return true;
     }
 
-    bool fail(const toml::node& at, std::string message) {
-        failure = PatchFailure{lineOf(at), std::move(message)};
-        return false;
+    void fail(PatchFailure f) {
+        if (!failure || f.line < failure->line) failure = std::move(f);
     }
+    void fail(int line, std::string message) { fail(PatchFailure{line, std::move(message)}); }
+    void fail(const PatchNode& at, std::string message) { fail(at.line, std::move(message)); }
 
-    bool release(const toml::node& node, const std::string& fileRelease) {
-        const auto* text = node.as_string();
-        if (!text) return fail(node, "release: expected a text such as \"1.2\"");
-        if (text->get() != fileRelease)
-            warn(node, "the patch is for release " + text->get() + ", the file is release " +
+    void release(const PatchNode& node, const std::string& fileRelease) {
+        if (node.kind != PatchNode::Kind::Text)
+            return fail(node, "release: expected a text such as \"1.2\"");
+        if (node.text != fileRelease)
+            warn(node, "the patch is for release " + node.text + ", the file is release " +
                            fileRelease + "; its craft are taken by name");
-        return true;
     }
 
-    bool crafts(const toml::node& node, Document& doc) {
-        const auto* table = node.as_table();
-        if (!table) return fail(node, "craft: expected a table of craft by name");
-        for (auto&& [k, v] : *table) {
-            Section* craft = doc.find(SectionKind::Craft, k.str());
-            const std::string missing =
-                "release " + doc.release + " has no craft \"" + std::string(k.str()) + "\"";
+    void crafts(const PatchNode& node, Document& doc) {
+        if (!node.isTable()) return fail(node, "craft: expected a table of craft by name");
+        Given given;
+        for (const PatchNode& item : node.items) {
+            Section* craft = doc.find(SectionKind::Craft, item.key);
+            const auto missing = [&] {
+                return "release " + doc.release + " has no craft \"" + item.key + "\"";
+            };
             if (!craft && options_.skipMissing) {
-                warn(v, missing + "; skipped");
+                warn(item, missing() + "; skipped");
             } else if (!craft) {
-                return fail(v, missing + " (--skip-missing applies the rest)");
-            } else if (!section(v, *craft)) {
-                return false;
+                fail(item, missing() + " (--skip-missing applies the rest)");
+            } else if (once(given, item.key, item.line, [&] { return item.key; })) {
+                section(item, *craft);
             }
         }
-        return true;
     }
 
-    // Where a value sits, as messages name it: "X-Wing.racks[3].x". Made
-    // into text only for a message, as most patches have none.
-    struct Where {
-        std::string_view section;
-        std::string_view list;  // empty for a field of the section's own
-        std::size_t entry = kNoEntry;
-
-        std::string text(std::string_view key = {}) const {
-            std::string out(section);
-            if (!list.empty()) out.append(".").append(list);
-            if (entry != kNoEntry) out.append("[").append(std::to_string(entry)).append("]");
-            if (!key.empty()) out.append(".").append(key);
-            return out;
-        }
-    };
-    static constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
-
-    bool section(const toml::node& node, Section& target) {
-        return fields(node, target, fieldsOf(target.kind), listsOf(target.kind), nullptr,
-                      {target.name, {}});
+    void section(const PatchNode& node, Section& target) {
+        fields(node, target, fieldsOf(target.kind), listsOf(target.kind), nullptr,
+               {target.name, {}});
     }
 
     // The fields of a section (`list` null) or of one entry of a list.
-    bool fields(const toml::node& node, Section& target, std::span<const FieldSpec> specs,
+    void fields(const PatchNode& node, Section& target, std::span<const FieldSpec> specs,
                 std::span<const ListSpec> lists, const ListSpec* list, const Where& where) {
-        const auto* table = node.as_table();
-        if (!table) return fail(node, where.text() + ": expected a table");
-        for (auto&& [k, v] : *table) {
-            const std::string_view key = k.str();
-            if (const FieldSpec* spec = findSpec(specs, key)) {
+        if (!node.isTable()) return fail(node, where.text() + ": expected a table");
+        Given given;
+        for (const PatchNode& item : node.items) {
+            const std::string_view key = item.key;
+            const FieldSpec* spec = findSpec(specs, key);
+            const ListSpec* inner = spec ? nullptr : findSpec(lists, key);
+            if (!spec && !inner) {
+                fail(item, "unknown key \"" + item.key + "\" in " + where.text());
+            } else if (!once(given, item.key, item.line, [&] { return where.text(key); })) {
+                continue;
+            } else if (spec) {
                 const std::size_t entry = list ? where.entry : 0;
                 const std::size_t place = placeIndex(target.kind, list, entry, *spec);
-                if (!value(v, *spec, target, place, [&] { return where.text(key); })) return false;
-            } else if (const ListSpec* inner = findSpec(lists, key)) {
-                if (!entries(v, *inner, target, {where.section, inner->key, kNoEntry}))
-                    return false;
+                value(item, *spec, target, place, [&] { return where.text(key); });
             } else {
-                return fail(v, "unknown key \"" + std::string(key) + "\" in " + where.text());
+                entries(item, *inner, target, {where.section, inner->key, Where::kNoEntry});
             }
         }
-        return true;
     }
 
-    bool entries(const toml::node& node, const ListSpec& list, Section& target,
+    void entries(const PatchNode& node, const ListSpec& list, Section& target,
                  const Where& where) {
-        auto entry = [&](const toml::node& v, std::size_t i) {
-            return fields(v, target, list.entry, {}, &list, {where.section, where.list, i});
+        auto entry = [&](const PatchNode& v, std::size_t i) {
+            fields(v, target, list.entry, {}, &list, {where.section, where.list, i});
         };
-        if (const auto* array = node.as_array()) {
-            if (array->size() != list.count)
+        if (node.kind == PatchNode::Kind::Array) {
+            if (node.items.size() != list.count)
                 return fail(node,
                             where.text() + ": a list needs " + std::to_string(list.count) +
-                                " entries, this has " + std::to_string(array->size()) +
+                                " entries, this has " + std::to_string(node.items.size()) +
                                 " (a table keyed by index changes only the entries it names)");
-            for (std::size_t i = 0; i < list.count; ++i)
-                if (!entry(*array->get(i), i)) return false;
-            return true;
+            for (std::size_t i = 0; i < list.count; ++i) entry(node.items[i], i);
+            return;
         }
-        if (const auto* table = node.as_table()) {
-            for (auto&& [k, v] : *table) {
-                const std::string_view key = k.str();
-                std::size_t index = 0;
-                const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
-                if (ec != std::errc{} || end != key.data() + key.size() || index >= list.count)
-                    return fail(v, where.text() + ": no entry \"" + std::string(key) + "\" (0 to " +
-                                       std::to_string(list.count - 1) + ")");
-                if (!entry(v, index)) return false;
+        if (!node.isTable())
+            return fail(node, where.text() + ": expected a list or a table keyed by index");
+        Given given;
+        for (const PatchNode& item : node.items) {
+            const std::string_view key = item.key;
+            std::size_t index = 0;
+            const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
+            if (ec != std::errc{} || end != key.data() + key.size() || index >= list.count) {
+                fail(item, where.text() + ": no entry \"" + item.key + "\" (0 to " +
+                               std::to_string(list.count - 1) + ")");
+            } else if (once(given, std::to_string(index), item.line, [&] {
+                           return Where{where.section, where.list, index}.text();
+                       })) {
+                entry(item, index);
             }
-            return true;
         }
-        return fail(node, where.text() + ": expected a list or a table keyed by index");
     }
 
     template <typename Label>
-    bool value(const toml::node& node, const FieldSpec& spec, Section& target, std::size_t place,
+    void value(const PatchNode& node, const FieldSpec& spec, Section& target, std::size_t place,
                Label label) {
+        using Kind = PatchNode::Kind;
         Checked checked;
         switch (spec.kind) {
             case FieldKind::Flag:
-                if (!node.is_boolean()) return fail(node, label() + ": expected true or false");
-                return take(node, spec, target, place, {node.as_boolean()->get() ? 1 : 0, {}},
-                            label);
+                if (node.kind != Kind::Boolean) return fail(node, label() + ": expected true or false");
+                return take(node, spec, target, place, {node.integer, {}}, label);
             case FieldKind::Integer: {
-                const auto* integer = node.as_integer();
-                if (!integer) return fail(node, label() + ": expected a whole number");
+                if (node.kind != Kind::Integer) return fail(node, label() + ": expected a whole number");
                 // Most values of a patch are numbers in range: taken without a Checked.
-                const long long n = integer->get();
+                const long long n = node.integer;
                 if (n < spec.low || n > spec.high)
                     return fail(node, label() + ": " + checkInteger(spec, n).error);
                 if (options_.claims) return take(node, spec, target, place, {n, {}}, label);
                 if (FieldValue& slot = target.values[place]; slot.number != n) {
                     slot.number = n;
                     changed = true;
+                    changedAt_[{&target, place}] = node.line;
                 }
-                return true;
+                return;
             }
             case FieldKind::Text:
-                if (!node.is_string()) return fail(node, label() + ": expected a text");
-                checked = checkText(spec, node.as_string()->get());
+                if (node.kind != Kind::Text) return fail(node, label() + ": expected a text");
+                checked = checkText(spec, node.text);
                 break;
             case FieldKind::EnergyType:
             case FieldKind::ProjectileType:
             case FieldKind::Rank:
-                if (node.is_integer()) {
-                    checked = checkInteger(spec, node.as_integer()->get());
-                } else if (node.is_string()) {
-                    checked = checkName(spec, node.as_string()->get());
+                if (node.kind == Kind::Integer) {
+                    checked = checkInteger(spec, node.integer);
+                } else if (node.kind == Kind::Text) {
+                    checked = checkName(spec, node.text);
                 } else {
                     return fail(node, label() + ": expected a name or a number");
                 }
                 break;
         }
         if (!checked.error.empty()) return fail(node, label() + ": " + checked.error);
-        return take(node, spec, target, place, std::move(checked.value), label);
+        take(node, spec, target, place, std::move(checked.value), label);
+    }
+
+    // A checked value into its place; with claims, refused where an earlier
+    // patch set the place to another value.
+    template <typename Label>
+    void take(const PatchNode& node, const FieldSpec& spec, Section& target, std::size_t place,
+              FieldValue value, Label label) {
+        if (options_.claims) {
+            const auto section = static_cast<std::size_t>(&target - doc_->sections.data());
+            auto [claim, fresh] = options_.claims->try_emplace(
+                {section, place}, Claim{options_.patch, node.line, value});
+            if (!fresh && claim->second.patch != options_.patch &&
+                claim->second.value != value && !options_.lastWins)
+                return fail(PatchFailure{node.line,
+                                         label() + ": " + tomlValue(spec, claim->second.value) +
+                                             " and " + tomlValue(spec, value),
+                                         claim->second.patch, claim->second.line});
+            if (!fresh) claim->second = {options_.patch, node.line, value};
+        }
+        FieldValue& slot = target.values[place];
+        if (slot == value) return;
+        slot = std::move(value);
+        changed = true;
+        changedAt_[{&target, place}] = node.line;
     }
 };
 
 }  // namespace
 
-ModHeaderRead readModHeader(const toml::table& patch) {
+ModHeaderRead readModHeader(const PatchNode& patch) {
     ModHeaderRead out;
-    const toml::node* node = patch.get("mod");
-    if (!node) return out;
-    const MergeOptions none;
-    Merger merger(none);
-    merger.mod(*node, &out.header);
-    out.failure = std::move(merger.failure);
+    for (const PatchNode& node : patch.items) {
+        if (node.key != "mod") continue;
+        const MergeOptions none;
+        Merger merger(none);
+        merger.mod(node, &out.header);
+        out.failure = std::move(merger.failure);
+        break;
+    }
     return out;
 }
 
-std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc, bool* changed,
+std::optional<PatchFailure> mergePatch(const PatchNode& patch, Document& doc, bool* changed,
                                        const MergeOptions& options) {
     Merger merger(options);
     merger.top(patch, doc);

@@ -2,8 +2,6 @@
 // Putting a patch into a file's document, checking every value against the
 // field it names before anything is changed.
 
-#include <toml++/toml.h>
-
 #include <map>
 #include <optional>
 #include <string>
@@ -11,11 +9,12 @@
 #include <vector>
 
 #include "cli/document.hpp"
+#include "cli/patch_tree.hpp"
 
 namespace velkaro::cli {
 
 struct PatchFailure {
-    int line = 0;  // in the patch, 0 when unknown
+    int line = 0;  // in the patch
     std::string message;
     // A value an earlier patch of the same apply set otherwise: that patch's
     // index and line. The message then reads "X-Wing.hull: 400 and 450".
@@ -48,11 +47,12 @@ struct ModHeaderRead {
     ModHeader header;
     std::optional<PatchFailure> failure;
 };
-ModHeaderRead readModHeader(const toml::table& patch);
+ModHeaderRead readModHeader(const PatchNode& patch);
 
-// On failure `doc` may hold part of the patch. `changed`, when given, tells
-// whether a value of `doc` now differs from what it was.
-std::optional<PatchFailure> mergePatch(const toml::table& patch, Document& doc,
+// The failure is the first by line of all the patch holds. On failure `doc`
+// may hold part of the patch. `changed`, when given, tells whether a value of
+// `doc` now differs from what it was.
+std::optional<PatchFailure> mergePatch(const PatchNode& patch, Document& doc,
                                        bool* changed = nullptr, const MergeOptions& options = {});
 
 }  // namespace velkaro::cli

@@ -1,6 +1,5 @@
 #include "edit/craft_fields.hpp"
 
-#include <cstdint>
 #include <utility>
 
 #include "text/numeric_text.hpp"
@@ -14,83 +13,97 @@ std::string trimTrailingBlanks(std::string s) {
     return s;
 }
 
-void cutTo(std::string& text, std::size_t width) {
-    if (text.size() > width) text.resize(width);
-}
-
-// A number outside [0, limit] is replaced by the limit's text.
-void limitNumber(std::string& text, double limit) {
+// A number outside the field's range is replaced by its upper limit's text.
+void limitNumber(std::string& text, const ovl::CraftField& field) {
     const double v = text::NumericValue(text);
-    if (v < 0 || v > limit) text = std::to_string(static_cast<int>(limit));
+    if (v < field.low || v > field.high) text = std::to_string(field.high);
 }
 
-std::int16_t wordOf(const std::string& text) {
-    return static_cast<std::int16_t>(text::toLimitedInteger(text::NumericValue(text), 0, 32000));
-}
-std::uint8_t byteOf(const std::string& text) {
-    return static_cast<std::uint8_t>(text::toLimitedInteger(text::NumericValue(text), 0, 255));
-}
-
-void limitOthers(CraftTexts& t) {
-    cutTo(t.shortName, 3);
-    for (std::string& w : t.words) limitNumber(w, kWordLimit);
-    cutTo(t.cockpitFile, 5);
-    for (std::string& b : t.bytes) limitNumber(b, kByteLimit);
+// Texts cut to their widths, numbers limited.
+void limitTexts(CraftTexts& t) {
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const ovl::CraftField& field = *kBoxFields[i];
+        std::string& text = t.box[i];
+        if (!field.isText()) {
+            limitNumber(text, field);
+        } else if (text.size() > field.width()) {
+            text.resize(field.width());
+        }
+    }
 }
 
 }  // namespace
 
 CraftTexts craftTexts(const ovl::ShipRecord& r, bool asStored) {
+    const ovl::ShipData ship{r, {}};
     CraftTexts t;
-    t.shortName = asStored ? r.shortName.str() : trimTrailingBlanks(r.shortName.str());
-    t.longName = asStored ? r.longName.str() : trimTrailingBlanks(r.longName.str());
-    t.cockpitFile = r.cockpitFileName.str();
-    t.words = {std::to_string(r.enginePower), std::to_string(r.forwardShield),
-               std::to_string(r.rearShield), std::to_string(r.hull), std::to_string(r.speed)};
-    t.bytes = {std::to_string(r.acceleration), std::to_string(r.roll), std::to_string(r.pitch)};
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const ovl::CraftField& field = *kBoxFields[i];
+        if (!field.isText()) {
+            t.box[i] = std::to_string(field.number(ship));
+            continue;
+        }
+        const auto bytes = field.text(ship);
+        std::string text(bytes.begin(), bytes.end());
+        t.box[i] = field.shownTrimmed && !asStored ? trimTrailingBlanks(std::move(text)) : text;
+    }
     return t;
 }
 
 StoredTexts storeRule(CraftTexts typed) {
-    cutTo(typed.longName, 24);
-    limitOthers(typed);
-    StoredTexts s{std::move(typed), {}};
-    s.longNameBytes = s.shown.longName;
-    return s;
+    limitTexts(typed);
+    return {typed, typed};
 }
 
 StoredTexts saveRule(CraftTexts typed) {
-    // The long name is kept as the game stores it: its text, then NULs.
-    std::string& longName = typed.longName;
-    if (longName.size() > 24) {
-        longName.resize(24);
-    } else {
-        longName = trimTrailingBlanks(longName);
-        longName.resize(24, '\0');
+    // A NUL-filled text is kept as the game stores it: its text, then NULs.
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const ovl::CraftField& field = *kBoxFields[i];
+        std::string& text = typed.box[i];
+        if (!field.nulFilled() || text.size() > field.width()) continue;
+        text = trimTrailingBlanks(std::move(text));
+        text.resize(field.width(), '\0');
     }
-    limitOthers(typed);
-    std::string stored = trimTrailingBlanks(longName);
-    stored.resize(24, '\0');
-    return {std::move(typed), std::move(stored)};
+    limitTexts(typed);
+    StoredTexts s{typed, std::move(typed)};
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const ovl::CraftField& field = *kBoxFields[i];
+        if (!field.nulFilled()) continue;
+        std::string& written = s.written.box[i];
+        written = trimTrailingBlanks(std::move(written));
+        written.resize(field.width(), '\0');
+    }
+    return s;
+}
+
+ovl::ShipRecord recordWith(ovl::ShipRecord record, const StoredTexts& stored) {
+    ovl::ShipData ship{record, {}};
+    for (std::size_t i = 0; i < kBoxCount; ++i) {
+        const ovl::CraftField& field = *kBoxFields[i];
+        const std::string& text = stored.written.box[i];
+        if (field.isText()) {
+            field.setText(ship, text, ' ');
+        } else {
+            field.setNumber(ship, 0,
+                            static_cast<std::int32_t>(text::toLimitedInteger(
+                                text::NumericValue(text), field.low, field.high)));
+        }
+    }
+    return ship.record;
 }
 
 void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
     if (!file.fileLoaded()) return;
-    const CraftTexts& t = stored.shown;
     ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
     const ovl::ShipRecord before = r;
-    r.shortName = t.shortName;
-    r.longName = stored.longNameBytes;
-    r.enginePower = wordOf(t.words[0]);
-    r.forwardShield = wordOf(t.words[1]);
-    r.rearShield = wordOf(t.words[2]);
-    r.hull = wordOf(t.words[3]);
-    r.speed = wordOf(t.words[4]);
-    r.cockpitFileName = t.cockpitFile;
-    r.acceleration = byteOf(t.bytes[0]);
-    r.roll = byteOf(t.bytes[1]);
-    r.pitch = byteOf(t.bytes[2]);
+    r = recordWith(r, stored);
     recordCraftStep(file, before, file.currentShipIndex);
+}
+
+bool storeWouldChange(const OpenFile& file, const StoredTexts& stored) {
+    if (!file.fileLoaded()) return false;
+    const ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
+    return recordWith(r, stored) != r;
 }
 
 std::string stepFieldText(std::string_view text, int keyCode, int shiftState, double upper) {

@@ -54,6 +54,7 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     file.history = {};
     file.fileBytes = std::move(read.fileBytes);
     file.openFileIdentity = identity;
+    noteTablesInFile(file);
     return result;
 }
 
@@ -72,6 +73,7 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
                                     out.state == platform::DiskState::New
                                 ? std::move(written)
                                 : std::vector<std::uint8_t>{});
+    if (out.ok() || out.state == platform::DiskState::New) noteTablesInFile(file);
     if (out.ok()) return std::nullopt;
     return "Could not save " + file.openFileName + ":\r" + out.status.message +
            platform::afterFailedWrite(out, "\rNothing was changed in the file.");
@@ -114,7 +116,16 @@ std::optional<std::string> saveAs(OpenFile& file, platform::FileSystem& fs,
     file.openFileListedName = name;
     file.openFileDirectory = directory;
     noteOpenFileWritten(file, fs, platform::joinPath(directory, name), std::move(bytes));
+    noteTablesInFile(file);
     return std::nullopt;
+}
+
+std::string discardChangesQuestion(const OpenFile& file) {
+    return file.openFileName + " has unsaved changes. Discard them?";
+}
+
+std::string saveBeforeExitQuestion(const OpenFile& file) {
+    return "Save the changes to " + file.openFileName + " before exiting?";
 }
 
 }  // namespace velkaro::edit

@@ -1,5 +1,4 @@
-#include <array>
-#include <string>
+#include <cstddef>
 
 #include "edit/craft_fields.hpp"
 #include "mainwin/ship_view.hpp"
@@ -13,36 +12,24 @@ static_assert(text::stepkey::Up == ui::keycode::Up && text::stepkey::Down == ui:
 
 namespace {
 
-std::array<ui::TextBox*, 5> wordBoxes(ShipWindow& w) {
-    return {w.tbEnginePower, w.tbFwdShield, w.tbRearShield, w.tbHull, w.tbSpeed};
-}
-std::array<ui::TextBox*, 3> byteBoxes(ShipWindow& w) { return {w.tbAccel, w.tbRoll, w.tbPitch}; }
-
-edit::CraftTexts typedTexts(ShipWindow& w) {
+edit::CraftTexts typedTexts(const ShipWindow& w) {
     edit::CraftTexts t;
-    t.shortName = w.tbShortName->text();
-    t.longName = w.tbLongName->text();
-    t.cockpitFile = w.tbCPFileName->text();
-    for (std::size_t i = 0; i < t.words.size(); ++i) t.words[i] = wordBoxes(w)[i]->text();
-    for (std::size_t i = 0; i < t.bytes.size(); ++i) t.bytes[i] = byteBoxes(w)[i]->text();
+    for (std::size_t i = 0; i < edit::kBoxCount; ++i) t.box[i] = w.fieldBoxes[i]->text();
     return t;
 }
 
 // Each box gets its text only where it differs: a store changes only the
 // boxes its rules change.
-void showTexts(ShipWindow& w, const edit::CraftTexts& t, bool onlyChanged) {
-    auto put = [onlyChanged](ui::TextBox& box, const std::string& text) {
-        if (!onlyChanged || box.text() != text) box.setText(text);
-    };
-    put(*w.tbShortName, t.shortName);
-    put(*w.tbLongName, t.longName);
-    put(*w.tbCPFileName, t.cockpitFile);
-    for (std::size_t i = 0; i < t.words.size(); ++i) put(*wordBoxes(w)[i], t.words[i]);
-    for (std::size_t i = 0; i < t.bytes.size(); ++i) put(*byteBoxes(w)[i], t.bytes[i]);
+void showTexts(ShipView& v, const edit::CraftTexts& t, bool onlyChanged) {
+    v.shown = t;
+    for (std::size_t i = 0; i < edit::kBoxCount; ++i) {
+        ui::TextBox& box = *v.ship.fieldBoxes[i];
+        if (!onlyChanged || box.text() != t.box[i]) box.setText(t.box[i]);
+    }
 }
 
 void showCraft(ShipView& v, int index, bool asStored) {
-    showTexts(v.ship, edit::craftTexts(v.file.ships.at(static_cast<std::size_t>(index)), asStored),
+    showTexts(v, edit::craftTexts(v.file.ships.at(static_cast<std::size_t>(index)), asStored),
               false);
 }
 
@@ -54,15 +41,16 @@ void showShipFieldsAsStored(ShipView& v, int index) { showCraft(v, index, true);
 
 void StoreShipFields(ShipView& v) {
     const edit::StoredTexts stored = edit::storeRule(typedTexts(v.ship));
-    showTexts(v.ship, stored.shown, true);
+    showTexts(v, stored.shown, true);
     edit::storeIntoCurrent(v.file, stored);
 }
 
 void takeOverShownFields(ShipView& v) {
     const edit::StoredTexts stored = edit::saveRule(typedTexts(v.ship));
-    // The long name's box always takes the NUL-filled text.
-    v.ship.tbLongName->setText(stored.shown.longName);
-    showTexts(v.ship, stored.shown, true);
+    // A NUL-filled text's box always takes the text anew, caret at its end.
+    for (std::size_t i = 0; i < edit::kBoxCount; ++i)
+        if (edit::kBoxFields[i]->nulFilled()) v.ship.fieldBoxes[i]->setText(stored.shown.box[i]);
+    showTexts(v, stored.shown, true);
     edit::storeIntoCurrent(v.file, stored);
 }
 
@@ -71,6 +59,16 @@ void showEditedState(ShipView& v) {
     v.ship.lbShips->setSelectedIndex(v.file.currentShipIndex);
     showShipFieldsAsStored(v, v.file.currentShipIndex);
     showSettings(v);
+}
+
+bool typedTextUnstored(const ShipView& v) {
+    const ShipWindow& w = v.ship;
+    // Compared in place: this runs before every frame.
+    const edit::CraftTexts& s = v.shown;
+    bool same = true;
+    for (std::size_t i = 0; same && i < edit::kBoxCount; ++i)
+        same = w.fieldBoxes[i]->text() == s.box[i];
+    return !same && edit::storeWouldChange(v.file, edit::storeRule(typedTexts(w)));
 }
 
 void lbShips_Click(ShipView& v) {
@@ -86,18 +84,18 @@ void attachShipFieldHandlers(ShipView& v) {
     ShipView* p = &v;
     w.lbShips->events.click = [p] { lbShips_Click(*p); };
     w.lbShips->events.dblClick = [p] { lbShips_Click(*p); };
-    for (ui::TextBox* b : {w.tbShortName, w.tbLongName, w.tbCPFileName, w.tbEnginePower, w.tbHull,
-                           w.tbFwdShield, w.tbRearShield, w.tbSpeed, w.tbAccel, w.tbRoll, w.tbPitch})
-        b->events.gotFocus = [b] { b->setCaret(static_cast<int>(b->text().size())); };
-    auto stepping = [](ui::TextBox* box, double upper) {
-        return [box, upper](int keyCode, int shiftState) {
+    for (std::size_t i = 0; i < edit::kBoxCount; ++i) {
+        ui::TextBox* box = w.fieldBoxes[i];
+        box->events.gotFocus = [box] { box->setCaret(static_cast<int>(box->text().size())); };
+        const ovl::CraftField& field = *edit::kBoxFields[i];
+        if (field.isText()) continue;
+        // The number boxes step with the arrow keys up to their field's limit.
+        box->events.keyDown = [box, upper = double(field.high)](int keyCode, int shiftState) {
             if (keyCode != ui::keycode::Up && keyCode != ui::keycode::Down) return false;
             box->setText(edit::stepFieldText(box->text(), keyCode, shiftState, upper));
             return true;
         };
-    };
-    for (ui::TextBox* b : wordBoxes(w)) b->events.keyDown = stepping(b, edit::kWordLimit);
-    for (ui::TextBox* b : byteBoxes(w)) b->events.keyDown = stepping(b, edit::kByteLimit);
+    }
 }
 
 }  // namespace velkaro::mainwin

@@ -1,7 +1,9 @@
 #include "mainwin/ship_window.hpp"
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "velkaro_version.hpp"
 
@@ -21,6 +23,45 @@ ui::TextBox& textBox(ui::Form& f, const char* name, Rect r, int tab) {
 ui::Label& label(ui::Form& f, const char* name, Rect r, const char* caption, ui::Colour fg) {
     return f.add<ui::Label>(name, r, caption, fg);
 }
+
+// Each field box of the main window under its label; the label's top row
+// and left column place both.
+struct FieldBox {
+    std::string_view key;  // its row of the craft field table
+    ui::TextBox* ShipWindow::*member;
+    const char* name;
+    const char* labelName;
+    const char* caption;
+    ui::Colour colour;
+    int row, col, labelWidth, boxWidth, tab;
+};
+
+// clang-format off
+constexpr std::array<FieldBox, edit::kBoxCount> kFieldBoxes = {{
+    {"short_name",     &ShipWindow::tbShortName,   "tbShortName",   "Label1",  " S Name",    vga::Red,    0, 25,  8,  8,  1},
+    {"long_name",      &ShipWindow::tbLongName,    "tbLongName",    "Label2",  " Long Name", vga::Red,    0, 33, 11, 28,  2},
+    {"cockpit_file",   &ShipWindow::tbCPFileName,  "tbCPFileName",  "Label8",  " CP F/N",    vga::Red,    5, 25,  8,  8,  3},
+    {"engine_power",   &ShipWindow::tbEnginePower, "tbEnginePower", "Label3",  " Power",     vga::Blue,   9, 25,  7,  9,  4},
+    {"hull",           &ShipWindow::tbHull,        "tbHull",        "Label6",  " Hull",      vga::Blue,   9, 34,  6,  9,  5},
+    {"forward_shield", &ShipWindow::tbFwdShield,   "tbFwdShield",   "Label4",  " FShld",     vga::Green,  9, 43,  7,  9,  6},
+    {"rear_shield",    &ShipWindow::tbRearShield,  "tbRearShield",  "Label5",  " RShld",     vga::Green,  9, 52,  7,  9,  7},
+    {"speed",          &ShipWindow::tbSpeed,       "tbSpeed",       "Label7",  " Speed",     vga::Blue,  13, 25,  7,  9,  8},
+    {"acceleration",   &ShipWindow::tbAccel,       "tbAccel",       "Label9",  " Accel",     vga::Blue,  13, 34,  7,  9,  9},
+    {"roll",           &ShipWindow::tbRoll,        "tbRoll",        "Label11", " Roll",      vga::Blue,  13, 43,  6,  9, 10},
+    {"pitch",          &ShipWindow::tbPitch,       "tbPitch",       "Label10", " Pitch",     vga::Blue,  13, 52,  7,  9, 11},
+}};
+// clang-format on
+
+constexpr bool everyBoxFieldHasOneBox() {
+    for (std::size_t i = 0; i < edit::kBoxCount; ++i) {
+        int found = 0;
+        for (const FieldBox& spec : kFieldBoxes)
+            if (edit::boxOf(spec.key) == i) ++found;
+        if (found != 1) return false;
+    }
+    return true;
+}
+static_assert(everyBoxFieldHasOneBox(), "each field the main window edits has one box");
 
 void buildMenus(ShipWindow& w) {
     auto& bar = w.form->setMenuBar(std::make_unique<ui::MenuBar>());
@@ -73,12 +114,14 @@ ShipWindow buildShipWindow(ui::Desktop& desktop) {
 
     w.lbShips = &f.add<ui::ListBox>("lbShips", Rect{0, 1, 17, 23});
     w.lbShips->tabIndex = 0;
-    label(f, "Label1", {0, 25, 1, 8}, " S Name", vga::Red);
-    w.tbShortName = &textBox(f, "tbShortName", {1, 25, 3, 8}, 1);
-    label(f, "Label2", {0, 33, 1, 11}, " Long Name", vga::Red);
-    w.tbLongName = &textBox(f, "tbLongName", {1, 33, 3, 28}, 2);
-    label(f, "Label8", {5, 25, 1, 8}, " CP F/N", vga::Red);
-    w.tbCPFileName = &textBox(f, "tbCPFileName", {6, 25, 3, 8}, 3);
+    for (const FieldBox& spec : kFieldBoxes) {
+        label(f, spec.labelName, {spec.row, spec.col, 1, spec.labelWidth}, spec.caption,
+              spec.colour);
+        ui::TextBox& box =
+            textBox(f, spec.name, {spec.row + 1, spec.col, 3, spec.boxWidth}, spec.tab);
+        w.*spec.member = &box;
+        w.fieldBoxes[edit::boxOf(spec.key)] = &box;
+    }
 
     w.Frame1 = &f.add<ui::Frame>("Frame1", Rect{4, 33, 5, 28}, "Global Settings");
     f.addTo<ui::Label>(*w.Frame1, "Label12", Rect{0, 2, 1, 16}, " Laser Power  :", vga::Blue);
@@ -88,22 +131,6 @@ ShipWindow buildShipWindow(ui::Desktop& desktop) {
     f.addTo<ui::Label>(*w.Frame1, "Label14", Rect{2, 2, 1, 16}, " Mission Timer:", vga::Blue);
     w.laUTStatus = &f.addTo<ui::Label>(*w.Frame1, "laUTStatus", Rect{2, 18, 1, 5}, " OFF", vga::Black);
 
-    label(f, "Label3", {9, 25, 1, 7}, " Power", vga::Blue);
-    w.tbEnginePower = &textBox(f, "tbEnginePower", {10, 25, 3, 9}, 4);
-    label(f, "Label6", {9, 34, 1, 6}, " Hull", vga::Blue);
-    w.tbHull = &textBox(f, "tbHull", {10, 34, 3, 9}, 5);
-    label(f, "Label4", {9, 43, 1, 7}, " FShld", vga::Green);
-    w.tbFwdShield = &textBox(f, "tbFwdShield", {10, 43, 3, 9}, 6);
-    label(f, "Label5", {9, 52, 1, 7}, " RShld", vga::Green);
-    w.tbRearShield = &textBox(f, "tbRearShield", {10, 52, 3, 9}, 7);
-    label(f, "Label7", {13, 25, 1, 7}, " Speed", vga::Blue);
-    w.tbSpeed = &textBox(f, "tbSpeed", {14, 25, 3, 9}, 8);
-    label(f, "Label9", {13, 34, 1, 7}, " Accel", vga::Blue);
-    w.tbAccel = &textBox(f, "tbAccel", {14, 34, 3, 9}, 9);
-    label(f, "Label11", {13, 43, 1, 6}, " Roll", vga::Blue);
-    w.tbRoll = &textBox(f, "tbRoll", {14, 43, 3, 9}, 10);
-    label(f, "Label10", {13, 52, 1, 7}, " Pitch", vga::Blue);
-    w.tbPitch = &textBox(f, "tbPitch", {14, 52, 3, 9}, 11);
 
     label(f, "Label15", {17, 1, 1, 12}, " Open File:", vga::White);
     w.lbOpenFile = &label(f, "lbOpenFile", {17, 13, 1, 14}, "", vga::Red);

@@ -2,6 +2,9 @@
 // The main window `Ship`: ship list, field boxes, the global settings frame,
 // the open-file line and the menu tree.
 
+#include <array>
+
+#include "edit/craft_fields.hpp"
 #include "ui/desktop.hpp"
 #include "ui/label.hpp"
 #include "ui/list_box.hpp"
@@ -24,6 +27,8 @@ struct ShipWindow {
     ui::TextBox* tbAccel = nullptr;
     ui::TextBox* tbRoll = nullptr;
     ui::TextBox* tbPitch = nullptr;
+    // The same boxes in the order of edit::kBoxFields.
+    std::array<ui::TextBox*, edit::kBoxCount> fieldBoxes{};
     ui::Frame* Frame1 = nullptr;
     ui::Label* laULStatus = nullptr;
     ui::Label* laUPStatus = nullptr;

@@ -14,13 +14,6 @@
 
 namespace velkaro::ovl {
 
-struct ShipData {
-    ShipRecord record;
-    ShipRacks racks{};
-
-    bool operator==(const ShipData&) const = default;
-};
-
 using RecordBytes = std::array<std::uint8_t, layout::kShipRecordSize>;
 
 // File offset of record `index` (not checked against shipCount).

@@ -51,14 +51,12 @@ using ShipRacks = std::array<RackEntry, kRackCount>;  // racks 0 to 11 of one cr
 using ShipTable = std::vector<ShipRecord>;            // index = craft index in the file
 using RackTable = std::vector<ShipRacks>;             // same index as ShipTable
 
-static_assert(decltype(ShipRecord::shortName)::width == layout::kShortName.size);
-static_assert(decltype(ShipRecord::longName)::width == layout::kLongName.size);
-static_assert(decltype(ShipRecord::cockpitFileName)::width == layout::kCockpitFileName.size);
-static_assert(kEnergyWeaponSlots == layout::kEnergyWeaponType.size &&
-              kEnergyWeaponSlots == layout::kEnergyWeaponStartRack.size &&
-              kEnergyWeaponSlots == layout::kEnergyWeaponEndRack.size);
-static_assert(kProjectileWeaponSlots == layout::kProjectileWeaponType.size &&
-              kProjectileWeaponSlots == layout::kProjectileWeaponStartRack.size &&
-              kProjectileWeaponSlots == layout::kProjectileWeaponEndRack.size);
+// One craft as a record holds it: its fields and its racks.
+struct ShipData {
+    ShipRecord record;
+    ShipRacks racks{};
+
+    bool operator==(const ShipData&) const = default;
+};
 
 }  // namespace velkaro::ovl

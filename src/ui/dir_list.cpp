@@ -88,6 +88,9 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
     entries_ = std::move(entries);
     ancestors_ = ancestors;
     list_.assign(std::move(names));
+    // Where the tree does not fit, the path itself goes as high as it can,
+    // so that the subdirectories one can go to show below it.
+    list_.setTop(currentIndex(), visibleRows());
     list_.select(currentIndex(), visibleRows());
     return listed.has_value();
 }

@@ -18,7 +18,9 @@ public:
     DirectoryList(std::string name, Rect bounds, platform::FileSystem& fs);
 
     const std::string& path() const { return path_; }
-    // Reads the directory and shows it, highlighting the path itself. Fires
+    // Reads the directory and shows it, highlighting the path itself,
+    // scrolled (when the tree does not fit) to have the path as high as it
+    // can be with its first subdirectories below it. Fires
     // Change when the path differs from the one before (the dialogs chain
     // their file lists to it), as opening an entry does. A directory that
     // cannot be read leaves path and listing as they were and returns false.

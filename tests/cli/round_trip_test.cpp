@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/cli_harness.hpp"
+#include "ovl/craft_fields.hpp"
 #include "ovl/game_version.hpp"
 #include "ovl/overlay_file.hpp"
 #include "ovl/record_layout.hpp"

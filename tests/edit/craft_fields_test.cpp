@@ -1,10 +1,11 @@
 // The store rules of a craft's fields as values: what typed texts become in
 // the record and in the boxes.
+#include "edit/craft_fields.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "edit/craft_fields.hpp"
 #include "edit/edit_fixture.hpp"
 #include "ui/event.hpp"
 
@@ -14,11 +15,14 @@ namespace {
 CraftTexts typed(std::string shortName, std::string longName, std::string hull,
                  std::string roll = "0") {
     CraftTexts t;
-    t.shortName = std::move(shortName);
-    t.longName = std::move(longName);
-    t.cockpitFile = "XWCP";
-    t.words = {"0", "0", "0", std::move(hull), "0"};
-    t.bytes = {"0", std::move(roll), "0"};
+    for (const char* number :
+         {"engine_power", "forward_shield", "rear_shield", "speed", "acceleration", "pitch"})
+        t[number] = "0";
+    t["short_name"] = std::move(shortName);
+    t["long_name"] = std::move(longName);
+    t["cockpit_file"] = "XWCP";
+    t["hull"] = std::move(hull);
+    t["roll"] = std::move(roll);
     return t;
 }
 
@@ -44,10 +48,10 @@ TEST(CraftFieldRules, StoreCutsLimitsAndReadsNumbersForgivingly) {
         OpenFile file = testing::openFile();
         file.currentShipIndex = 3;
         const StoredTexts s = storeRule(c.in);
-        EXPECT_EQ(s.shown.shortName, c.shownShort) << c.what;
-        EXPECT_EQ(s.shown.longName, c.shownLong) << c.what;
-        EXPECT_EQ(s.shown.words[3], c.shownHull) << c.what;
-        EXPECT_EQ(s.shown.bytes[1], c.shownRoll) << c.what;
+        EXPECT_EQ(s.shown["short_name"], c.shownShort) << c.what;
+        EXPECT_EQ(s.shown["long_name"], c.shownLong) << c.what;
+        EXPECT_EQ(s.shown["hull"], c.shownHull) << c.what;
+        EXPECT_EQ(s.shown["roll"], c.shownRoll) << c.what;
         storeIntoCurrent(file, s);
         const ovl::ShipRecord& r = file.ships[3];
         EXPECT_EQ(r.hull, c.hull) << c.what;
@@ -70,8 +74,8 @@ TEST(CraftFieldRules, SaveFillsTheLongNameWithNulsAndShowsThem) {
     };
     for (const Case& c : cases) {
         const StoredTexts s = saveRule(typed("XW", c.typed, "1"));
-        EXPECT_EQ(s.shown.longName, c.shown) << c.typed;
-        EXPECT_EQ(s.longNameBytes, c.stored) << c.typed;
+        EXPECT_EQ(s.shown["long_name"], c.shown) << c.typed;
+        EXPECT_EQ(s.written["long_name"], c.stored) << c.typed;
     }
 }
 
@@ -94,11 +98,11 @@ TEST(CraftFieldRules, ShownTextsTrimTheNamesButTheLoadKeepsEveryByte) {
     r.shortName = ovl::FixedText<3>("Y");
     r.longName = ovl::FixedText<24>("Y-Wing", ' ');
     r.hull = -5;
-    EXPECT_EQ(craftTexts(r).shortName, "Y");
-    EXPECT_EQ(craftTexts(r).longName, "Y-Wing");
-    EXPECT_EQ(craftTexts(r, true).shortName, "Y  ");
-    EXPECT_EQ(craftTexts(r, true).longName, "Y-Wing" + std::string(18, ' '));
-    EXPECT_EQ(craftTexts(r).words[3], "-5");
+    EXPECT_EQ(craftTexts(r)["short_name"], "Y");
+    EXPECT_EQ(craftTexts(r)["long_name"], "Y-Wing");
+    EXPECT_EQ(craftTexts(r, true)["short_name"], "Y  ");
+    EXPECT_EQ(craftTexts(r, true)["long_name"], "Y-Wing" + std::string(18, ' '));
+    EXPECT_EQ(craftTexts(r)["hull"], "-5");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ bool sameTables(const OpenFile& a, const OpenFile& b) {
 
 StoredTexts hullTyped(const OpenFile& file, const std::string& hull) {
     CraftTexts t = craftTexts(file.ships.at(static_cast<std::size_t>(file.currentShipIndex)));
-    t.words[3] = hull;
+    t["hull"] = hull;
     return storeRule(t);
 }
 

@@ -115,7 +115,8 @@ TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
         // Loading it again, once the disk works, leaves it old or new, not torn.
         const Bytes full = property::readWhole(fullySaved.dir.file("XW.OVL"));
         h.fs.failWritesAfter(-1, "");
-        h.open("xw.ovl");
+        h.backend.alt('f').type("o").type("xw.ovl").key(ui::Key::Enter).type("y");  // discard
+        h.desktop.run();
         const Bytes reloaded = property::readWhole(h.dir.file("XW.OVL"));
         EXPECT_TRUE(reloaded == before || reloaded == full);
         EXPECT_FALSE(testsupport::fileExists(h.dir.file(kJournal)));

@@ -177,6 +177,42 @@ TEST(DirectoryList, ShowsAncestorsFromTheDriveThenSubdirectories) {
     EXPECT_EQ(d.dir.entryPath(5), "/home/pilot/games/xwing");
 }
 
+// Six rows for the drive, five ancestors, the path and its subdirectories:
+// the path goes as high as it can and the subdirectories show below it.
+TEST(DirectoryList, DeepPathScrollsToShowItsSubdirectories) {
+    struct Case {
+        const char* name;
+        int subdirectories;
+        int top;  // the row of the drive is 0
+    };
+    const Case cases[] = {
+        {"none", 0, 1},  // the path on the last row, nothing below it
+        {"two", 2, 3},
+        {"five", 5, 6},   // the path at the top, all five below it
+        {"nine", 9, 6},   // the path at the top, the first five below it
+    };
+    for (const Case& c : cases) {
+        FileDialog d;
+        std::string at = "/home/pilot/games/tie/deep";
+        for (const char* part : {"a", "b"}) {
+            d.fs.addDir(at, part);
+            at = platform::joinPath(at, part);
+        }
+        for (int i = 0; i < c.subdirectories; ++i) d.fs.addDir(at, "sub" + std::to_string(i));
+        ASSERT_TRUE(d.dir.setPath(at)) << c.name;
+        EXPECT_EQ(d.dir.currentIndex(), 6) << c.name;
+        EXPECT_EQ(d.dir.selectedIndex(), 6) << c.name;
+        EXPECT_EQ(d.dir.topIndex(), c.top) << c.name;
+        // Refreshing keeps the view.
+        d.dir.refresh();
+        EXPECT_EQ(d.dir.topIndex(), c.top) << c.name;
+    }
+    // A tree that fits is shown from the drive.
+    FileDialog d;
+    d.dir.setPath("/home/pilot/games/tie");
+    EXPECT_EQ(d.dir.topIndex(), 0);
+}
+
 TEST(DirectoryList, RootDriveShowsItsSubdirectories) {
     FileDialog d;
     d.dir.setPath("/");

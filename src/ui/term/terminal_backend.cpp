@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/term/colour_map.hpp"
 #include "ui/term/colour_pairs.hpp"
@@ -126,12 +127,15 @@ bool inputGone() {
 }
 
 // Ctrl+S and Ctrl+Q are keys here, not flow control; Ctrl+V and Ctrl+O too.
-// Ctrl+C and Ctrl+Z keep sending their signals.
+// Ctrl+C is a key as well (Exit, which asks first): the terminal sends no
+// SIGINT for it, so a SIGINT is one sent from elsewhere. Ctrl+Z and
+// Ctrl+Backslash keep sending their signals.
 void takeFlowControlKeys() {
     termios t{};
     if (tcgetattr(STDOUT_FILENO, &t) != 0) return;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDOUT_FILENO, TCSADRAIN, &t);
     def_prog_mode();
 }
@@ -494,18 +498,25 @@ void TerminalBackend::Impl::awaitPictureAnswer() {
     }
 }
 
+// One KEY_MOUSE stands for every report of the read (a double click may
+// come as press, release, press, release at once); curses queues them and
+// hands them over newest first.
 void TerminalBackend::Impl::readMouse() {
+    std::vector<MouseReport> burst;
     MEVENT ev{};
-    if (getmouse(&ev) != OK || tooSmall) return;
-    MouseReport report;
-    report.row = ev.y;
-    report.col = ev.x;
-    report.pressed = ev.bstate & BUTTON1_PRESSED;
-    report.released = ev.bstate & BUTTON1_RELEASED;
-    report.clicked = ev.bstate & BUTTON1_CLICKED;
-    report.wheelUp = ev.bstate & BUTTON4_PRESSED;
-    report.wheelDown = ev.bstate & BUTTON5_PRESSED;
-    for (const InputEvent& e : mouse.decode(report, desktop, steadyMs())) pending.push_back(e);
+    while (getmouse(&ev) == OK) {
+        MouseReport& report = burst.emplace_back();
+        report.row = ev.y;
+        report.col = ev.x;
+        report.pressed = ev.bstate & BUTTON1_PRESSED;
+        report.released = ev.bstate & BUTTON1_RELEASED;
+        report.clicked = ev.bstate & BUTTON1_CLICKED;
+        report.wheelUp = ev.bstate & BUTTON4_PRESSED;
+        report.wheelDown = ev.bstate & BUTTON5_PRESSED;
+    }
+    if (tooSmall) return;
+    std::reverse(burst.begin(), burst.end());
+    for (const InputEvent& e : mouse.decode(burst, desktop, steadyMs())) pending.push_back(e);
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t ch) {
