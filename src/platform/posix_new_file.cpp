@@ -117,8 +117,8 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
     // Without O_TMPFILE the named temporary below is the only form: the file
     // has a name while it is written, which a load of its target removes
     // should the process die before renaming it.
-    if (allowUnnamed && VELKARO_HAVE_O_TMPFILE) {
 #if VELKARO_HAVE_O_TMPFILE
+    if (allowUnnamed) {
         int fd = -1;
         do {
             fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
@@ -130,8 +130,10 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
         // Other errors (no permission, no such directory) hold for a name as well.
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return failed(fail("Cannot create a new file in " + directory, errno));
-#endif
     }
+#else
+    (void)allowUnnamed;
+#endif
     Status made;
     std::optional<NamedTemporary> temporary = createNamedTemporary(directory, forName, &made);
     if (!temporary) return failed(std::move(made));
