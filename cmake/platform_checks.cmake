@@ -45,6 +45,32 @@ check_symbol_exists(KERN_PROC_PATHNAME "sys/types.h;sys/sysctl.h" VELKARO_HAVE_K
 check_struct_has_member("struct stat" st_mtim sys/stat.h VELKARO_HAVE_ST_MTIM LANGUAGE CXX)
 check_struct_has_member("struct stat" st_mtimespec sys/stat.h VELKARO_HAVE_ST_MTIMESPEC
                         LANGUAGE CXX)
+# A file's identity with its birth time (statx); else stat, with the birth
+# time where struct stat has one (macOS, the BSDs).
+check_cxx_source_compiles([[
+  #include <fcntl.h>
+  #include <sys/stat.h>
+  #include <sys/sysmacros.h>
+  int main() {
+    struct statx x {};
+    return statx(AT_FDCWD, "a", 0, STATX_BASIC_STATS | STATX_BTIME, &x) + int(makedev(1, 2));
+  }
+]] VELKARO_HAVE_STATX)
+check_struct_has_member("struct stat" st_birthtimespec sys/stat.h VELKARO_HAVE_ST_BIRTHTIMESPEC
+                        LANGUAGE CXX)
+check_struct_has_member("struct stat" st_birthtim sys/stat.h VELKARO_HAVE_ST_BIRTHTIM
+                        LANGUAGE CXX)
+# Extended attributes, kept by a new copy of a file: Linux's calls or
+# macOS's; elsewhere (FreeBSD's extattr) none are kept. Either form is the
+# system's own, so the portable build keeps Linux's.
+check_cxx_source_compiles([[
+  #include <sys/xattr.h>
+  int main() { return int(listxattr("a", nullptr, 0)) + fsetxattr(0, "n", "", 0, 0); }
+]] VELKARO_HAVE_LINUX_XATTR)
+check_cxx_source_compiles([[
+  #include <sys/xattr.h>
+  int main() { return int(listxattr("a", nullptr, 0, 0)) + fsetxattr(0, "n", "", 0, 0, 0); }
+]] VELKARO_HAVE_DARWIN_XATTR)
 # On macOS fsync reaches the drive's cache only; F_FULLFSYNC reaches its disk.
 check_symbol_exists(F_FULLFSYNC fcntl.h VELKARO_HAVE_F_FULLFSYNC)
 unset(CMAKE_REQUIRED_DEFINITIONS)
@@ -54,13 +80,14 @@ check_linker_flag(CXX "LINKER:--exclude-libs,ALL" VELKARO_HAVE_LD_EXCLUDE_LIBS)
 check_linker_flag(CXX "LINKER:-Bsymbolic" VELKARO_HAVE_LD_BSYMBOLIC)
 
 if(VELKARO_PORTABLE_POSIX)
-  foreach(linux_form IN ITEMS O_TMPFILE AT_EMPTY_PATH RENAMEAT2 PROC_MOUNTS PROC_EXE)
+  foreach(linux_form IN ITEMS O_TMPFILE AT_EMPTY_PATH RENAMEAT2 PROC_MOUNTS PROC_EXE STATX)
     set(VELKARO_HAVE_${linux_form} 0)
   endforeach()
   message(STATUS "VELKARO_PORTABLE_POSIX: the portable form of every system call")
 endif()
 foreach(form IN ITEMS O_TMPFILE AT_EMPTY_PATH RENAMEAT2 PROC_MOUNTS GETMNTINFO PROC_EXE
-                      NSGETEXECUTABLEPATH KERN_PROC_PATHNAME ST_MTIM ST_MTIMESPEC F_FULLFSYNC)
+                      NSGETEXECUTABLEPATH KERN_PROC_PATHNAME STATX ST_MTIM ST_MTIMESPEC
+                      ST_BIRTHTIMESPEC ST_BIRTHTIM LINUX_XATTR DARWIN_XATTR F_FULLFSYNC)
   if(VELKARO_HAVE_${form})
     set(VELKARO_HAVE_${form} 1)
   else()

@@ -5,7 +5,9 @@
 set(VELKARO_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
 configure_file(${PROJECT_SOURCE_DIR}/src/version.hpp.in
                ${VELKARO_GENERATED_DIR}/velkaro_version.hpp @ONLY)
-configure_file(${PROJECT_SOURCE_DIR}/doc/velkaro.1.in ${PROJECT_BINARY_DIR}/doc/velkaro.1 @ONLY)
+# The page's section of patch keys is added at build time (src/CMakeLists.txt).
+configure_file(${PROJECT_SOURCE_DIR}/doc/velkaro.1.in ${PROJECT_BINARY_DIR}/doc/velkaro.1.configured
+               @ONLY)
 
 add_library(velkaro_version INTERFACE)
 target_include_directories(velkaro_version INTERFACE ${VELKARO_GENERATED_DIR})

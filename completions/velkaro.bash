@@ -33,7 +33,7 @@ _velkaro() {
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         if [[ -z $command ]]; then
-            case $word in dump | diff | apply | craft) command=$word ;; esac
+            case $word in dump | diff | apply | craft | schema) command=$word ;; esac
         else
             case $word in
                 --output | --revert-patch | --mod-name | --release) ((i++)) ;;
@@ -57,13 +57,14 @@ _velkaro() {
         apply) options="--output --dry-run --verbose --revert-patch --skip-missing --last-wins
             --json --help" ;;
         craft) options="--release --help" ;;
+        schema) options="--json --help" ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return 0
     fi
     case $command/$position in
-        /*) COMPREPLY=($(compgen -W "dump diff apply craft" -- "$cur")) ;;
+        /*) COMPREPLY=($(compgen -W "dump diff apply craft schema" -- "$cur")) ;;
         dump/0 | diff/0 | diff/1 | apply/0) _velkaro_files "$cur" ovl plt ;;
         apply/*) _velkaro_files "$cur" toml json ips bps ;;
         craft/0) _velkaro_files "$cur" ovl ;;

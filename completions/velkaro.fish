@@ -42,8 +42,9 @@ complete -c velkaro -n __fish_use_subcommand -a dump -d 'Print an overlay or pil
 complete -c velkaro -n __fish_use_subcommand -a diff -d 'Print what differs between two files'
 complete -c velkaro -n __fish_use_subcommand -a apply -d 'Write patches into a file in place'
 complete -c velkaro -n __fish_use_subcommand -a craft -d 'List the craft names a patch may use'
+complete -c velkaro -n __fish_use_subcommand -a schema -d 'Print every key a dump or patch may hold'
 
-set -l commands dump diff apply craft
+set -l commands dump diff apply craft schema
 complete -c velkaro -n "__fish_seen_subcommand_from $commands" -s h -l help -d 'Print help and exit'
 complete -c velkaro -n '__fish_seen_subcommand_from dump' -l json -d 'Print JSON instead'
 complete -c velkaro -n '__fish_seen_subcommand_from diff' -l patch -d 'Print the patch that turns A into B'
@@ -60,6 +61,7 @@ complete -c velkaro -n '__fish_seen_subcommand_from apply' -l revert-patch -x \
 complete -c velkaro -n '__fish_seen_subcommand_from apply' -l skip-missing -d 'Leave out craft the release lacks'
 complete -c velkaro -n '__fish_seen_subcommand_from apply' -l last-wins -d 'Where patches disagree, take the later'
 complete -c velkaro -n '__fish_seen_subcommand_from apply' -l json -d 'Standard input holds a JSON patch'
+complete -c velkaro -n '__fish_seen_subcommand_from schema' -l json -d 'Print a JSON Schema instead'
 complete -c velkaro -n '__fish_seen_subcommand_from craft' -l release -x -a '1.0 1.1 1.1a 1.2' -d 'The release'
 
 complete -c velkaro -n '__velkaro_at dump 0' -a '(__velkaro_files ovl plt)'

@@ -118,7 +118,8 @@ struct Reader {
     }
 };
 
-BytePatchResult applyIps(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch) {
+BytePatchResult applyIps(std::span<const std::uint8_t> source,
+                         std::span<const std::uint8_t> patch) {
     BytePatchResult out{{source.begin(), source.end()}, {}};
     Reader r{patch, kIpsMagic.size()};
     for (;;) {
@@ -150,7 +151,8 @@ BytePatchResult applyIps(std::span<const std::uint8_t> source, std::span<const s
     }
 }
 
-BytePatchResult applyBps(std::span<const std::uint8_t> source, std::span<const std::uint8_t> patch) {
+BytePatchResult applyBps(std::span<const std::uint8_t> source,
+                         std::span<const std::uint8_t> patch) {
     constexpr std::size_t kFooter = 12;
     if (patch.size() < kBpsMagic.size() + 3 + kFooter) return {{}, "the BPS patch is cut short"};
     Reader footer{patch, patch.size() - kFooter};
@@ -160,8 +162,9 @@ BytePatchResult applyBps(std::span<const std::uint8_t> source, std::span<const s
     if (crc32(patch.first(patch.size() - 4)) != patchCrc)
         return {{}, "the BPS patch is damaged (its own CRC32 does not match)"};
     if (crc32(source) != sourceCrc)
-        return {{}, "the BPS patch was made for another file (source CRC32 " + hex8(sourceCrc) +
-                        ", this file's " + hex8(crc32(source)) + ")"};
+        return {{},
+                "the BPS patch was made for another file (source CRC32 " + hex8(sourceCrc) +
+                    ", this file's " + hex8(crc32(source)) + ")"};
     Reader r{patch.first(patch.size() - kFooter), kBpsMagic.size()};
     const std::uint64_t sourceSize = r.varint();
     const std::uint64_t targetSize = r.varint();
@@ -176,7 +179,8 @@ BytePatchResult applyBps(std::span<const std::uint8_t> source, std::span<const s
     while (r.left() > 0 && !r.broken) {
         const std::uint64_t word = r.varint();
         const std::uint64_t length = (word >> 2) + 1;
-        if (target.size() + length > targetSize) return {{}, "the BPS patch writes past its target"};
+        if (target.size() + length > targetSize)
+            return {{}, "the BPS patch writes past its target"};
         auto relative = [&](std::int64_t& at, std::size_t limit) {
             const std::uint64_t n = r.varint();
             const auto delta = static_cast<std::int64_t>(n >> 1);
@@ -185,8 +189,10 @@ BytePatchResult applyBps(std::span<const std::uint8_t> source, std::span<const s
         };
         switch (word & 3) {
             case 0:  // source read: the source's bytes at the same place
-                if (target.size() + length > source.size()) return {{}, "the BPS patch reads past its source"};
-                target.insert(target.end(), source.begin() + static_cast<std::ptrdiff_t>(target.size()),
+                if (target.size() + length > source.size())
+                    return {{}, "the BPS patch reads past its source"};
+                target.insert(target.end(),
+                              source.begin() + static_cast<std::ptrdiff_t>(target.size()),
                               source.begin() + static_cast<std::ptrdiff_t>(target.size() + length));
                 break;
             case 1:  // target read: bytes of the patch
@@ -196,7 +202,8 @@ BytePatchResult applyBps(std::span<const std::uint8_t> source, std::span<const s
                 r.at += length;
                 break;
             case 2:  // source copy
-                if (!relative(sourceAt, source.size())) return {{}, "the BPS patch copies past its source"};
+                if (!relative(sourceAt, source.size()))
+                    return {{}, "the BPS patch copies past its source"};
                 target.insert(target.end(), source.begin() + sourceAt,
                               source.begin() + sourceAt + static_cast<std::int64_t>(length));
                 sourceAt += static_cast<std::int64_t>(length);
@@ -210,7 +217,8 @@ BytePatchResult applyBps(std::span<const std::uint8_t> source, std::span<const s
         }
     }
     if (r.broken || target.size() != targetSize) return {{}, "the BPS patch is cut short"};
-    if (crc32(target) != targetCrc) return {{}, "the BPS patch's result does not match its target CRC32"};
+    if (crc32(target) != targetCrc)
+        return {{}, "the BPS patch's result does not match its target CRC32"};
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/commands.hpp"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "cli/json_text.hpp"
 #include "cli/owned_bytes.hpp"
 #include "cli/patch.hpp"
+#include "cli/schema.hpp"
 #include "cli/toml_text.hpp"
 #include "edit/file_writes.hpp"
 #include "ovl/craft_names.hpp"
@@ -45,6 +47,13 @@ struct Failure {
 Failure fileFailure(const std::string& path, const std::string& message) {
     if (message.find(platform::nameOf(path)) != std::string::npos) return {message};
     return {path + ": " + message};
+}
+
+// The message box's line breaks, as one line.
+std::string oneLine(std::string text) {
+    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
+        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
+    return text;
 }
 
 // A whole file, read into memory that was not cleared first: the file is
@@ -102,10 +111,15 @@ enum class ToWrite { No, Yes };
 // A load as the editor's: a write that a kill or a crash cut short is put
 // right first, and the user told. An overlay file's other bytes are read
 // only for writing.
+// Another program holds the file's write lock: the command writes nothing.
+Failure busy(const std::string& path) { return {path + ": being written by another program"}; }
+
 LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err,
                 ToWrite toWrite = ToWrite::No) {
     const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
+    if (recovery.status.error == platform::kFileBusy) throw busy(path);
     if (!recovery.status) throw fileFailure(path, recovery.status.message);
+    if (!recovery.note.empty()) err << "velkaro: " << oneLine(recovery.note) << '\n';
     if (recovery.restored)
         err << "velkaro: " << path
             << " was being written when a program stopped; its old contents have been put back\n";
@@ -156,8 +170,7 @@ std::string readAll(std::istream& in, std::size_t limit) {
 
 // A patch's text without a UTF-8 byte-order mark, which many editors write.
 // It may come from any readable file, a FIFO or a pipe as well.
-std::string readPatchText(const std::string& path, const std::string& shownName,
-                          std::istream& in) {
+std::string readPatchText(const std::string& path, const std::string& shownName, std::istream& in) {
     std::string text;
     if (path == "-") {
         text = readAll(in, kPatchBytesLimit);
@@ -253,12 +266,8 @@ std::span<const std::uint8_t> newContents(LoadedFile& file) {
 
 std::string failedWrite(const std::string& path, const platform::WriteOutcome& out,
                         const std::string& unchanged) {
-    std::string text =
-        fileFailure(path, out.status.message).message + platform::afterFailedWrite(out, unchanged);
-    // The message box's line breaks, as one line.
-    for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at))
-        text.replace(at, 1, at > 0 && text[at - 1] == '.' ? " " : ". ");
-    return text;
+    return oneLine(fileFailure(path, out.status.message).message +
+                   platform::afterFailedWrite(out, unchanged));
 }
 
 // Writes the file in place as Save does: a whole new file renamed over it,
@@ -267,9 +276,13 @@ void writeInto(platform::FileSystem& fs, const std::string& path, LoadedFile& fi
     platform::Status why;
     const auto now = fs.identify(path, &why);
     if (!now) throw Failure{fileFailure(path, why.message).message + ". Nothing was written."};
-    if (!now->sameStateAs(file.identity))
+    // Checked again under the file's write lock, from which on no other
+    // program that takes it writes until this one is done.
+    const platform::WriteOutcome out =
+        edit::writeInPlace(fs, path, newContents(file), &file.identity);
+    if (out.refused == platform::Refusal::Busy) throw busy(path);
+    if (out.refused == platform::Refusal::Changed)
         throw Failure{path + ": changed on disk while it was being read. Nothing was written."};
-    const platform::WriteOutcome out = edit::writeInPlace(fs, path, newContents(file));
     if (!out.ok()) throw Failure{failedWrite(path, out, "\rNothing was changed in the file.")};
 }
 
@@ -288,7 +301,6 @@ void writeNewFile(platform::FileSystem& fs, const std::string& output, LoadedFil
                            newContents(file), file.identity);
     if (!out.ok()) throw Failure{failedWrite(output, out, "\rNo file was changed.")};
 }
-
 
 // An overlay file on standard input: read whole, never written.
 LoadedFile loadStandardInput(std::istream& in) {
@@ -354,12 +366,14 @@ int byteDiff(const LoadedFile& first, const LoadedFile& second, const std::strin
                       ": a byte patch is made between files of one release"};
     const std::span<const std::uint8_t> source = first.whole.bytes();
     if (source.size() != second.whole.size)
-        throw Failure{a + " and " + b + " differ in size: a byte patch is made between files of one size"};
+        throw Failure{a + " and " + b +
+                      " differ in size: a byte patch is made between files of one size"};
     if (format == BytePatchFormat::Ips && source.size() > kIpsLargestFile)
         throw Failure{a + " is too large for IPS offsets; use --bps"};
     std::vector<std::uint8_t> target(source.begin(), source.end());
     for (const ovl::layout::Span& run : ownedRuns(first.version))
-        std::copy_n(second.whole.bytes().begin() + run.offset, run.size, target.begin() + run.offset);
+        std::copy_n(second.whole.bytes().begin() + run.offset, run.size,
+                    target.begin() + run.offset);
     const std::vector<std::uint8_t> patch =
         format == BytePatchFormat::Ips ? makeIps(source, target) : makeBps(source, target);
     writeOutput(io.out, [&] {
@@ -379,7 +393,7 @@ int diff(platform::FileSystem& fs, const std::string& a, const std::string& b,
         return byteDiff(first, second, a, b, options.bytes, io);
     Difference d = compareDocuments(first.doc, second.doc);
     if (options.asPatch) {
-        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0], options.modName}};
+        if (!options.modName.empty()) d.patch.mod = {{kModKeys[0].key, options.modName}};
         print(io.out, d.patch, options.json);
     } else if (options.json) {
         writeOutput(io.out, [&] { io.out << changesToJson(d.changes) << '\n'; });
@@ -404,8 +418,8 @@ struct ApplyOptions {
 // One patch of an apply, read and parsed; a byte patch becomes the patch of
 // the fields it changes.
 struct PatchInput {
-    std::string name;       // as messages show it
-    bool hasLines = true;   // a byte patch's fields have no lines
+    std::string name;      // as messages show it
+    bool hasLines = true;  // a byte patch's fields have no lines
     ModHeader mod;
     PatchNode root;
     bool empty = false;  // what a redirect that failed leaves: told, and changes nothing
@@ -462,8 +476,8 @@ void readBytePatch(PatchInput& input, std::span<const std::uint8_t> patch, const
     input.hasLines = false;
 }
 
-PatchInput readPatch(const std::string& path, const ApplyOptions& options,
-                     const LoadedFile& file, std::istream& in) {
+PatchInput readPatch(const std::string& path, const ApplyOptions& options, const LoadedFile& file,
+                     std::istream& in) {
     PatchInput input;
     input.name = path == "-" ? std::string(kStandardInput) : path;
     const std::string text = readPatchText(path, input.name, in);
@@ -476,8 +490,9 @@ PatchInput readPatch(const std::string& path, const ApplyOptions& options,
         return input;
     }
     const auto firstMark = text.find_first_not_of(" \t\r\n");
-    const bool json = path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
-                                  : endsWithIgnoringCase(path, ".json");
+    const bool json =
+        path == "-" ? options.json || (firstMark != std::string::npos && text[firstMark] == '{')
+                    : endsWithIgnoringCase(path, ".json");
     ParsedPatch parsed = json ? parseJsonPatch(text) : parseTomlPatch(text);
     if (!parsed.error.empty()) throw Failure{input.name + ":" + parsed.error};
     input.root = std::move(parsed.root);
@@ -502,16 +517,20 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
     const Document patch = compareDocuments(now, before).patch;
-    const std::string text = endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
+    const std::string text =
+        endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
         fs, platform::directoryOf(path), platform::nameOf(path), bytesOf(text), like);
     if (!out.ok())
-        throw Failure{failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
+        throw Failure{
+            failedWrite(path, out, "\rThe file was changed; no revert patch was written.")};
 }
 
 int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
     LoadedFile file = load(fs, options.file, io.err, ToWrite::Yes);
     if (!options.revert.empty()) mustNotExist(fs, options.revert);
+    if (std::count(options.patches.begin(), options.patches.end(), "-") > 1)
+        throw Failure{"standard input (-) holds one patch; it is named more than once"};
     std::vector<PatchInput> inputs;
     for (const std::string& path : options.patches)
         inputs.push_back(readPatch(path, options, file, io.in));
@@ -553,7 +572,8 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         writeInto(fs, options.file, file);
     }
     if (options.verbose) printLines(io.out, lines);
-    if (!options.revert.empty()) writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
+    if (!options.revert.empty())
+        writeRevertPatch(fs, options.revert, file.doc, before, file.identity);
     return 0;
 }
 
@@ -576,7 +596,11 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     ApplyOptions applyOptions;
 
     CLI::App* dumpCmd = app.add_subcommand("dump", "Print an overlay or pilot file as TOML");
-    dumpCmd->add_option("FILE", file, "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from standard input")->required();
+    dumpCmd
+        ->add_option("FILE", file,
+                     "the overlay (*.OVL) or pilot (*.PLT) file; - reads an overlay file from "
+                     "standard input")
+        ->required();
     dumpCmd->add_flag("--json", json, "print JSON instead");
 
     CLI::App* diffCmd =
@@ -584,11 +608,14 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     diffCmd->footer("One line a field. Exit status 0: no difference, 1: some, 2: an error.");
     diffCmd->add_option("A", file, "the first file")->required();
     diffCmd->add_option("B", other, "the second file")->required();
-    CLI::Option* asPatch =
-        diffCmd->add_flag("--patch", diffOptions.asPatch, "print the patch that turns A into B instead");
-    diffCmd->add_flag("--json", diffOptions.json,
-                      "the patch as JSON; without --patch, the differences as a JSON list");
-    diffCmd->add_option("--mod-name", diffOptions.modName, "give the patch a [mod] header with this name")
+    CLI::Option* asPatch = diffCmd->add_flag("--patch", diffOptions.asPatch,
+                                             "print the patch that turns A into B instead");
+    CLI::Option* jsonFlag =
+        diffCmd->add_flag("--json", diffOptions.json,
+                          "the patch as JSON; without --patch, the differences as a JSON list");
+    diffCmd
+        ->add_option("--mod-name", diffOptions.modName,
+                     "give the patch a [mod] header with this name")
         ->type_name("NAME")
         ->needs(asPatch);
     bool ips = false, bps = false;
@@ -596,8 +623,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "--ips", ips, "write the bytes the program owns that differ as an IPS patch instead");
     diffCmd->add_flag("--bps", bps, "the same as a BPS patch, which checks its base file by CRC32")
         ->excludes(ipsFlag)
-        ->excludes(asPatch);
-    ipsFlag->excludes(asPatch);
+        ->excludes(asPatch)
+        ->excludes(jsonFlag);
+    ipsFlag->excludes(asPatch)->excludes(jsonFlag);
 
     CLI::App* applyCmd = app.add_subcommand("apply", "Write patches into a file in place");
     applyCmd->footer(
@@ -606,16 +634,21 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
         "values are refused. Only fields whose value differs are written; bytes the program\n"
         "does not own are never touched. --dry-run exits 0 when nothing would change, 1 when\n"
         "something would, 2 on an error.");
-    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")->required();
+    applyCmd->add_option("FILE", applyOptions.file, "the overlay or pilot file to change")
+        ->required();
     applyCmd->add_option("PATCH", applyOptions.patches, "the patches; - reads standard input")
         ->required();
-    applyCmd->add_option("--output", applyOptions.output, "write a new file NEW instead; never replaces a file")
+    applyCmd
+        ->add_option("--output", applyOptions.output,
+                     "write a new file NEW instead; never replaces a file")
         ->type_name("NEW");
     CLI::Option* dryRun =
         applyCmd->add_flag("--dry-run", applyOptions.dryRun, "print the changes and write nothing");
     applyCmd->add_flag("-v,--verbose", applyOptions.verbose, "print the changes made");
-    applyCmd->add_option("--revert-patch", applyOptions.revert,
-                         "also write the patch R that puts back what the apply changed; never replaces a file")
+    applyCmd
+        ->add_option(
+            "--revert-patch", applyOptions.revert,
+            "also write the patch R that puts back what the apply changed; never replaces a file")
         ->type_name("R")
         ->excludes(dryRun);
     applyCmd->add_flag("--skip-missing", applyOptions.skipMissing,
@@ -624,9 +657,15 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
 
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
+
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
-    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")->type_name("R");
+    craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
+        ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
     // Set after the commands are made, which would take it over: the keys are
@@ -654,15 +693,22 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     }
 
     if (app.get_subcommands().empty()) {
-        io.err << "velkaro: a command is needed: dump, diff, apply or craft (none starts the editor)\n"
+        io.err << "velkaro: a command is needed: dump, diff, apply, craft or schema (none starts "
+                  "the editor)\n"
                   "Run 'velkaro --help' for more information.\n";
         return kFailed;
     }
-    diffOptions.bytes = ips ? BytePatchFormat::Ips : bps ? BytePatchFormat::Bps : BytePatchFormat::None;
+    diffOptions.bytes = ips   ? BytePatchFormat::Ips
+                        : bps ? BytePatchFormat::Bps
+                              : BytePatchFormat::None;
     try {
         if (*dumpCmd) return dump(fs, file, json, io);
         if (*diffCmd) return diff(fs, file, other, diffOptions, io);
         if (*craftCmd) return craft(fs, release, file, io);
+        if (*schemaCmd) {
+            writeOutput(io.out, [&] { io.out << (schemaJsonFlag ? schemaJson() : schemaTable()); });
+            return 0;
+        }
         // An unset variable gives an empty name: never the file itself.
         if (applyCmd->count("--output") &&
             applyOptions.output.find_first_not_of(" \t\n\r\f\v") == std::string::npos)

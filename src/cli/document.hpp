@@ -84,8 +84,17 @@ struct Section {
 
 // The texts a patch may carry about itself in its [mod] table, in the order
 // they are written.
-inline constexpr std::array<std::string_view, 5> kModKeys = {"name", "version", "author",
-                                                              "description", "url"};
+struct ModKey {
+    std::string_view key;
+    std::string_view meaning;
+};
+inline constexpr std::array<ModKey, 5> kModKeys = {{
+    {"name", "the mod's name, named in apply's messages"},
+    {"version", "the mod's version"},
+    {"author", "who made it"},
+    {"description", "what it changes"},
+    {"url", "where it is shared"},
+}};
 // Key and text, in the order of kModKeys; empty when a patch has no [mod].
 using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
 
@@ -124,5 +133,10 @@ Checked checkText(const FieldSpec& spec, std::string_view utf8);
 Checked checkInteger(const FieldSpec& spec, long long value);
 // A weapon type or rank given by its name.
 Checked checkName(const FieldSpec& spec, std::string_view name);
+
+// Why the editor could never store `value` in a craft's field (its part of
+// the editor, and what it stores); empty when it could, or when the field is
+// no craft's.
+std::string editorRefusal(const FieldSpec& spec, const FieldValue& value);
 
 }  // namespace velkaro::cli

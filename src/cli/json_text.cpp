@@ -1,6 +1,7 @@
 #include "cli/json_text.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <limits>
@@ -162,7 +163,10 @@ public:
             return fail(numberLine(), "the number " + std::to_string(value) + " is too large");
         return number_integer(static_cast<std::int64_t>(value));
     }
-    bool number_float(double, const std::string&) {
+    // JSON does not tell 2.0 from 2 (nor do JSON Schemas); a fraction stays one.
+    bool number_float(double value, const std::string&) {
+        if (value == std::trunc(value) && std::abs(value) < 9.0e18)
+            return number_integer(static_cast<std::int64_t>(value));
         return add(PatchNode::Kind::Float, numberLine()) != nullptr;
     }
     bool string(std::string& value) {

@@ -48,8 +48,8 @@ std::optional<ovl::OverlayContents> overlayInMemory(std::span<const std::uint8_t
     ovl::OverlayContents c;
     c.version = version;
     for (int i = 0; i < version->shipCount; ++i) {
-        const ovl::ShipData ship = ovl::decodeShip(
-            bytes.subspan(ovl::shipRecordOffset(*version, i)).first<ovl::layout::kShipRecordSize>());
+        const ovl::ShipData ship = ovl::decodeShip(bytes.subspan(ovl::shipRecordOffset(*version, i))
+                                                       .first<ovl::layout::kShipRecordSize>());
         c.ships.push_back(ship.record);
         c.racks.push_back(ship.racks);
     }

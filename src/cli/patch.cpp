@@ -38,7 +38,7 @@ struct Where {
 
 std::string knownModKeys() {
     std::string out;
-    for (std::string_view key : kModKeys) out.append(out.empty() ? "" : ", ").append(key);
+    for (const ModKey& mod : kModKeys) out.append(out.empty() ? "" : ", ").append(mod.key);
     return out;
 }
 
@@ -55,9 +55,9 @@ public:
         Given given;
         for (const PatchNode& node : patch.items) {
             const std::string& key = node.key;
-            const bool known = key == "mod" || (overlay ? key == "release" || key == "settings" ||
-                                                              key == "craft"
-                                                        : key == "pilot");
+            const bool known = key == "mod" || key == "$schema" ||
+                               (overlay ? key == "release" || key == "settings" || key == "craft"
+                                        : key == "pilot");
             if (!known) {
                 fail(node, "unknown key \"" + key + "\" for " +
                                (overlay ? "an overlay file" : "a pilot file"));
@@ -65,6 +65,9 @@ public:
                 continue;
             } else if (key == "mod") {
                 mod(node, nullptr);
+            } else if (key == "$schema") {
+                // Names the schema an editor checks the patch against.
+                if (node.kind != PatchNode::Kind::Text) fail(node, "$schema: expected a text");
             } else if (key == "release") {
                 release(node, doc.release);
             } else if (key == "craft") {
@@ -82,7 +85,8 @@ public:
         if (!node.isTable()) return fail(node, "mod: expected a table of texts (" + knownModKeys() + ")");
         Given given;
         for (const PatchNode& item : node.items) {
-            const auto known = std::find(kModKeys.begin(), kModKeys.end(), item.key);
+            const auto known = std::find_if(kModKeys.begin(), kModKeys.end(),
+                                            [&item](const ModKey& m) { return m.key == item.key; });
             if (known == kModKeys.end()) {
                 fail(item, "unknown key \"" + item.key + "\" in mod (known: " + knownModKeys() +
                                ")");
@@ -93,9 +97,9 @@ public:
             }
         }
         if (!header || failure) return;
-        for (std::string_view key : kModKeys)
+        for (const ModKey& m : kModKeys)
             for (const PatchNode& item : node.items)
-                if (item.key == key) header->emplace_back(key, item.text);
+                if (item.key == m.key) header->emplace_back(m.key, item.text);
     }
 
 private:
@@ -126,16 +130,17 @@ private:
     }
 
     void checkSlot(const Section& craft, const ListSpec& list, std::size_t entry, int slot) {
-        int line = 0;
-        std::size_t places[3] = {};
-        for (std::size_t f = 0; f < 3; ++f) {
-            places[f] = placeIndex(SectionKind::Craft, &list, entry, list.entry[f]);
-            if (const auto it = changedAt_.find({&craft, places[f]}); it != changedAt_.end())
+        int line = 0;  // the last the patch changed the slot on; 0 for none
+        auto value = [&](std::string_view key) {
+            const std::size_t place =
+                placeIndex(SectionKind::Craft, &list, entry, *findSpec(list.entry, key));
+            if (const auto it = changedAt_.find({&craft, place}); it != changedAt_.end())
                 line = std::max(line, it->second);
-        }
-        const long long type = craft.values[places[0]].number;
-        const long long start = craft.values[places[1]].number;
-        const long long end = craft.values[places[2]].number;
+            return craft.values[place].number;
+        };
+        const long long type = value("type");
+        const long long start = value("start_rack");
+        const long long end = value("end_rack");
         if (line == 0 || type == 0) return;
         const std::string where = Where{craft.name, list.key, entry}.text();
         switch (edit::checkSlotRacks(slot, static_cast<double>(start), static_cast<double>(end))) {
@@ -282,6 +287,7 @@ private:
                     return fail(node, label() + ": " + checkInteger(spec, n).error);
                 if (options_.claims) return take(node, spec, target, place, {n, {}}, label);
                 if (FieldValue& slot = target.values[place]; slot.number != n) {
+                    if (!storable(node, spec, {n, {}}, label)) return;
                     slot.number = n;
                     changed = true;
                     changedAt_[{&target, place}] = node.line;
@@ -308,6 +314,17 @@ private:
         take(node, spec, target, place, std::move(checked.value), label);
     }
 
+    // A value the patch changes must be one the editor could store; one it
+    // gives as the file has it is taken, odd or not.
+    template <typename Label>
+    bool storable(const PatchNode& node, const FieldSpec& spec, const FieldValue& value,
+                  Label label) {
+        const std::string why = editorRefusal(spec, value);
+        if (why.empty()) return true;
+        fail(node, label() + ": " + why);
+        return false;
+    }
+
     // A checked value into its place; with claims, refused where an earlier
     // patch set the place to another value.
     template <typename Label>
@@ -326,7 +343,7 @@ private:
             if (!fresh) claim->second = {options_.patch, node.line, value};
         }
         FieldValue& slot = target.values[place];
-        if (slot == value) return;
+        if (slot == value || !storable(node, spec, value, label)) return;
         slot = std::move(value);
         changed = true;
         changedAt_[{&target, place}] = node.line;

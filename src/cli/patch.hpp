@@ -37,8 +37,8 @@ struct MergeOptions {
     bool skipMissing = false;
     // With claims: a later patch may change what an earlier one set.
     bool lastWins = false;
-    int patch = 0;               // this patch's index among those applied together
-    Claims* claims = nullptr;    // null for a patch applied alone
+    int patch = 0;             // this patch's index among those applied together
+    Claims* claims = nullptr;  // null for a patch applied alone
     std::vector<PatchFailure>* warnings = nullptr;  // what is taken but worth saying
 };
 

@@ -62,8 +62,10 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
     const std::string path = file.path();
     platform::WriteOutcome out;
     std::vector<std::uint8_t> written;
+    // Noted before the read: the write takes only a file still in this state.
+    const std::optional<platform::FileIdentity> readAs = fs.identify(path);
     if (auto bytes = ovl::overlayBytesOnDisk(fs, path, file.contents(), out.status)) {
-        out = writeInPlace(fs, path, *bytes);
+        out = writeInPlace(fs, path, *bytes, readAs ? &*readAs : nullptr);
         written = std::move(*bytes);
     }
     // Whatever the file holds now, other than a state unknown, is this program's doing.
@@ -104,9 +106,9 @@ std::optional<std::string> saveAs(OpenFile& file, platform::FileSystem& fs,
     // The permissions of the open file as they are now, if it is still there.
     platform::FileIdentity like;
     like.mode = file.openFileIdentity ? file.openFileIdentity->mode : 0644;
-    if (const auto now = fs.identify(file.path());
-        now && file.openFileIdentity && now->inode == file.openFileIdentity->inode &&
-        now->device == file.openFileIdentity->device)
+    if (const auto now = fs.identify(file.path()); now && file.openFileIdentity &&
+                                                   now->inode == file.openFileIdentity->inode &&
+                                                   now->device == file.openFileIdentity->device)
         like.mode = now->mode;
     const platform::WriteOutcome out = writeNewFile(fs, directory, name, bytes, like);
     if (!out.ok())

@@ -135,6 +135,7 @@ ShipWindow buildShipWindow(ui::Desktop& desktop) {
     label(f, "Label15", {17, 1, 1, 12}, " Open File:", vga::White);
     w.lbOpenFile = &label(f, "lbOpenFile", {17, 13, 1, 14}, "", vga::Red);
     w.lbOpenFile->setEllipsis(true);
+    w.lbOpenFile->setTextKind(ui::TextKind::FileName);
     label(f, "Label16", {17, 27, 1, 10}, " Version:", vga::White);
     // Room for the longest version label, "V1.1a (Imp Pursuit w/fix)".
     w.lbFileVersion = &label(f, "lbFileVersion", {17, 37, 1, 25}, "", vga::Red);

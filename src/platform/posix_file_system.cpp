@@ -9,6 +9,7 @@
 #include "platform/file_system.hpp"
 #include "platform/mount_table.hpp"
 #include "platform/posix_byte_file.hpp"
+#include "platform/posix_file_lock.hpp"
 #include "platform/posix_mounts.hpp"
 #include "platform/posix_new_file.hpp"
 #include "platform/posix_sync.hpp"
@@ -176,6 +177,10 @@ public:
     std::unique_ptr<NewFile> create(const std::string& directory, const std::string& forName,
                                     Status* why) override {
         return createPosixNewFile(directory, forName, unnamedNewFiles_, why);
+    }
+
+    std::unique_ptr<FileLock> lockForWriting(const std::string& path, Status* why) override {
+        return lockPosixFile(path, why);
     }
 
     Status replace(const std::string& from, const std::string& to) override {

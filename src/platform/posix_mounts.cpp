@@ -11,8 +11,8 @@
 #include <cerrno>
 #include <string>
 #elif VELKARO_HAVE_GETMNTINFO
-#include <sys/param.h>
 #include <sys/mount.h>
+#include <sys/param.h>
 #include <sys/ucred.h>
 #endif
 

@@ -5,11 +5,20 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "platform/named_temporary.hpp"
 #include "platform/posix_sync.hpp"
 #include "platform/system_error_text.hpp"
 #include "platform_config.hpp"
+
+#if VELKARO_HAVE_STATX
+#include <sys/sysmacros.h>
+#endif
+#if VELKARO_HAVE_LINUX_XATTR || VELKARO_HAVE_DARWIN_XATTR
+#include <sys/xattr.h>
+#endif
 
 namespace velkaro::platform {
 
@@ -18,6 +27,41 @@ namespace {
 Status fail(const std::string& doing, int error) {
     return Status::failure(failedBecause(doing, error), error);
 }
+
+// Extended attributes through Linux's calls or macOS's (which take a
+// position and options more); elsewhere there are none to keep.
+#if VELKARO_HAVE_LINUX_XATTR || VELKARO_HAVE_DARWIN_XATTR
+constexpr bool kExtendedAttributes = true;
+#if VELKARO_HAVE_LINUX_XATTR
+ssize_t listNames(const char* path, char* names, std::size_t size) {
+    return ::listxattr(path, names, size);
+}
+ssize_t valueOf(const char* path, const char* name, void* value, std::size_t size) {
+    return ::getxattr(path, name, value, size);
+}
+int setValue(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0);
+}
+constexpr int kNoSuchAttribute = ENODATA;
+#else
+ssize_t listNames(const char* path, char* names, std::size_t size) {
+    return ::listxattr(path, names, size, 0);
+}
+ssize_t valueOf(const char* path, const char* name, void* value, std::size_t size) {
+    return ::getxattr(path, name, value, size, 0, 0);
+}
+int setValue(int fd, const char* name, const void* value, std::size_t size) {
+    return ::fsetxattr(fd, name, value, size, 0, 0);
+}
+constexpr int kNoSuchAttribute = ENOATTR;
+#endif
+#else
+constexpr bool kExtendedAttributes = false;
+ssize_t listNames(const char*, char*, std::size_t) { return 0; }
+ssize_t valueOf(const char*, const char*, void*, std::size_t) { return 0; }
+int setValue(int, const char*, const void*, std::size_t) { return 0; }
+constexpr int kNoSuchAttribute = ENOENT;
+#endif
 
 class PosixNewFile final : public NewFile {
 public:
@@ -53,6 +97,47 @@ public:
         }
         if (::fchmod(fd_, like.mode & 07777) != 0)
             return fail("Cannot give a new file its permissions", errno);
+        return Status::success();
+    }
+
+    Status copyExtendedAttributes(const std::string& from) override {
+        if (!kExtendedAttributes) return Status::success();
+        const std::string doing = "Cannot give a new file the extended attributes of " + from;
+        std::vector<char> names;
+        for (;;) {
+            const ssize_t n = listNames(from.c_str(), nullptr, 0);
+            if (n < 0) {
+                // A file system without them: there is nothing to keep.
+                if (errno == ENOTSUP) return Status::success();
+                return fail(doing, errno);
+            }
+            names.resize(static_cast<std::size_t>(n));
+            const ssize_t got = listNames(from.c_str(), names.data(), names.size());
+            if (got >= 0) {
+                names.resize(static_cast<std::size_t>(got));
+                break;
+            }
+            if (errno != ERANGE) return fail(doing, errno);
+        }
+        std::vector<char> value;
+        for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+            const char* name = names.data() + at;
+            ssize_t n = 0;
+            for (;;) {
+                n = valueOf(from.c_str(), name, nullptr, 0);
+                if (n >= 0) {
+                    value.resize(static_cast<std::size_t>(n));
+                    n = valueOf(from.c_str(), name, value.data(), value.size());
+                }
+                if (n >= 0 || errno != ERANGE) break;
+            }
+            if (n < 0) {
+                if (errno == kNoSuchAttribute) continue;  // removed meanwhile
+                return fail(doing + " (" + name + ")", errno);
+            }
+            if (setValue(fd_, name, value.data(), static_cast<std::size_t>(n)) != 0)
+                return fail(doing + " (" + name + ")", errno);
+        }
         return Status::success();
     }
 
@@ -174,29 +259,60 @@ Status renameNoReplace(const std::string& from, const std::string& to) {
 }
 
 std::optional<FileIdentity> posixIdentity(const std::string& path, Status* why) {
+    auto ns = [](auto sec, auto nsec) {
+        return static_cast<std::int64_t>(sec) * 1000000000 + static_cast<std::int64_t>(nsec);
+    };
+    FileIdentity id;
+#if VELKARO_HAVE_STATX
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
+        if (why) *why = fail("Cannot look at " + path, errno);
+        return std::nullopt;
+    }
+    id.device = static_cast<std::uint64_t>(::makedev(info.stx_dev_major, info.stx_dev_minor));
+    id.inode = info.stx_ino;
+    id.size = info.stx_size;
+    id.modifiedNs = ns(info.stx_mtime.tv_sec, info.stx_mtime.tv_nsec);
+    id.mode = static_cast<std::uint32_t>(info.stx_mode & 07777);
+    id.owner = info.stx_uid;
+    id.group = info.stx_gid;
+    id.links = info.stx_nlink;
+    if ((info.stx_mask & STATX_BTIME) != 0)
+        id.bornNs = ns(info.stx_btime.tv_sec, info.stx_btime.tv_nsec);
+#else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (why) *why = fail("Cannot look at " + path, errno);
         return std::nullopt;
     }
-    struct stat own {};
-    FileIdentity id;
     id.device = static_cast<std::uint64_t>(info.st_dev);
     id.inode = static_cast<std::uint64_t>(info.st_ino);
     id.size = static_cast<std::uint64_t>(info.st_size);
 #if VELKARO_HAVE_ST_MTIM
-    const timespec& modified = info.st_mtim;
+    id.modifiedNs = ns(info.st_mtim.tv_sec, info.st_mtim.tv_nsec);
 #elif VELKARO_HAVE_ST_MTIMESPEC
-    const timespec& modified = info.st_mtimespec;
+    id.modifiedNs = ns(info.st_mtimespec.tv_sec, info.st_mtimespec.tv_nsec);
 #else
-    const timespec modified{info.st_mtime, 0};  // whole seconds only
+    id.modifiedNs = ns(info.st_mtime, 0);  // whole seconds only
 #endif
-    id.modifiedNs = static_cast<std::int64_t>(modified.tv_sec) * 1000000000 + modified.tv_nsec;
     id.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
     id.owner = info.st_uid;
     id.group = info.st_gid;
     id.links = static_cast<std::uint64_t>(info.st_nlink);
-    id.symlink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+#if VELKARO_HAVE_ST_BIRTHTIMESPEC
+    id.bornNs = ns(info.st_birthtimespec.tv_sec, info.st_birthtimespec.tv_nsec);
+#elif VELKARO_HAVE_ST_BIRTHTIM
+    id.bornNs = ns(info.st_birthtim.tv_sec, info.st_birthtim.tv_nsec);
+#endif  // else 0: not known
+#endif
+    // Whether the name itself is a link: a check that fails refuses, since
+    // a link taken for the file would be replaced by a copy of it.
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        if (why) *why = fail("Cannot look at " + path, errno);
+        return std::nullopt;
+    }
+    id.symlink = S_ISLNK(own.st_mode);
     if (why) *why = Status::success();
     return id;
 }

@@ -1,5 +1,3 @@
-#include "platform/program_path.hpp"
-
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/program_path.hpp"
 #include "platform_config.hpp"
 
 #if VELKARO_HAVE_NSGETEXECUTABLEPATH

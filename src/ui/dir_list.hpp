@@ -45,7 +45,8 @@ public:
 
 protected:
     void activate() override { openSelected(); }
-    std::string displayText(int index) const override;
+    void drawItem(Painter& p, int row, int col, int width, int index, Colour fg,
+                  Colour bg) const override;
 
 private:
     struct Entry {

@@ -9,6 +9,7 @@ FileList::FileList(std::string name, Rect b, platform::FileSystem& fs, std::stri
       fs_(fs),
       path_(fs.currentDirectory()),
       pattern_(std::move(pattern)) {
+    textKind_ = TextKind::FileName;
     refresh();
 }
 

@@ -80,7 +80,7 @@ expect() {
 # The overlay and pilot files in any case, and directories; nothing else.
 game=(Mods Pilot.PlT XW12.OVL tour.plt)
 patches=(Mod.TOML Mods bytes.IPS mod.json more.bps)
-expect "velkaro " apply craft diff dump
+expect "velkaro " apply craft diff dump schema
 expect "velkaro d" diff dump
 expect "velkaro dump " "${game[@]}"
 expect "velkaro dump X" XW12.OVL

@@ -49,10 +49,5 @@ e2e_keys Tab Tab Tab Down Enter
 e2e_wait_for "DEEP.OVL"
 e2e_keys Escape
 e2e_wait_gone "Open File..."
-e2e_keys C-q
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_exit_yes
 echo "PASS"

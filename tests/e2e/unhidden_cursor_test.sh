@@ -44,10 +44,5 @@ e2e_wait_for "About..."
 expect_cursor "$parked" "a message box"
 e2e_keys Enter
 e2e_wait_gone "About..."
-e2e_keys C-q
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
-e2e_expect_terminal_restored
+e2e_exit_yes
 echo "PASS"

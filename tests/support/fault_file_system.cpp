@@ -90,6 +90,10 @@ public:
         if (auto fault = faults_->take(Op::Link)) return *fault;
         return inner_->link(name);
     }
+    Status copyExtendedAttributes(const std::string& from) override {
+        if (auto fault = faults_->take(Op::CopyAttributes)) return *fault;
+        return inner_->copyExtendedAttributes(from);
+    }
 
 private:
     std::unique_ptr<platform::NewFile> inner_;
@@ -197,12 +201,22 @@ std::unique_ptr<platform::NewFile> FaultFileSystem::create(const std::string& di
     return std::make_unique<FaultNewFile>(std::move(file), faults_);
 }
 
+std::unique_ptr<platform::FileLock> FaultFileSystem::lockForWriting(const std::string& path,
+                                                                    Status* why) {
+    if (auto fault = faults_->take(Op::Lock)) {
+        if (why) *why = *fault;
+        return nullptr;
+    }
+    return inner_.lockForWriting(path, why);
+}
+
 Status FaultFileSystem::replace(const std::string& from, const std::string& to) {
     if (auto fault = faults_->take(Op::Replace)) return *fault;
     return inner_.replace(from, to);
 }
 
 Status FaultFileSystem::syncDirectory(const std::string& directory) {
+    synced_.push_back(directory);
     if (auto fault = faults_->take(Op::SyncDirectory)) return *fault;
     return inner_.syncDirectory(directory);
 }

@@ -12,6 +12,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/durable_write.hpp"
+#include "platform/write_journal.hpp"
+
 namespace velkaro::testsupport {
 
 TempDir::TempDir() {
@@ -54,6 +57,24 @@ int filePermissions(const std::string& path) {
         return -1;
     }
     return static_cast<int>(info.st_mode & 0777);
+}
+
+std::vector<std::uint8_t> journalOfFile(const std::string& path,
+                                        const std::vector<std::uint8_t>& before,
+                                        const std::vector<std::uint8_t>& after) {
+    platform::WriteJournal j = platform::journalOf(before, after);
+    const auto id = platform::realFileSystem().identify(path);
+    if (!id) throw std::runtime_error("cannot look at " + path);
+    j.device = id->device;
+    j.inode = id->inode;
+    j.bornNs = id->bornNs;
+    return platform::encodeJournal(j);
+}
+
+std::string sharedJournalOf(const std::string& path) {
+    const auto id = platform::realFileSystem().identify(path);
+    if (!id) throw std::runtime_error("cannot look at " + path);
+    return platform::sharedJournalPath(*id);
 }
 
 int runUnprivileged(const TempDir& dir, const std::function<int()>& body) {
