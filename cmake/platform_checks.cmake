@@ -80,7 +80,11 @@ check_linker_flag(CXX "LINKER:--exclude-libs,ALL" VELKARO_HAVE_LD_EXCLUDE_LIBS)
 check_linker_flag(CXX "LINKER:-Bsymbolic" VELKARO_HAVE_LD_BSYMBOLIC)
 
 if(VELKARO_PORTABLE_POSIX)
-  foreach(linux_form IN ITEMS O_TMPFILE AT_EMPTY_PATH RENAMEAT2 PROC_MOUNTS PROC_EXE STATX)
+  # statx stays: its birth time tells a file from a later one with the same
+  # inode number, and the systems without statx have one in struct stat,
+  # which Linux's lacks; forcing stat here would test a weaker identity than
+  # any of them has.
+  foreach(linux_form IN ITEMS O_TMPFILE AT_EMPTY_PATH RENAMEAT2 PROC_MOUNTS PROC_EXE)
     set(VELKARO_HAVE_${linux_form} 0)
   endforeach()
   message(STATUS "VELKARO_PORTABLE_POSIX: the portable form of every system call")
