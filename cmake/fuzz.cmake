@@ -49,7 +49,7 @@ endfunction()
 
 velkaro_fuzz_target(overlay_fuzz src/ovl/fuzz/overlay_fuzz.cpp velkaro_ovl)
 velkaro_fuzz_target(import_fuzz src/edit/fuzz/import_fuzz.cpp velkaro_edit)
-velkaro_fuzz_target(pilot_fuzz src/pilots/fuzz/pilot_fuzz.cpp velkaro_pilotfile)
+velkaro_fuzz_target(pilot_fuzz src/plt/fuzz/pilot_fuzz.cpp velkaro_pilotfile)
 velkaro_fuzz_target(input_decoder_fuzz src/ui/term/fuzz/input_decoder_fuzz.cpp velkaro_term)
 velkaro_fuzz_target(numeric_text_fuzz src/text/fuzz/numeric_text_fuzz.cpp velkaro_text)
 velkaro_fuzz_target(rack_picture_fuzz src/weapons/fuzz/rack_picture_fuzz.cpp velkaro_weapons)
@@ -58,7 +58,7 @@ velkaro_fuzz_target(byte_patch_fuzz src/cli/fuzz/byte_patch_fuzz.cpp velkaro_cli
 velkaro_fuzz_target(journal_fuzz src/platform/fuzz/journal_fuzz.cpp velkaro_platform)
 
 add_executable(velkaro-fuzz-seeds ${PROJECT_SOURCE_DIR}/tools/fuzz/fuzz_seeds.cpp)
-target_link_libraries(velkaro-fuzz-seeds PRIVATE velkaro_gen velkaro_term velkaro_cli)
+target_link_libraries(velkaro-fuzz-seeds PRIVATE velkaro_gen velkaro_term velkaro_cli velkaro_weapons)
 set_target_properties(velkaro-fuzz-seeds PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELKARO_FUZZ_DIR})
 
 # Written afresh whenever the writer (and so the generator) changes.

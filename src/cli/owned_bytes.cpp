@@ -5,7 +5,7 @@
 #include "ovl/craft_fields.hpp"
 #include "ovl/setting_patches.hpp"
 #include "ovl/ship_io.hpp"
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 
 namespace velkaro::cli {
 

@@ -26,8 +26,11 @@ struct FileDialog {
     ui::CommandButton* cancel = nullptr;  // cbFOCancel / cbFSACancel
 };
 
-FileDialog buildOpenDialog(ui::Desktop& desktop, platform::FileSystem& fs);
-FileDialog buildSaveAsDialog(ui::Desktop& desktop, platform::FileSystem& fs);
+// Each starts in `folder` and keeps its own folder from then on.
+FileDialog buildOpenDialog(ui::Desktop& desktop, platform::FileSystem& fs,
+                           const std::string& folder);
+FileDialog buildSaveAsDialog(ui::Desktop& desktop, platform::FileSystem& fs,
+                             const std::string& folder);
 
 // The handlers both dialogs share: the drive list moves the directory list,
 // the directory list moves the file list, a click on a file copies its name

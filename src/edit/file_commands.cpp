@@ -18,7 +18,6 @@ std::string upperCase(std::string s) {
 LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::string& directory,
                        const std::string& name) {
     LoadResult result;
-    fs.setCurrentDirectory(directory);
     const auto listed = platform::findTypedFile(fs, directory, name);
     if (!listed) {
         result.failure = "OVL File Not Found";
@@ -28,7 +27,9 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     platform::Status recovery;
     result.putBackNote = recoverFile(fs, path, recovery);
     if (!recovery) {
-        result.failure = "Cannot load " + upperCase(name) + ":\r" + recovery.message;
+        result.failure =
+            "Cannot load " + upperCase(name) + ":\r" +
+            (recovery.error == platform::kFileBusy ? busyText(upperCase(name)) : recovery.message);
         return result;
     }
     // Noted before the read: a change in between makes a save ask, never the other way.
@@ -77,7 +78,9 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
                                 : std::vector<std::uint8_t>{});
     if (out.ok() || out.state == platform::DiskState::New) noteTablesInFile(file);
     if (out.ok()) return std::nullopt;
-    return "Could not save " + file.openFileName + ":\r" + out.status.message +
+    const std::string why =
+        out.refused == platform::Refusal::Busy ? busyText(file.openFileName) : out.status.message;
+    return "Could not save " + file.openFileName + ":\r" + why +
            platform::afterFailedWrite(out, "\rNothing was changed in the file.");
 }
 
@@ -90,7 +93,6 @@ std::string saveAsName(std::string typed) {
 
 std::optional<std::string> saveAsRefusal(platform::FileSystem& fs, const std::string& directory,
                                          const std::string& name) {
-    fs.setCurrentDirectory(directory);
     const std::string head = "Cannot save as " + name + ":\r";
     if (!platform::isPlainFileName(name))
         return head + "a file name cannot hold a drive, a directory or wildcards.";

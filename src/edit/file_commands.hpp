@@ -19,7 +19,7 @@ struct LoadResult {
 };
 
 // Loads `name` (matched as the directory lists it, any case) from `directory`,
-// which becomes the working directory. On success `file` is replaced whole,
+// which becomes the open file's. On success `file` is replaced whole,
 // its first craft current.
 LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::string& directory,
                        const std::string& name);
@@ -32,8 +32,7 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
 // in upper case; empty when only blanks were typed.
 std::string saveAsName(std::string typed);
 
-// Why `name` cannot be saved as in `directory`, which becomes the working
-// directory; nothing when it can.
+// Why `name` cannot be saved as in `directory`; nothing when it can.
 std::optional<std::string> saveAsRefusal(platform::FileSystem& fs, const std::string& directory,
                                          const std::string& name);
 

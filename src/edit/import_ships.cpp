@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace velkaro::edit {
@@ -10,7 +11,7 @@ using platform::Status;
 
 namespace {
 
-// Release and size of an opened file, the checks both sides share.
+// Release and size of an opened file.
 ImportProblem recognise(platform::ByteFile& file, const ovl::GameVersion*& version,
                         std::string& reason) {
     Status why;
@@ -30,6 +31,24 @@ ImportProblem recognise(platform::ByteFile& file, const ovl::GameVersion*& versi
     return ImportProblem::None;
 }
 
+// Opens `path` for reading and checks its release and size, as both sides
+// do; null with the problem when it cannot be read as an overlay file.
+std::unique_ptr<platform::ByteFile> openRecognised(platform::FileSystem& fs,
+                                                   const std::string& path,
+                                                   const ovl::GameVersion*& version,
+                                                   ImportProblem& problem, std::string& reason) {
+    Status why;
+    auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
+    if (!file) {
+        problem = ImportProblem::CannotOpen;
+        reason = why.message;
+        return nullptr;
+    }
+    problem = recognise(*file, version, reason);
+    if (problem != ImportProblem::None) return nullptr;
+    return file;
+}
+
 }  // namespace
 
 bool slotIsImported(const ovl::ShipRecord& record) { return record.enginePower > 0; }
@@ -43,12 +62,10 @@ ImportSource readImportSource(platform::FileSystem& fs, const std::string& path)
         out.reason = std::move(why);
         return out;
     };
-    Status why;
-    auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
-    if (!file) return fail(ImportProblem::CannotOpen, why.message);
+    ImportProblem problem = ImportProblem::None;
     std::string reason;
-    if (ImportProblem p = recognise(*file, out.version, reason); p != ImportProblem::None)
-        return fail(p, reason);
+    auto file = openRecognised(fs, path, out.version, problem, reason);
+    if (!file) return fail(problem, reason);
 
     out.slots.reserve(static_cast<std::size_t>(out.version->shipCount));
     for (int i = 0; i < out.version->shipCount; ++i) {
@@ -76,12 +93,10 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
     // Noted before the read: the write takes only a file still in this state.
     const std::optional<platform::FileIdentity> readAs = fs.identify(path);
     {
-        Status why;
-        auto file = fs.open(path, platform::OpenMode::ReadOnly, &why);
-        if (!file) return fail(ImportProblem::CannotOpen, why.message);
+        ImportProblem problem = ImportProblem::None;
         std::string reason;
-        if (ImportProblem p = recognise(*file, out.version, reason); p != ImportProblem::None)
-            return fail(p, reason);
+        auto file = openRecognised(fs, path, out.version, problem, reason);
+        if (!file) return fail(problem, reason);
         bytes.resize(static_cast<std::size_t>(file->size()));
         if (Status st = file->read(0, bytes); !st)
             return fail(ImportProblem::ReadFailed, st.message);

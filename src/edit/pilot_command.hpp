@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 #include "platform/file_system.hpp"
 
 namespace velkaro::edit {

@@ -43,19 +43,31 @@ void showHistoryStep(Program& p) {
 void attachHistoryKeys(Program& p) {
     Program* program = &p;
     const edit::OpenFile* file = &p.state;
+    const ShipView* shown = &p.shipView;
     p.desktop.onUndoRequest = [program] { undoCommand(*program); };
     p.desktop.onRedoRequest = [program] { redoCommand(*program); };
-    p.desktop.undoAvailable = [file] { return file->fileLoaded() && file->history.canUndo(); };
-    p.desktop.redoAvailable = [file] { return file->fileLoaded() && file->history.canRedo(); };
+    // Typed text is a change an undo takes back, and one after which
+    // nothing is left to redo.
+    p.desktop.undoAvailable = [file, shown] {
+        return file->fileLoaded() && (file->history.canUndo() || typedTextUnstored(*shown));
+    };
+    p.desktop.redoAvailable = [file, shown] {
+        return file->fileLoaded() && file->history.canRedo() && !typedTextUnstored(*shown);
+    };
 }
 
 }  // namespace
 
+// Typed text a store would take is a change of its own, stored first: an
+// undo then takes it back (a redo brings it again), and a redo finds it
+// the newest change, with nothing undone after it.
 void undoCommand(Program& p) {
+    if (typedTextUnstored(p.shipView)) StoreShipFields(p.shipView);
     if (edit::undoStep(p.state)) showHistoryStep(p);
 }
 
 void redoCommand(Program& p) {
+    if (typedTextUnstored(p.shipView)) StoreShipFields(p.shipView);
     if (edit::redoStep(p.state)) showHistoryStep(p);
 }
 
@@ -64,10 +76,16 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
     Program& p = *program;
     p.ship = buildShipWindow(desktop);
     p.choose = weapons::buildChooseDialog(desktop);
-    p.pilots = pilots::buildPilotsDialog(desktop, fs);
+    // Every dialog with folder lists starts in the folder the program started
+    // in and keeps its own from then on; the working directory never moves.
+    const std::string folder = fs.currentDirectory();
+    p.pilots = pilots::buildPilotsDialog(desktop, fs, folder);
     p.create = transfer::buildCreateDialog(desktop);
-    p.open = dialogs::buildOpenDialog(desktop, fs);
-    p.saveAs = dialogs::buildSaveAsDialog(desktop, fs);
+    p.open = dialogs::buildOpenDialog(desktop, fs, folder);
+    p.saveAs = dialogs::buildSaveAsDialog(desktop, fs, folder);
+    p.import = transfer::buildImportDialog(desktop, fs, folder);
+    p.help = buildHelpWindow(desktop);
+    desktop.onHelpRequest = [&p] { showHelp(p.help, p.desktop); };
 
     ShipWindow& w = p.ship;
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
@@ -85,12 +103,16 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
     // A transfer takes the shown craft as the boxes show it, and a transfer
     // onto it shows what it now holds.
     ShipView* s = &p.shipView;
-    p.transferView.storeShown = [s] { StoreShipFields(*s); };
+    p.transferView.shownTexts = [s] { return normaliseShownFields(*s); };
     p.transferView.showCraft = [s](int index) { ShowShipFields(*s, index); };
+    weapons::WeaponsView* weaponsView = &p.weaponsView;
+    p.transferView.showReplaced = [weaponsView](int index) {
+        weapons::refillWeaponsDialogs(*weaponsView, index);
+    };
     transfer::attachTransferHandlers(p.transferView, *w.FileShipCreate, *w.FileShipRestore,
                                      *w.FileShipImport);
-    // The rack dialog's caption is the long name as the main window shows it.
-    p.weaponsView.craftCaption = [tb = w.tbLongName] { return tb->text(); };
+    // The dialogs' captions name the craft by its long name as the main window shows it.
+    p.weaponsView.craftCaption = [s](int index) { return shownLongName(*s, index); };
     weapons::attachWeaponsHandlers(p.weaponsView, *w.WeaponsMenuChoose, *w.WeaponsRacks1);
     desktop.show(*p.ship.form);
     return program;

@@ -5,29 +5,18 @@
 
 namespace velkaro::ovl {
 
-namespace {
-
-platform::Status outOfBounds(const char* what, std::uint64_t origin, std::size_t at,
-                             std::size_t length, std::size_t size) {
-    return platform::Status::failure(std::string(what) + " of " + std::to_string(length) +
-                                     " bytes at " + std::to_string(origin + at) +
-                                     " passes the end of the data at " +
-                                     std::to_string(origin + size));
-}
-
-}  // namespace
-
-bool ByteReader::refuse(std::size_t at, std::size_t length) {
-    if (errorOffset_) {
-        return false;
-    }
-    status_ = outOfBounds("read", origin_, at, length, data_.size());
+bool ByteBounds::refuse(std::size_t at, std::size_t length) {
+    if (errorOffset_) return false;
+    status_ = platform::Status::failure(std::string(what_) + " of " + std::to_string(length) +
+                                        " bytes at " + std::to_string(origin_ + at) +
+                                        " passes the end of the data at " +
+                                        std::to_string(origin_ + size_));
     errorOffset_ = origin_ + at;
     return false;
 }
 
 std::uint32_t ByteReader::u32le(std::size_t at) {
-    if (!check(at, 4)) {
+    if (!bounds_.check(at, 4)) {
         return 0;
     }
     return static_cast<std::uint32_t>(data_[at]) |
@@ -37,24 +26,15 @@ std::uint32_t ByteReader::u32le(std::size_t at) {
 }
 
 void ByteReader::bytes(std::size_t at, std::span<std::uint8_t> out) {
-    if (!check(at, out.size())) {
+    if (!bounds_.check(at, out.size())) {
         std::fill(out.begin(), out.end(), std::uint8_t{0});
         return;
     }
     std::copy_n(data_.begin() + static_cast<std::ptrdiff_t>(at), out.size(), out.begin());
 }
 
-bool ByteWriter::refuse(std::size_t at, std::size_t length) {
-    if (errorOffset_) {
-        return false;
-    }
-    status_ = outOfBounds("write", origin_, at, length, data_.size());
-    errorOffset_ = origin_ + at;
-    return false;
-}
-
 void ByteWriter::u32le(std::size_t at, std::uint32_t value) {
-    if (check(at, 4)) {
+    if (bounds_.check(at, 4)) {
         for (std::size_t i = 0; i < 4; ++i) {
             data_[at + i] = static_cast<std::uint8_t>((value >> (8 * i)) & 0xFF);
         }
@@ -62,7 +42,7 @@ void ByteWriter::u32le(std::size_t at, std::uint32_t value) {
 }
 
 void ByteWriter::bytes(std::size_t at, std::span<const std::uint8_t> in) {
-    if (check(at, in.size())) {
+    if (bounds_.check(at, in.size())) {
         std::copy(in.begin(), in.end(), data_.begin() + static_cast<std::ptrdiff_t>(at));
     }
 }

@@ -12,21 +12,18 @@
 
 namespace velkaro::ovl {
 
-class ByteReader {
+// The bounds of a span of bytes and the first access that passed them.
+class ByteBounds {
 public:
-    // `origin` is where data[0] lies in the file; messages give file offsets.
-    explicit ByteReader(std::span<const std::uint8_t> data, std::uint64_t origin = 0)
-        : data_(data), origin_(origin) {}
+    // `what` names the access in messages ("read", "write").
+    ByteBounds(const char* what, std::size_t size, std::uint64_t origin)
+        : what_(what), size_(size), origin_(origin) {}
 
-    std::uint8_t u8(std::size_t at) { return check(at, 1) ? data_[at] : 0; }
-    std::uint16_t u16le(std::size_t at) {
-        return check(at, 2) ? static_cast<std::uint16_t>(data_[at] | (data_[at + 1] << 8)) : 0;
+    // Inline for the many small accesses of a record; a failure is noted once.
+    bool check(std::size_t at, std::size_t length) {
+        if (!errorOffset_ && at <= size_ && length <= size_ - at) return true;
+        return refuse(at, length);
     }
-    std::int16_t i16le(std::size_t at) { return static_cast<std::int16_t>(u16le(at)); }
-    std::uint32_t u32le(std::size_t at);
-    std::int32_t i32le(std::size_t at) { return static_cast<std::int32_t>(u32le(at)); }
-    // Fills `out` (with zeros when out of bounds).
-    void bytes(std::size_t at, std::span<std::uint8_t> out);
 
     bool ok() const { return !errorOffset_; }
     const platform::Status& status() const { return status_; }
@@ -34,29 +31,51 @@ public:
     std::optional<std::uint64_t> errorOffset() const { return errorOffset_; }
 
 private:
-    // Inline for the many small reads of a record; a failure is noted once.
-    bool check(std::size_t at, std::size_t length) {
-        if (!errorOffset_ && at <= data_.size() && length <= data_.size() - at) return true;
-        return refuse(at, length);
-    }
     bool refuse(std::size_t at, std::size_t length);
 
-    std::span<const std::uint8_t> data_;
+    const char* what_;
+    std::size_t size_;
     std::uint64_t origin_;
     platform::Status status_;
     std::optional<std::uint64_t> errorOffset_;
 };
 
+class ByteReader {
+public:
+    // `origin` is where data[0] lies in the file; messages give file offsets.
+    explicit ByteReader(std::span<const std::uint8_t> data, std::uint64_t origin = 0)
+        : data_(data), bounds_("read", data.size(), origin) {}
+
+    std::uint8_t u8(std::size_t at) { return bounds_.check(at, 1) ? data_[at] : 0; }
+    std::uint16_t u16le(std::size_t at) {
+        return bounds_.check(at, 2) ? static_cast<std::uint16_t>(data_[at] | (data_[at + 1] << 8))
+                                    : 0;
+    }
+    std::int16_t i16le(std::size_t at) { return static_cast<std::int16_t>(u16le(at)); }
+    std::uint32_t u32le(std::size_t at);
+    std::int32_t i32le(std::size_t at) { return static_cast<std::int32_t>(u32le(at)); }
+    // Fills `out` (with zeros when out of bounds).
+    void bytes(std::size_t at, std::span<std::uint8_t> out);
+
+    bool ok() const { return bounds_.ok(); }
+    const platform::Status& status() const { return bounds_.status(); }
+    std::optional<std::uint64_t> errorOffset() const { return bounds_.errorOffset(); }
+
+private:
+    std::span<const std::uint8_t> data_;
+    ByteBounds bounds_;
+};
+
 class ByteWriter {
 public:
     explicit ByteWriter(std::span<std::uint8_t> data, std::uint64_t origin = 0)
-        : data_(data), origin_(origin) {}
+        : data_(data), bounds_("write", data.size(), origin) {}
 
     void u8(std::size_t at, std::uint8_t value) {
-        if (check(at, 1)) data_[at] = value;
+        if (bounds_.check(at, 1)) data_[at] = value;
     }
     void u16le(std::size_t at, std::uint16_t value) {
-        if (check(at, 2)) {
+        if (bounds_.check(at, 2)) {
             data_[at] = static_cast<std::uint8_t>(value & 0xFF);
             data_[at + 1] = static_cast<std::uint8_t>(value >> 8);
         }
@@ -66,21 +85,13 @@ public:
     void i32le(std::size_t at, std::int32_t value) { u32le(at, static_cast<std::uint32_t>(value)); }
     void bytes(std::size_t at, std::span<const std::uint8_t> in);
 
-    bool ok() const { return !errorOffset_; }
-    const platform::Status& status() const { return status_; }
-    std::optional<std::uint64_t> errorOffset() const { return errorOffset_; }
+    bool ok() const { return bounds_.ok(); }
+    const platform::Status& status() const { return bounds_.status(); }
+    std::optional<std::uint64_t> errorOffset() const { return bounds_.errorOffset(); }
 
 private:
-    bool check(std::size_t at, std::size_t length) {
-        if (!errorOffset_ && at <= data_.size() && length <= data_.size() - at) return true;
-        return refuse(at, length);
-    }
-    bool refuse(std::size_t at, std::size_t length);
-
     std::span<std::uint8_t> data_;
-    std::uint64_t origin_;
-    platform::Status status_;
-    std::optional<std::uint64_t> errorOffset_;
+    ByteBounds bounds_;
 };
 
 }  // namespace velkaro::ovl

@@ -6,7 +6,7 @@
 
 #include "edit/disk_checks.hpp"
 #include "edit/pilot_command.hpp"
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 #include "ui/message_box.hpp"
 
 namespace velkaro::pilots {

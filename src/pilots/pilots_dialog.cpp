@@ -6,14 +6,15 @@ namespace velkaro::pilots {
 
 using ui::Rect;
 
-PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs) {
+PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs,
+                               const std::string& folder) {
     PilotsDialog d;
     d.form = &desktop.addForm(
         std::make_unique<ui::Form>("Pilots", "Edit Pilot Data", Rect{4, 15, 18, 52}));
     ui::Form& f = *d.form;
 
     f.add<ui::Label>("Label1", Rect{1, 1, 1, 15}, " Pilot Roster:");
-    d.File1 = &f.add<ui::FileList>("File1", Rect{2, 1, 11, 20}, fs);
+    d.File1 = &f.add<ui::FileList>("File1", Rect{2, 1, 11, 20}, fs, folder);
     d.File1->setPattern("*.PLT");
     d.File1->tabIndex = 0;
 

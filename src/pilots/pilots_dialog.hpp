@@ -37,6 +37,8 @@ struct PilotsDialog {
     std::optional<platform::FileIdentity> loadedIdentity;
 };
 
-PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs);
+// The roster starts in `folder`.
+PilotsDialog buildPilotsDialog(ui::Desktop& desktop, platform::FileSystem& fs,
+                               const std::string& folder);
 
 }  // namespace velkaro::pilots

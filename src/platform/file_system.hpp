@@ -151,6 +151,10 @@ public:
 // Joins a directory and a name with one separator.
 std::string joinPath(const std::string& directory, const std::string& name);
 
+// "/a/./b//c/../" -> "/a/b": "." and ".." resolved, no repeated or trailing
+// separators. A relative path is taken from `base` (from "/" when it is empty).
+std::string normalPath(const std::string& path, const std::string& base = {});
+
 // Shell-style pattern ("*.PLT", "*.*", "A?.OVL") matched ignoring ASCII case;
 // "*.*" matches every name, with or without a dot.
 bool matchesPattern(const std::string& name, const std::string& pattern);

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstddef>
+#include <string_view>
+#include <vector>
 
 #include "platform/file_system.hpp"
 
@@ -18,6 +21,30 @@ std::string joinPath(const std::string& directory, const std::string& name) {
     joined += '/';
     joined += rest;
     return joined;
+}
+
+std::string normalPath(const std::string& path, const std::string& base) {
+    const std::string full =
+        (!path.empty() && path[0] == '/') || base.empty() ? path : base + "/" + path;
+    std::vector<std::string_view> parts;
+    std::string_view rest(full);
+    while (!rest.empty()) {
+        const std::size_t slash = std::min(rest.find('/'), rest.size());
+        const std::string_view part = rest.substr(0, slash);
+        rest.remove_prefix(std::min(slash + 1, rest.size()));
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    std::string out;
+    for (std::string_view part : parts) {
+        out += '/';
+        out += part;
+    }
+    return out.empty() ? "/" : out;
 }
 
 namespace {

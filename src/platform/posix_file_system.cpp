@@ -37,29 +37,6 @@ bool isDirectoryPath(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// An absolute path without ".", ".." and empty components.
-std::string normalAbsolutePath(const std::string& path) {
-    std::vector<std::string_view> parts;
-    std::string_view rest(path);
-    while (!rest.empty()) {
-        const std::size_t slash = std::min(rest.find('/'), rest.size());
-        const std::string_view part = rest.substr(0, slash);
-        rest.remove_prefix(std::min(slash + 1, rest.size()));
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
-        }
-        parts.push_back(part);
-    }
-    std::string out;
-    for (std::string_view part : parts) {
-        out += '/';
-        out += part;
-    }
-    return out.empty() ? "/" : out;
-}
-
 class PosixFileSystem final : public FileSystem {
 public:
     explicit PosixFileSystem(bool unnamedNewFiles) : unnamedNewFiles_(unnamedNewFiles) {}
@@ -94,10 +71,7 @@ public:
     }
 
     std::string driveOf(const std::string& path) const override {
-        return longestDrivePrefix(drives(),
-                                  normalAbsolutePath(path.empty() || path.front() != '/'
-                                                         ? joinPath(currentDirectory(), path)
-                                                         : path));
+        return longestDrivePrefix(drives(), normalPath(path, currentDirectory()));
     }
 
     std::optional<std::vector<DirEntry>> list(const std::string& directory,

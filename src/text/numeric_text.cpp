@@ -81,16 +81,16 @@ std::string StepNumericText(std::string_view text, int keyCode, int shiftState, 
 
 std::string StepNumericText(std::string_view text, int keyCode, int shiftState, double upper,
                             double lower, PastSingle past) {
-    if (keyCode != stepkey::Up && keyCode != stepkey::Down) return std::string(text);
+    if (keyCode != keycode::Up && keyCode != keycode::Down) return std::string(text);
     float step = 1.0f;
-    if (shiftState == stepkey::Shift) step = 10.0f;
-    else if (shiftState == stepkey::Ctrl) step = 100.0f;
-    else if (shiftState == (stepkey::Shift | stepkey::Ctrl)) step = 1000.0f;
+    if (shiftState == shift::Shift) step = 10.0f;
+    else if (shiftState == shift::Ctrl) step = 100.0f;
+    else if (shiftState == (shift::Shift | shift::Ctrl)) step = 1000.0f;
     const double read = NumericValue(text);
     // No float holds it, and "inf" would read back as 0.
     const bool beyond = std::fabs(read) > static_cast<double>(std::numeric_limits<float>::max());
     float v = static_cast<float>(beyond ? (read < 0 ? past.below : past.above) : read);
-    if (keyCode == stepkey::Up) {
+    if (keyCode == keycode::Up) {
         v = v + step;
         if (v > static_cast<float>(upper)) v = static_cast<float>(upper);
     } else {

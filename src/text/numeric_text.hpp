@@ -5,16 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace velkaro::text {
+#include "text/key_codes.hpp"
 
-// The key codes and shift bits of the arrow stepping, as KeyDown handlers
-// receive them.
-namespace stepkey {
-inline constexpr int Up = 38;
-inline constexpr int Down = 40;
-inline constexpr int Shift = 1;
-inline constexpr int Ctrl = 2;
-}  // namespace stepkey
+namespace velkaro::text {
 
 
 // The decimal number at the start of `text` after leading blanks; reading

@@ -27,6 +27,8 @@ struct ImportDialog {
 };
 
 // Hidden; the lists start at the working drive and directory.
-ImportDialog buildImportDialog(ui::Desktop& desktop, platform::FileSystem& fs);
+// Both groups of lists start in `folder`.
+ImportDialog buildImportDialog(ui::Desktop& desktop, platform::FileSystem& fs,
+                               const std::string& folder);
 
 }  // namespace velkaro::transfer

@@ -83,7 +83,6 @@ void cbImportOK_Click(TransferView& v) {
     const std::string destination = d.tbDestFileName->text();
 
     const std::string sourceDir = d.SrcDir->path();
-    fs.setCurrentDirectory(sourceDir);
     const auto sourceListed = lookUp(fs, sourceDir, source);
     if (!sourceListed) {
         report(v, "Source OVL File Not Found", kImportError);
@@ -92,7 +91,6 @@ void cbImportOK_Click(TransferView& v) {
         return;
     }
     const std::string destinationDir = d.DestDir->path();
-    fs.setCurrentDirectory(destinationDir);
     const auto destinationListed = lookUp(fs, destinationDir, destination);
     if (!destinationListed) {
         report(v, "Destination OVL File Not Found", kImportError);
@@ -100,7 +98,6 @@ void cbImportOK_Click(TransferView& v) {
         d.form->setFocus(*d.tbDestFileName);
         return;
     }
-    fs.setCurrentDirectory(sourceDir);
     if (!confirmed(v)) return resetAndHide(v);
 
     const std::string sourcePath = platform::joinPath(sourceDir, *sourceListed);
@@ -108,8 +105,6 @@ void cbImportOK_Click(TransferView& v) {
     const edit::ImportRead read = edit::readForImport(fs, sourcePath, destinationPath, source);
     for (const edit::Message& note : read.notes) report(v, note.text, note.title.c_str());
     if (read.failure) return reportFailure(v, *read.failure);
-    // The source is closed; from here on the destination's directory is the working one.
-    fs.setCurrentDirectory(destinationDir);
     const bool intoOpenFile = edit::isOpenFile(v.file, fs, destinationPath);
     if (intoOpenFile && edit::changedOnDisk(v.file, fs, destinationPath) &&
         v.desktop.messageBox(edit::changedOnDiskQuestion(destination, "Import into it anyway?"),

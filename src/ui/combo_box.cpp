@@ -73,21 +73,11 @@ void ComboBox::pick(int index) {
 }
 
 bool ComboBox::handleKey(const KeyEvent& k) {
-    if (bool taken = false; handleOpenListKey(k, taken)) return taken;
-    if (isDropDownKey(k)) {
-        dropDown();
-        return true;
-    }
-    ListView& l = dropDown_.list();
-    const int rows = dropDown_.rows();
-    if (style_ == ComboStyle::DropDownList) {
-        l.select(selected_, rows);
-        ListView::Move m = l.navigate(k, rows);
-        if (m == ListView::Move::NotMine) m = l.jumpToLetter(k, rows);
-        if (m == ListView::Move::Moved) pick(l.selected());
-        return m != ListView::Move::NotMine;
-    }
+    if (bool taken = false; handleListKey(k, taken)) return taken;
+    if (style_ == ComboStyle::DropDownList) return moveShutList(k, selected_);
     if ((k.key == Key::Up || k.key == Key::Down) && !(k.shift & shift::Alt)) {
+        ListView& l = dropDown_.list();
+        const int rows = dropDown_.rows();
         l.select(selected_ >= 0 ? selected_ : matchingItem(), rows);
         if (l.navigate(k, rows) == ListView::Move::Moved) pick(l.selected());
         return true;

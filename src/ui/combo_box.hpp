@@ -40,7 +40,7 @@ public:
 
     // Opens the list with the selected item (or the one matching the text)
     // highlighted; an empty list does not open.
-    void dropDown();
+    void dropDown() override;
 
     void draw(Painter& p, const DrawContext& ctx) const override;
     // F4 or Alt+Down opens the list. Closed, Up and Down pick the previous or

@@ -6,6 +6,18 @@ namespace velkaro::ui {
 
 Control::Control(std::string name, Rect b) : bounds(b), name_(std::move(name)) {}
 
+Colour Control::drawEntryFace(Painter& p, const DrawContext& ctx) const {
+    const ColourScheme& s = ctx.scheme;
+    const Colour face = vga::LightGrey;
+    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
+    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
+    if (bordered()) {
+        p.box({0, 0, bounds.height, bounds.width}, ctx.focused ? s[SchemeEntry::FocusMark] : fg,
+              face, ctx.focused ? BoxStyle::Double : BoxStyle::Single);
+    }
+    return fg;
+}
+
 void Control::setVisible(bool on) {
     if (visible_ == on) return;
     markDirty();

@@ -105,6 +105,12 @@ protected:
     void fireDblClick() const { if (events.dblClick) events.dblClick(); }
     void fireChange() const { if (events.change) events.change(); }
 
+    // A control of three rows and three columns or more has a border.
+    bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }
+    // The grey face of a box the user types or picks in, with its border
+    // where it has one (double while focused); returns the colour of its text.
+    Colour drawEntryFace(Painter& p, const DrawContext& ctx) const;
+
 private:
     std::string name_;
     bool visible_ = true;

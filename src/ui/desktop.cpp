@@ -178,6 +178,10 @@ void Desktop::dispatchKey(const KeyEvent& k) {
         if (shown_.size() > 1) activate(*shown_.front());
         return;
     }
+    if (k.is(Key::F1) && onHelpRequest) {
+        onHelpRequest();
+        return;
+    }
     Form* f = activeForm();
     if (k.key == Key::Char && (k.shift & shift::Alt) && k.ch < 0x80) {
         const char letter = static_cast<char>(k.ch | 0x20);
@@ -234,13 +238,21 @@ std::string Desktop::hintText() const {
     if (!note_.empty()) return " " + note_;
     const bool undo = undoAvailable && undoAvailable();
     const bool redo = redoAvailable && redoAvailable();
-    if (!undo && !redo)
-        return " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
-    // The history keys take the room of the least needed hints.
-    std::string keys = " F10 Menu  Tab Next  F6 Window";
-    if (undo) keys += "  Alt+Backspace Undo";
-    if (redo) keys += "  Ctrl+Y Redo";
-    return keys + "  Ctrl+Q Exit";
+    std::string keys;
+    if (!undo && !redo) {
+        keys = " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
+    } else {
+        // The history keys take the room of the least needed hints.
+        keys = " F10 Menu  Tab Next  F6 Window";
+        if (undo) keys += "  Alt+Backspace Undo";
+        if (redo) keys += "  Ctrl+Y Redo";
+        keys += "  Ctrl+Q Exit";
+    }
+    // Help is named first, where the line has room for it.
+    constexpr std::string_view kHelp = " F1 Help ";
+    if (onHelpRequest && keys.size() + kHelp.size() <= CellGrid::kCols)
+        keys.insert(0, kHelp);
+    return keys;
 }
 
 void Desktop::drawHints(CellGrid& grid, const Rect& clip) const {

@@ -53,6 +53,8 @@ public:
 
     // Ctrl+Q and Ctrl+C from any form.
     std::function<void()> onExitRequest;
+    // F1 from any form.
+    std::function<void()> onHelpRequest;
     // Alt+Backspace and Ctrl+Y from any form; the key-hint line names each
     // while its `...Available` says it has something to do.
     std::function<void()> onUndoRequest;

@@ -23,35 +23,17 @@ std::vector<std::string> components(const std::string& path) {
 }  // namespace
 
 std::string DirectoryList::driveRoot(const std::string& path) const {
-    std::string drive = normalDirectoryPath(fs_.driveOf(path), {});
-    const bool onDrive =
-        path.compare(0, drive.size(), drive) == 0 &&
-        (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
+    std::string drive = platform::normalPath(fs_.driveOf(path));
+    const bool onDrive = path.compare(0, drive.size(), drive) == 0 &&
+                         (drive == "/" || path.size() == drive.size() || path[drive.size()] == '/');
     return onDrive ? drive : std::string(1, '/');
 }
 
-std::string normalDirectoryPath(const std::string& path, const std::string& base) {
-    const std::string full = (!path.empty() && path[0] == '/') || base.empty()
-                                 ? path
-                                 : base + "/" + path;
-    std::vector<std::string> kept;
-    for (std::string& part : components(full)) {
-        if (part == ".") continue;
-        if (part == "..") {
-            if (!kept.empty()) kept.pop_back();
-            continue;
-        }
-        kept.push_back(std::move(part));
-    }
-    std::string out;
-    for (const std::string& part : kept) out += "/" + part;
-    return out.empty() ? "/" : out;
-}
-
-DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs)
+DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs,
+                             const std::string& directory)
     : ListControl(std::move(name), b), fs_(fs) {
     textKind_ = TextKind::FileName;
-    load(normalDirectoryPath(fs_.currentDirectory(), {}), true);
+    load(platform::normalPath(directory), true);
 }
 
 bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
@@ -98,7 +80,7 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
 
 bool DirectoryList::setPath(const std::string& path) {
     markDirty();
-    const std::string target = normalDirectoryPath(path, path_);
+    const std::string target = platform::normalPath(path, path_);
     const bool changed = target != path_;
     if (!load(target, false)) return false;
     if (changed) fireChange();

@@ -14,8 +14,9 @@ namespace velkaro::ui {
 
 class DirectoryList : public ListControl {
 public:
-    // Starts at the working directory.
-    DirectoryList(std::string name, Rect bounds, platform::FileSystem& fs);
+    // Starts at `directory`.
+    DirectoryList(std::string name, Rect bounds, platform::FileSystem& fs,
+                  const std::string& directory);
 
     const std::string& path() const { return path_; }
     // Reads the directory and shows it, highlighting the path itself,
@@ -65,9 +66,5 @@ private:
     int ancestors_ = 0;
     std::string lastError_;
 };
-
-// "/a/./b//c/../" -> "/a/b": "." and ".." resolved, no repeated or trailing
-// separators. A relative path is taken from `base`.
-std::string normalDirectoryPath(const std::string& path, const std::string& base);
 
 }  // namespace velkaro::ui

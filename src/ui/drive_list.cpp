@@ -2,8 +2,9 @@
 
 namespace velkaro::ui {
 
-DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs)
-    : DropDownControl(std::move(name), b), fs_(fs), drive_(fs.driveOf(fs.currentDirectory())) {
+DriveList::DriveList(std::string name, Rect b, platform::FileSystem& fs,
+                     const std::string& directory)
+    : DropDownControl(std::move(name), b), fs_(fs), drive_(fs.driveOf(directory)) {
     refreshDrives();
 }
 
@@ -40,18 +41,8 @@ void DriveList::dropDown() {
 }
 
 bool DriveList::handleKey(const KeyEvent& k) {
-    if (bool taken = false; handleOpenListKey(k, taken)) return taken;
-    if (isDropDownKey(k)) {
-        dropDown();
-        return true;
-    }
-    ListView& l = dropDown_.list();
-    const int rows = dropDown_.rows();
-    l.select(currentIndex(), rows);
-    ListView::Move m = l.navigate(k, rows);
-    if (m == ListView::Move::NotMine) m = l.jumpToLetter(k, rows);
-    if (m == ListView::Move::Moved) choose(l.selected());
-    return m != ListView::Move::NotMine;
+    if (bool taken = false; handleListKey(k, taken)) return taken;
+    return moveShutList(k, currentIndex());
 }
 
 bool DriveList::handleMouse(const MouseEvent& m, Point, bool) {

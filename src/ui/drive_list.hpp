@@ -13,8 +13,9 @@ namespace velkaro::ui {
 
 class DriveList : public DropDownControl {
 public:
-    // Starts at the drive of the working directory.
-    DriveList(std::string name, Rect bounds, platform::FileSystem& fs);
+    // Starts at the drive of `directory`.
+    DriveList(std::string name, Rect bounds, platform::FileSystem& fs,
+              const std::string& directory);
 
     const std::string& drive() const { return drive_; }
     // The drive `path` lies on becomes the current one; fires Change when
@@ -25,7 +26,7 @@ public:
     // Rereads the drives; done each time the list drops down.
     void refreshDrives();
 
-    void dropDown();
+    void dropDown() override;
 
     void draw(Painter& p, const DrawContext& ctx) const override;
     // F4 or Alt+Down opens the list. Closed, Up, Down, PgUp, PgDn, Home,

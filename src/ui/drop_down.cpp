@@ -91,12 +91,27 @@ bool DropDownControl::handlePopupMouse(const MouseEvent& m, Point local, bool) {
     return r != DropDown::Result::NotMine;
 }
 
-bool DropDownControl::handleOpenListKey(const KeyEvent& k, bool& taken) {
-    if (!dropDown_.isOpen()) return false;
-    const DropDown::Result r = dropDown_.handleKey(k);
-    if (r == DropDown::Result::Chosen) chosen(dropDown_.highlighted());
-    taken = r != DropDown::Result::NotMine;
+bool DropDownControl::handleListKey(const KeyEvent& k, bool& taken) {
+    if (dropDown_.isOpen()) {
+        const DropDown::Result r = dropDown_.handleKey(k);
+        if (r == DropDown::Result::Chosen) chosen(dropDown_.highlighted());
+        taken = r != DropDown::Result::NotMine;
+        return true;
+    }
+    if (!isDropDownKey(k)) return false;
+    dropDown();
+    taken = true;
     return true;
+}
+
+bool DropDownControl::moveShutList(const KeyEvent& k, int current) {
+    ListView& l = dropDown_.list();
+    const int rows = dropDown_.rows();
+    l.select(current, rows);
+    ListView::Move m = l.navigate(k, rows);
+    if (m == ListView::Move::NotMine) m = l.jumpToLetter(k, rows);
+    if (m == ListView::Move::Moved) chosen(l.selected());
+    return m != ListView::Move::NotMine;
 }
 
 }  // namespace velkaro::ui

@@ -72,8 +72,15 @@ public:
 protected:
     // The user chose item `index` of the open list (it is closed now).
     virtual void chosen(int index) = 0;
-    // Keys while the list is open; false when it is shut.
-    bool handleOpenListKey(const KeyEvent& k, bool& taken);
+    // Opens the list, filled and highlighted as the control has it.
+    virtual void dropDown() = 0;
+    // Keys while the list is open, and those that open it; false for any
+    // other key while it is shut.
+    bool handleListKey(const KeyEvent& k, bool& taken);
+    // A key on the shut list that moves its choice (Up, Down, PgUp, PgDn,
+    // Home, End and letters) from item `current`: the item moved to is
+    // chosen. False for any other key.
+    bool moveShutList(const KeyEvent& k, int current);
 
     DropDown dropDown_;
 };

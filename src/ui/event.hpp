@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "text/key_codes.hpp"
+
 namespace velkaro::ui {
 
 enum class Key {
@@ -27,33 +29,9 @@ enum class Key {
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
 
-// Shift-state bits, as KeyDown handlers receive them.
-namespace shift {
-inline constexpr int None = 0;
-inline constexpr int Shift = 1;
-inline constexpr int Ctrl = 2;
-inline constexpr int Alt = 4;
-}  // namespace shift
-
-// Key codes handed to KeyDown handlers.
-namespace keycode {
-inline constexpr int Backspace = 8;
-inline constexpr int Tab = 9;
-inline constexpr int Enter = 13;
-inline constexpr int Escape = 27;
-inline constexpr int Space = 32;
-inline constexpr int PageUp = 33;
-inline constexpr int PageDown = 34;
-inline constexpr int End = 35;
-inline constexpr int Home = 36;
-inline constexpr int Left = 37;
-inline constexpr int Up = 38;
-inline constexpr int Right = 39;
-inline constexpr int Down = 40;
-inline constexpr int Insert = 45;
-inline constexpr int Delete = 46;
-inline constexpr int F1 = 112;
-}  // namespace keycode
+// Shift-state bits and key codes, as KeyDown handlers receive them.
+namespace shift = text::shift;
+namespace keycode = text::keycode;
 
 struct KeyEvent {
     Key key = Key::None;

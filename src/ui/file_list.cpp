@@ -4,10 +4,11 @@
 
 namespace velkaro::ui {
 
-FileList::FileList(std::string name, Rect b, platform::FileSystem& fs, std::string pattern)
+FileList::FileList(std::string name, Rect b, platform::FileSystem& fs, std::string directory,
+                   std::string pattern)
     : ListControl(std::move(name), b),
       fs_(fs),
-      path_(fs.currentDirectory()),
+      path_(std::move(directory)),
       pattern_(std::move(pattern)) {
     textKind_ = TextKind::FileName;
     refresh();

@@ -15,8 +15,8 @@ inline bool isHiddenName(const std::string& name) { return !name.empty() && name
 
 class FileList : public ListControl {
 public:
-    // Starts in the working directory.
-    FileList(std::string name, Rect bounds, platform::FileSystem& fs,
+    // Starts in `directory`.
+    FileList(std::string name, Rect bounds, platform::FileSystem& fs, std::string directory,
              std::string pattern = "*.*");
 
     const std::string& path() const { return path_; }

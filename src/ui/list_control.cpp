@@ -32,12 +32,7 @@ void ListControl::markMove(int selected, int top) const {
 void ListControl::draw(Painter& p, const DrawContext& ctx) const {
     const ColourScheme& s = ctx.scheme;
     const Colour face = vga::LightGrey;
-    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
-    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
-    if (bordered()) {
-        p.box({0, 0, bounds.height, bounds.width}, ctx.focused ? s[SchemeEntry::FocusMark] : fg,
-              face, ctx.focused ? BoxStyle::Double : BoxStyle::Single);
-    }
+    const Colour fg = drawEntryFace(p, ctx);
     ListColours c{fg, face, vga::White, vga::DarkGrey};
     if (!ctx.enabled) {
         c.selectedFg = vga::LightGrey;

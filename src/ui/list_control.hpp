@@ -49,7 +49,6 @@ public:
     bool handleMouse(const MouseEvent& m, Point local, bool doubleClick) override;
 
 protected:
-    bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }
     // Where the items are drawn, in the control's coordinates.
     Rect itemArea() const;
     // Marks what shows differently since the selection and the top were

@@ -14,12 +14,7 @@ Rect TextBox::field() const {
 void TextBox::draw(Painter& p, const DrawContext& ctx) const {
     const ColourScheme& s = ctx.scheme;
     const Colour face = vga::LightGrey;
-    const Colour fg = ctx.enabled ? vga::Black : s[SchemeEntry::DisabledText];
-    p.fill({0, 0, bounds.height, bounds.width}, U' ', fg, face);
-    if (bordered()) {
-        p.box({0, 0, bounds.height, bounds.width}, ctx.focused ? s[SchemeEntry::FocusMark] : fg,
-              face, ctx.focused ? BoxStyle::Double : BoxStyle::Single);
-    }
+    const Colour fg = drawEntryFace(p, ctx);
     const Rect f = field();
     editor_.draw(p, f.row, f.col, f.width, fg, face, ctx.focused, s[SchemeEntry::SelectionText],
                  s[SchemeEntry::SelectionBackground]);

@@ -56,7 +56,6 @@ public:
     }
 
 private:
-    bool bordered() const { return bounds.height >= 3 && bounds.width >= 3; }
     // The cells the text is shown in, in the box's coordinates.
     Rect field() const;
 

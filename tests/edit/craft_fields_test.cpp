@@ -7,7 +7,7 @@
 #include <string>
 
 #include "edit/edit_fixture.hpp"
-#include "ui/event.hpp"
+#include "text/key_codes.hpp"
 
 namespace velkaro::edit {
 namespace {
@@ -87,10 +87,10 @@ TEST(CraftFieldRules, NothingIsStoredWithoutALoadedFile) {
 
 TEST(CraftFieldRules, SteppingBeyondSinglePrecisionStartsFromTheLimitTheStoreGives) {
     // The store makes any number outside the range the limit, negative ones too.
-    EXPECT_EQ(stepFieldText("1e40", ui::keycode::Down, 0, kWordLimit), "31999");
-    EXPECT_EQ(stepFieldText("-1e40", ui::keycode::Down, 0, kByteLimit), "254");
-    EXPECT_EQ(stepFieldText("-3", ui::keycode::Down, 0, kByteLimit), "0");
-    EXPECT_EQ(stepFieldText("31995", ui::keycode::Up, ui::shift::Shift, kWordLimit), "32000");
+    EXPECT_EQ(stepFieldText("1e40", text::keycode::Down, 0, kWordLimit), "31999");
+    EXPECT_EQ(stepFieldText("-1e40", text::keycode::Down, 0, kByteLimit), "254");
+    EXPECT_EQ(stepFieldText("-3", text::keycode::Down, 0, kByteLimit), "0");
+    EXPECT_EQ(stepFieldText("31995", text::keycode::Up, text::shift::Shift, kWordLimit), "32000");
 }
 
 TEST(CraftFieldRules, ShownTextsTrimTheNamesButTheLoadKeepsEveryByte) {

@@ -38,7 +38,7 @@ TEST_F(Files, ALoadTakesTheFileByAnyCaseAndReplacesTheStateWhole) {
     EXPECT_EQ(file.openFileListedName, "xw.ovl");
     EXPECT_EQ(file.currentShipIndex, 0);
     EXPECT_EQ(file.fileBytes, original);
-    EXPECT_EQ(fs.currentDirectory(), dir.path());
+    EXPECT_EQ(fs.currentDirectory(), previous) << "the working directory never moves";
 }
 
 TEST_F(Files, AFailedLoadLeavesTheOpenFileAsItWas) {

@@ -48,9 +48,9 @@ TEST(RackStore, StoresIntoTheCraftItNamesWhileTheTableHoldsIt) {
 }
 
 TEST(RackStore, SteppingBeyondSinglePrecisionStartsWhereTheStoreWouldPutIt) {
-    EXPECT_EQ(stepRackText("1e40", text::stepkey::Down, 0, -kRackStepMax), "32766");
-    EXPECT_EQ(stepRackText("1e40", text::stepkey::Down, 0, 0), "254");
-    EXPECT_EQ(stepRackText("-1e40", text::stepkey::Up, 0, -kRackStepMax), "-32767");
+    EXPECT_EQ(stepRackText("1e40", text::keycode::Down, 0, -kRackStepMax), "32766");
+    EXPECT_EQ(stepRackText("1e40", text::keycode::Down, 0, 0), "254");
+    EXPECT_EQ(stepRackText("-1e40", text::keycode::Up, 0, -kRackStepMax), "-32767");
 }
 
 }  // namespace

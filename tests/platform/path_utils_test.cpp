@@ -5,6 +5,23 @@
 namespace velkaro::platform {
 namespace {
 
+TEST(NormalPath, ResolvesDotsAndSeparatorsFromTheBase) {
+    const struct {
+        const char* path;
+        const char* base;
+        const char* normal;
+    } cases[] = {
+        {"/a/./b//c/../", "", "/a/b"},
+        {"", "", "/"},
+        {"/..", "", "/"},
+        {"../x", "/home/u", "/home/x"},
+        {"sub", "/home/u/", "/home/u/sub"},
+        {"/abs", "/ignored", "/abs"},
+        {"rel", "", "/rel"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(normalPath(c.path, c.base), c.normal) << c.path;
+}
+
 struct PatternCase {
     const char* name;
     const char* pattern;

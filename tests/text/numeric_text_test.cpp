@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/event.hpp"
+#include "text/key_codes.hpp"
 
 namespace velkaro::text {
 namespace {
@@ -53,7 +53,6 @@ struct StepCase {
 };
 
 TEST(StepNumericText, StepsAndLimits) {
-    using namespace ui;
     const int up = keycode::Up, down = keycode::Down;
     const int S = shift::Shift, C = shift::Ctrl, A = shift::Alt;
     const std::vector<StepCase> cases = {
@@ -82,14 +81,14 @@ TEST(StepNumericText, StepsAndLimits) {
 
 TEST(StepNumericText, WorksInSinglePrecision) {
     // 16777217 is not a single-precision number: adding 1 to 16777216 stays.
-    EXPECT_EQ(StepNumericText("16777216", ui::keycode::Up, 0, 1e9, 0), "16777216");
-    EXPECT_EQ(StepNumericText("0.1", ui::keycode::Up, 0, 32000, 0), "1.1");
+    EXPECT_EQ(StepNumericText("16777216", keycode::Up, 0, 1e9, 0), "16777216");
+    EXPECT_EQ(StepNumericText("0.1", keycode::Up, 0, 32000, 0), "1.1");
 }
 
 // Past single precision a number steps from the value its box's store would
 // give it (by default the stepping limits); no text is "inf" or "-inf".
 TEST(StepNumericText, BeyondSinglePrecisionStepsFromTheStoredValue) {
-    const int up = ui::keycode::Up, down = ui::keycode::Down;
+    const int up = keycode::Up, down = keycode::Down;
     struct Case {
         const char* text;
         int key;

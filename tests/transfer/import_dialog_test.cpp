@@ -137,8 +137,6 @@ TEST(ImportDialog, LayoutAndFocusOrder) {
 }
 
 enum class Focus { Unchanged, SourceBox, DestinationBox };
-enum class Where { Start, Source, Destination };
-
 struct Failure {
     const char* what;
     const char* source;
@@ -150,69 +148,68 @@ struct Failure {
     const char* sourceAfter;
     const char* destinationAfter;
     Focus focus;
-    Where workingDirectory;
 };
 
 // clang-format off
 const std::vector<Failure> kFailures = {
     {"source name empty", "", "b.ovl", {}, false,
      {"BOTH filenames must be specified"}, "Filename Error",
-     "", "b.ovl", Focus::Unchanged, Where::Start},
+     "", "b.ovl", Focus::Unchanged},
     {"destination name empty", "a.ovl", "", {}, false,
      {"BOTH filenames must be specified"}, "Filename Error",
-     "a.ovl", "", Focus::Unchanged, Where::Start},
+     "a.ovl", "", Focus::Unchanged},
     {"source missing", "missing.ovl", "b.ovl", {}, false,
      {"Source OVL File Not Found"}, "Import Error",
-     "", "B.OVL", Focus::SourceBox, Where::Source},
+     "", "B.OVL", Focus::SourceBox},
     {"source of blanks", "   ", "B.OVL", {}, false,
      {"Source OVL File Not Found"}, "Import Error",
-     "", "B.OVL", Focus::SourceBox, Where::Source},
+     "", "B.OVL", Focus::SourceBox},
     {"source with a directory part", "../src/A.OVL", "B.OVL", {}, false,
      {"Source OVL File Not Found"}, "Import Error",
-     "", "B.OVL", Focus::SourceBox, Where::Source},
+     "", "B.OVL", Focus::SourceBox},
     {"source as a wildcard", "*.OVL", "B.OVL", {}, false,
      {"Source OVL File Not Found"}, "Import Error",
-     "", "B.OVL", Focus::SourceBox, Where::Source},
+     "", "B.OVL", Focus::SourceBox},
     {"source only in the destination folder", "B.OVL", "B.OVL", {}, false,
      {"Source OVL File Not Found"}, "Import Error",
-     "", "B.OVL", Focus::SourceBox, Where::Source},
+     "", "B.OVL", Focus::SourceBox},
     {"destination missing", "A.OVL", "missing.ovl", {}, false,
      {"Destination OVL File Not Found"}, "Import Error",
-     "A.OVL", "", Focus::DestinationBox, Where::Destination},
+     "A.OVL", "", Focus::DestinationBox},
     {"destination only in the source folder", "A.OVL", "a.ovl", {}, false,
      {"Destination OVL File Not Found"}, "Import Error",
-     "A.OVL", "", Focus::DestinationBox, Where::Destination},
+     "A.OVL", "", Focus::DestinationBox},
     {"source without a version tag", "junk.bin", "B.OVL", {}, true,
      {"JUNK.BIN is invalid .OVL File"}, "Version Info...",
-     "", "B.OVL", Focus::Unchanged, Where::Source},
+     "", "B.OVL", Focus::Unchanged},
     {"destination without a version tag", "A.OVL", "junk.bin", {}, true,
      {"JUNK.BIN is invalid .OVL File"}, "Version Info...",
-     "A.OVL", "", Focus::Unchanged, Where::Destination},
+     "A.OVL", "", Focus::Unchanged},
     {"source shorter than its ship table", "short.ovl", "B.OVL", {}, true,
      {"Cannot import from SHORT.OVL:", "file is 182560 bytes, needs 182561",
       "Nothing was written."},
-     "Import Error", "", "B.OVL", Focus::Unchanged, Where::Source},
+     "Import Error", "", "B.OVL", Focus::Unchanged},
     {"destination shorter than its ship table", "A.OVL", "short.ovl", {}, true,
      {"Cannot import into SHORT.OVL:", "file is 186228 bytes, needs 186229",
       "Nothing was changed in the file."},
-     "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
+     "Import Error", "A.OVL", "", Focus::Unchanged},
     {"source cannot be read", "A.OVL", "B.OVL",
      [](AppHarness& h) { h.fs.failAfter(Op::Read, 3, "Input/output error"); }, true,
      {"Cannot import from A.OVL:", "Input/output error", "Nothing was written."},
-     "Import Error", "", "B.OVL", Focus::Unchanged, Where::Source},
+     "Import Error", "", "B.OVL", Focus::Unchanged},
     {"destination cannot be opened for writing", "A.OVL", "B.OVL",
      [](AppHarness& h) { h.fs.failAfter(Op::Open, 1, "Permission denied"); }, true,
      {"Cannot import into B.OVL:", "Permission denied", "Nothing was changed in the file."},
-     "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
+     "Import Error", "A.OVL", "", Focus::Unchanged},
     {"a write into the destination fails", "A.OVL", "B.OVL",
      [](AppHarness& h) { h.fs.failNext(Op::Append, "No space left on device"); }, true,
      {"Cannot import into B.OVL:", "No space left on device",
       "Nothing was changed in the file."},
-     "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
+     "Import Error", "A.OVL", "", Focus::Unchanged},
     {"the destination cannot be flushed", "A.OVL", "B.OVL",
      [](AppHarness& h) { h.fs.failNext(Op::Flush, "Input/output error"); }, true,
      {"Cannot import into B.OVL:", "Input/output error", "Nothing was changed in the file."},
-     "Import Error", "A.OVL", "", Focus::Unchanged, Where::Destination},
+     "Import Error", "A.OVL", "", Focus::Unchanged},
 };
 // clang-format on
 
@@ -247,10 +244,7 @@ TEST(ImportDialog, EveryFailedCheckHasItsMessageBoxAndFocus) {
         if (c.focus == Focus::SourceBox) focus = d.tbSrcFileName;
         if (c.focus == Focus::DestinationBox) focus = d.tbDestFileName;
         EXPECT_EQ(d.form->focused(), focus);
-        const std::string cwd = c.workingDirectory == Where::Source        ? f.src
-                                : c.workingDirectory == Where::Destination ? f.dst
-                                                                           : h.dir.path();
-        EXPECT_EQ(h.fs.currentDirectory(), cwd);
+        EXPECT_EQ(h.fs.currentDirectory(), h.dir.path()) << "the working directory never moves";
         EXPECT_TRUE(f.destinationUnchanged());
         EXPECT_EQ(testsupport::readFileBytes(f.src + "/A.OVL"), f.a);
         EXPECT_FALSE(h.a().state.fileLoaded());
@@ -279,7 +273,7 @@ TEST(ImportDialog, ImportsAfterYesHidesTheDialogAndKeepsTheNames) {
     EXPECT_EQ(testsupport::readFileBytes(f.dst + "/B.OVL"), expected);
     EXPECT_EQ(testsupport::readFileBytes(f.src + "/A.OVL"), f.a);
     EXPECT_FALSE(h.desktop.isShown(*d.form));
-    EXPECT_EQ(h.fs.currentDirectory(), f.dst);
+    EXPECT_EQ(h.fs.currentDirectory(), h.dir.path()) << "the working directory never moves";
     // The next showing has the names of this import.
     queueOpenImport(h);
     h.run();
@@ -380,7 +374,7 @@ TEST(ImportDialog, CancelAndNoResetTheBoxesAndTheLists) {
         EXPECT_EQ(d.lbSrcFiles->selectedIndex(), 0);
         EXPECT_EQ(d.lbDestFiles->selectedIndex(), c.asked ? 0 : -1);
         EXPECT_TRUE(f.destinationUnchanged());
-        EXPECT_EQ(h.fs.currentDirectory(), c.asked ? f.src : h.dir.path());
+        EXPECT_EQ(h.fs.currentDirectory(), h.dir.path()) << "the working directory never moves";
         EXPECT_EQ(h.fs.calls(Op::Open), 0);
 
         queueOpenImport(h);

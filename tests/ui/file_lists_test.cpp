@@ -125,9 +125,9 @@ FakeFileSystem sampleFileSystem() {
 // The three lists of a file dialog, chained by their Change events.
 struct FileDialog : FormHarness {
     FakeFileSystem fs = sampleFileSystem();
-    DriveList& drive = form.add<DriveList>("Drive1", Rect{1, 31, 1, 6}, fs);
-    FileList& files = form.add<FileList>("File1", Rect{4, 0, 8, 20}, fs);
-    DirectoryList& dir = form.add<DirectoryList>("Dir1", Rect{4, 23, 8, 22}, fs);
+    DriveList& drive = form.add<DriveList>("Drive1", Rect{1, 31, 1, 6}, fs, fs.cwd);
+    FileList& files = form.add<FileList>("File1", Rect{4, 0, 8, 20}, fs, fs.cwd);
+    DirectoryList& dir = form.add<DirectoryList>("Dir1", Rect{4, 23, 8, 22}, fs, fs.cwd);
     CommandButton& ok = form.add<CommandButton>("cbOK", Rect{0, 46, 3, 10}, "&OK");
     EventLog dirLog, fileLog, driveLog;
     int okClicks = 0;
@@ -327,9 +327,9 @@ TEST(FileList, PatternMatchesRegularFilesIgnoringCase) {
     }
 }
 
-TEST(FileList, StartsInTheWorkingDirectory) {
+TEST(FileList, StartsInTheDirectoryItIsGiven) {
     FakeFileSystem fs = sampleFileSystem();
-    FileList list("File1", Rect{0, 0, 8, 20}, fs, "*.TXT");
+    FileList list("File1", Rect{0, 0, 8, 20}, fs, fs.cwd, "*.TXT");
     EXPECT_EQ(list.path(), "/home/pilot/games");
     EXPECT_EQ(list.pattern(), "*.TXT");
     EXPECT_EQ(list.items(), (std::vector<std::string>{"readme.txt"}));

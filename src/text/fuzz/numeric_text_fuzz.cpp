@@ -16,7 +16,6 @@
 
 #include "text/fuzz/numeric_text_fuzz_input.hpp"
 #include "text/numeric_text.hpp"
-#include "ui/event.hpp"
 
 namespace {
 
@@ -45,7 +44,7 @@ void values(std::string_view text) {
 void step(const StepCase& c) {
     const std::string out =
         text::StepNumericText(c.text, c.keyCode, c.shiftState, c.upper, c.lower);
-    const bool arrow = c.keyCode == ui::keycode::Up || c.keyCode == ui::keycode::Down;
+    const bool arrow = c.keyCode == text::keycode::Up || c.keyCode == text::keycode::Down;
     if (!arrow) {
         require(out == c.text);
         return;
@@ -54,7 +53,7 @@ void step(const StepCase& c) {
     require(!out.empty() && out.find_first_not_of("0123456789.+-e") == std::string::npos);
     const double after = text::NumericValue(out);
     require(std::fabs(after) <= std::numeric_limits<float>::max());
-    if (c.keyCode == ui::keycode::Up) require(after <= c.upper);
+    if (c.keyCode == text::keycode::Up) require(after <= c.upper);
     else require(after >= c.lower);
     const double read = text::NumericValue(c.text);
     if (std::fabs(read) > std::numeric_limits<float>::max()) return;
@@ -63,13 +62,13 @@ void step(const StepCase& c) {
     // Whole numbers of moderate size are exact in single precision.
     if (before != std::trunc(before) || std::fabs(before) > 1e6f) return;
     const int shift = c.shiftState;
-    const double size = shift == ui::shift::Shift                       ? 10
-                        : shift == ui::shift::Ctrl                      ? 100
-                        : shift == (ui::shift::Shift | ui::shift::Ctrl) ? 1000
+    const double size = shift == text::shift::Shift                       ? 10
+                        : shift == text::shift::Ctrl                      ? 100
+                        : shift == (text::shift::Shift | text::shift::Ctrl) ? 1000
                                                                         : 1;
-    double want = c.keyCode == ui::keycode::Up ? before + size : before - size;
-    if (c.keyCode == ui::keycode::Up && want > c.upper) want = c.upper;
-    if (c.keyCode == ui::keycode::Down && want < c.lower) want = c.lower;
+    double want = c.keyCode == text::keycode::Up ? before + size : before - size;
+    if (c.keyCode == text::keycode::Up && want > c.upper) want = c.upper;
+    if (c.keyCode == text::keycode::Down && want < c.lower) want = c.lower;
     require(out == std::to_string(static_cast<long long>(want)));
 }
 

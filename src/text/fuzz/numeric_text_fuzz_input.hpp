@@ -11,20 +11,20 @@
 #include <string>
 #include <string_view>
 
-#include "ui/event.hpp"
+#include "text/key_codes.hpp"
 
 namespace velkaro::text::fuzz {
 
 struct StepCase {
-    int keyCode = ui::keycode::Up;
-    int shiftState = ui::shift::None;
+    int keyCode = keycode::Up;
+    int shiftState = shift::None;
     double upper = 32000;
     double lower = 0;
     std::string text;
 };
 
-inline constexpr std::array<int, 4> kStepKeys = {ui::keycode::Up, ui::keycode::Down,
-                                                 ui::keycode::Enter, ui::keycode::Left};
+inline constexpr std::array<int, 4> kStepKeys = {keycode::Up, keycode::Down,
+                                                 keycode::Enter, keycode::Left};
 struct StepLimits {
     double lower, upper;
 };

@@ -1,6 +1,6 @@
 // The byte side of pilot files: the five fields at bytes 1 to 9, the size
 // check, and the rank and rating tables.
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 
 #include <gtest/gtest.h>
 

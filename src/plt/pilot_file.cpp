@@ -1,4 +1,4 @@
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 
 #include <string>
 #include <utility>

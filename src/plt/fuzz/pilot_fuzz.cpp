@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pilots/pilot_file.hpp"
+#include "plt/pilot_file.hpp"
 #include "platform/memory_byte_file.hpp"
 
 namespace {
