@@ -106,13 +106,15 @@ void cbImportOK_Click(TransferView& v) {
     for (const edit::Message& note : read.notes) report(v, note.text, note.title.c_str());
     if (read.failure) return reportFailure(v, *read.failure);
     const bool intoOpenFile = edit::isOpenFile(v.file, fs, destinationPath);
-    if (intoOpenFile && edit::changedOnDisk(v.file, fs, destinationPath) &&
+    // The state looked at here is the one the import holds the file to.
+    std::optional<platform::FileIdentity> seen;
+    if (intoOpenFile && edit::changedOnDisk(v.file, fs, destinationPath, &seen) &&
         v.desktop.messageBox(edit::changedOnDiskQuestion(destination, "Import into it anyway?"),
                              ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                              "Import Confirmation") != ui::msgbox::Yes)
         return resetAndHide(v);
-    if (const auto failure =
-            edit::writeImport(v.file, fs, destinationPath, destination, read.source, intoOpenFile))
+    if (const auto failure = edit::writeImport(v.file, fs, destinationPath, destination,
+                                               read.source, intoOpenFile, seen ? &*seen : nullptr))
         return reportFailure(v, *failure);
     v.desktop.hide(*d.form);
     const edit::Message done = edit::importDoneMessage(source, destination);
@@ -125,18 +127,19 @@ void attachImportHandlers(TransferView& v, ui::MenuItem& import) {
     TransferView* p = &v;
     ImportDialog& d = v.import;
     ImportDialog* dlg = &d;
-    import.click = [p] { FileShipImport_Click(*p); };
-    dialogs::chainFileLists(*d.SrcDrive, *d.SrcDir, *d.lbSrcFiles);
-    dialogs::chainFileLists(*d.DestDrive, *d.DestDir, *d.lbDestFiles);
-    // Only a double click takes the name; a click just selects.
-    d.lbSrcFiles->events.dblClick = [dlg] {
-        dlg->tbSrcFileName->setText(upperCase(dlg->lbSrcFiles->selectedName()));
-    };
-    d.lbDestFiles->events.dblClick = [dlg] {
-        dlg->tbDestFileName->setText(upperCase(dlg->lbDestFiles->selectedName()));
-    };
-    d.cbImportOK->events.click = [p] { cbImportOK_Click(*p); };
-    d.cbImportCancel->events.click = [p] { cbImportCancel_Click(*p); };
-}
+    import.click = [p] { FileShipImport_Click(*p);
+};
+dialogs::chainFileLists(*d.SrcDrive, *d.SrcDir, *d.lbSrcFiles);
+dialogs::chainFileLists(*d.DestDrive, *d.DestDir, *d.lbDestFiles);
+// Only a double click takes the name; a click just selects.
+d.lbSrcFiles->events.dblClick = [dlg] {
+    dlg->tbSrcFileName->setText(upperCase(dlg->lbSrcFiles->selectedName()));
+};
+d.lbDestFiles->events.dblClick = [dlg] {
+    dlg->tbDestFileName->setText(upperCase(dlg->lbDestFiles->selectedName()));
+};
+d.cbImportOK->events.click = [p] { cbImportOK_Click(*p); };
+d.cbImportCancel->events.click = [p] { cbImportCancel_Click(*p); };
+}  // namespace velkaro::transfer
 
 }  // namespace velkaro::transfer

@@ -250,8 +250,7 @@ std::string Desktop::hintText() const {
     }
     // Help is named first, where the line has room for it.
     constexpr std::string_view kHelp = " F1 Help ";
-    if (onHelpRequest && keys.size() + kHelp.size() <= CellGrid::kCols)
-        keys.insert(0, kHelp);
+    if (onHelpRequest && keys.size() + kHelp.size() <= CellGrid::kCols) keys.insert(0, kHelp);
     return keys;
 }
 
