@@ -41,9 +41,6 @@ foreach(file IN ITEMS velkaro.1 changelog)
   list(APPEND velkaro_gzipped ${velkaro_doc_build}/${file}.gz)
 endforeach()
 add_custom_target(velkaro-docs ALL DEPENDS ${velkaro_gzipped})
-if(TARGET velkaro-man-page)  # the page is written in src/
-  add_dependencies(velkaro-docs velkaro-man-page)
-endif()
 
 install(FILES ${velkaro_doc_build}/velkaro.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES README.md LICENSE ${velkaro_doc_build}/copyright ${velkaro_doc_build}/changelog.gz
