@@ -4,7 +4,6 @@
 // diff, apply, craft, --help, --version).
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include "cli/command_names.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
+#include "platform/program_path.hpp"
 #include "ui/desktop.hpp"
 #include "ui/term/terminal_backend.hpp"
 
@@ -23,10 +23,7 @@ namespace {
 // Runs the command line from its module, found beside the program (a build
 // tree) or where it is installed.
 int runCommandLine(int argc, char** argv) {
-    std::string self(4096, '\0');
-    const ssize_t n = ::readlink("/proc/self/exe", self.data(), self.size());
-    self.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    const std::string dir = self.substr(0, self.rfind('/') + 1);
+    const std::string dir = velkaro::platform::programDirectory(argv[0]);
     void* module = nullptr;
     for (const char* at : {"libvelkaro-commands.so", VELKARO_COMMANDS_INSTALLED})
         if (!module) module = ::dlopen((dir + at).c_str(), RTLD_LAZY | RTLD_LOCAL);

@@ -7,8 +7,22 @@
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/../.."
 fail() { echo "package: $*" >&2; exit 1; }
+# dpkg ARGS...: dpkg, waiting while another program holds its lock (a
+# machine shared with other work may be installing something).
+dpkg() {
+    local i
+    for ((i = 0; i < 120; i++)); do
+        command dpkg "$@" 2>"$scratch/dpkg.err" && return 0
+        grep -q 'lock' "$scratch/dpkg.err" || { cat "$scratch/dpkg.err" >&2; return 1; }
+        sleep 1
+    done
+    cat "$scratch/dpkg.err" >&2
+    return 1
+}
 
 dir=$PWD/build-ci-package
+scratch=$(mktemp -d)
+trap 'dpkg -r velkaro >/dev/null 2>&1 || true; rm -rf -- "$scratch"' EXIT
 bash scripts/package.sh "$dir"
 deb=$(ls "$dir"/packages/velkaro_*.deb)
 archive=$(ls "$dir"/packages/velkaro-*.tar.gz)
@@ -18,8 +32,6 @@ dpkg-deb -f "$deb" Depends | grep -q libncursesw || fail "the .deb does not depe
 # Errors and warnings fail; the README names any left on purpose.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
 
-scratch=$(mktemp -d)
-trap 'dpkg -r velkaro >/dev/null 2>&1 || true; rm -rf -- "$scratch"' EXIT
 "$dir/velkaro-gen" overlay 1.2 "$scratch/XW12.OVL" --seed 3 >/dev/null
 
 [[ -z $(dpkg-query -W -f='${Status}' velkaro 2>/dev/null | grep ' installed') ]] ||
@@ -48,7 +60,7 @@ while read -r path; do
     path=/${path#./}
     [[ $path == / || ! -e $path ]] && continue
     # Directories that other packages share stay.
-    [[ -d $path && -n $(dpkg -S "$path" 2>/dev/null) ]] && continue
+    [[ -d $path && -n $(command dpkg -S "$path" 2>/dev/null) ]] && continue
     fail "$path is left after dpkg -r"
 done < <(dpkg-deb -c "$deb" | awk '{ print $6 }')
 hash -r

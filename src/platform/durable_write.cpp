@@ -312,6 +312,9 @@ WriteOutcome replaceContents(FileSystem& fs, const std::string& path,
 WriteOutcome createWithContents(FileSystem& fs, const std::string& directory,
                                 const std::string& name, std::span<const std::uint8_t> contents,
                                 const FileIdentity& like) {
+    // The temporaries of an earlier attempt that was killed: nothing loads a
+    // file that was never made, so they would stay for good.
+    removeStaleCopies(fs, joinPath(directory, name));
     Status why;
     std::unique_ptr<NewFile> made = fs.create(directory, name, &why);
     if (!made) return failed(why);

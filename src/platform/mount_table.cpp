@@ -55,6 +55,9 @@ constexpr std::string_view kPseudoTypes[] = {
     "binfmt_misc", "efivarfs",        "selinuxfs",   "nsfs",
     "rpc_pipefs",  "ramfs",           "squashfs",    "overlay",
     "fuse.lxcfs",  "fuse.gvfsd-fuse", "fuse.portal",
+    // The BSDs' and macOS's, as getmntinfo names them.
+    "devfs",       "fdescfs",         "procfs",      "linprocfs",
+    "linsysfs",    "mtmfs",           "nfsd",
 };
 
 }  // namespace
@@ -100,8 +103,9 @@ bool isUserMount(const MountEntry& entry) {
     if (isUnder(at, "/run")) {
         return isUnder(at, "/run/media") && at != "/run/media";
     }
+    // macOS mounts the parts of its system volume under /System/Volumes.
     return !isUnder(at, "/proc") && !isUnder(at, "/sys") && !isUnder(at, "/dev") &&
-           !isUnder(at, "/snap");
+           !isUnder(at, "/snap") && !isUnder(at, "/System/Volumes");
 }
 
 std::vector<std::string> pickDrives(const std::vector<MountEntry>& mounts) {

@@ -17,8 +17,8 @@ struct MountEntry {
 std::vector<MountEntry> parseMountTable(std::string_view text);
 
 // False for kernel and runtime file systems (proc, sysfs, cgroup, devpts,
-// tmpfs outside /tmp, anything under /proc, /sys, /dev or /run except
-// /run/media).
+// devfs, tmpfs outside /tmp, anything under /proc, /sys, /dev or /run except
+// /run/media, macOS's /System/Volumes).
 bool isUserMount(const MountEntry& entry);
 
 // "/" first, then the other user mounts sorted, each once.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "platform/memory_byte_file.hpp"
+#include "platform/posix_sync.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace velkaro::platform {
@@ -67,11 +68,8 @@ public:
     }
 
     Status flush() override {
-        while (::fsync(fd_) != 0) {
-            if (errno != EINTR) {
-                return Status::failure(failedBecause("Cannot save " + path_ + " to disk", errno));
-            }
-        }
+        if (const int error = flushToDisk(fd_); error != 0)
+            return Status::failure(failedBecause("Cannot save " + path_ + " to disk", error));
         return Status::success();
     }
 

@@ -1,18 +1,18 @@
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "platform/file_system.hpp"
 #include "platform/mount_table.hpp"
 #include "platform/posix_byte_file.hpp"
 #include "platform/posix_file_lock.hpp"
+#include "platform/posix_mounts.hpp"
 #include "platform/posix_new_file.hpp"
+#include "platform/posix_sync.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace velkaro::platform {
@@ -27,19 +27,6 @@ bool isRegularFile(const std::string& path) {
 bool isDirectoryPath(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The whole of a kernel table such as /proc/self/mounts, from its start.
-std::string readWholeTable(int fd) {
-    std::string text;
-    std::array<char, 4096> buffer{};
-    if (::lseek(fd, 0, SEEK_SET) != 0) return text;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return text;
-        text.append(buffer.data(), static_cast<std::size_t>(n));
-    }
 }
 
 class PosixFileSystem final : public FileSystem {
@@ -64,21 +51,14 @@ public:
         return Status::success();
     }
 
-    // Read again only when the kernel reports a change of the mount table
-    // (POLLPRI on it while open): the file lists ask for the drives often.
     std::vector<std::string> drives() const override {
-        if (mounts_ < 0) mounts_ = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-        if (drivesKnown_) {
-            pollfd p{mounts_, POLLPRI, 0};
-            if (::poll(&p, 1, 0) == 0) return drives_;
-        }
-        const std::string text = mounts_ >= 0 ? readWholeTable(mounts_) : std::string{};
-        std::vector<std::string> picked = pickDrives(parseMountTable(text));
+        if (drivesKnown_ && !mounts_.mayHaveChanged()) return drives_;
+        std::vector<std::string> picked = pickDrives(mounts_.read());
         // A bind mount of a single file (as containers have for /etc/hosts) is no drive.
         std::erase_if(picked,
                       [](const std::string& at) { return at != "/" && !isDirectoryPath(at); });
         drives_ = picked;
-        drivesKnown_ = mounts_ >= 0;
+        drivesKnown_ = true;
         return picked;
     }
 
@@ -174,13 +154,9 @@ public:
             return Status::failure(failedBecause("Cannot open directory " + directory, error),
                                    error);
         }
-        int error = 0;
-        while (::fsync(fd) != 0) {
-            if (errno == EINTR) continue;
-            // Some file systems cannot sync a directory; nothing more can be done there.
-            if (errno != EINVAL && errno != ENOTSUP) error = errno;
-            break;
-        }
+        int error = flushToDisk(fd);
+        // Some file systems cannot sync a directory; nothing more can be done there.
+        if (error == EINVAL || error == ENOTSUP) error = 0;
         ::close(fd);
         if (error != 0)
             return Status::failure(
@@ -198,7 +174,7 @@ public:
 
 private:
     bool unnamedNewFiles_;
-    mutable int mounts_ = -1;
+    mutable MountSource mounts_;
     mutable bool drivesKnown_ = false;
     mutable std::vector<std::string> drives_;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// NewFile over a POSIX descriptor: unnamed (O_TMPFILE) where the file system
-// has it, else under a temporary name of its target (named_temporary.hpp).
+// NewFile over a POSIX descriptor: unnamed (O_TMPFILE) where the system and
+// the file system have it, else under a temporary name of its target
+// (named_temporary.hpp).
 
 #include <memory>
 #include <string>

@@ -40,7 +40,7 @@ old_or_new() { cmp -s "$1" old.ovl || cmp -s "$1" new.ovl || fail "$what: $1 is 
 
 kills=0
 for mode in in-place hard-linked output; do
-    for call in flock pwrite64 write fsync fchmod fchown fsetxattr linkat rename renameat2 unlink; do
+    for call in flock pwrite64 write fsync fchmod fchown fsetxattr link linkat rename renameat2 unlink; do
         for ((n = 1; n <= 40; n++)); do
             what="$mode, kill at $call #$n"
             rm -rf files links && mkdir files links
@@ -66,6 +66,9 @@ for mode in in-place hard-linked output; do
             loaded=files/XW.OVL
             [[ $mode == hard-linked ]] && loaded=links/XW.OVL
             "$velkaro" dump "$loaded" >/dev/null 2>&1 || fail "$what: the file does not load"
+            # The file being made is read again too: where it was written under
+            # a temporary name, that read removes the temporary.
+            [[ $mode != output ]] || "$velkaro" dump files/NEW.OVL >/dev/null 2>&1 || true
             [[ -z "$(ls -A journals 2>/dev/null)" ]] || fail "$what: journals left: $(ls -A journals)"
             old_or_new files/XW.OVL
             if [[ $mode == output ]]; then

@@ -124,12 +124,25 @@ scenario() {
         "$steps"
         wait_killed "$name, killed at $fault"
         reload XW.OVL
+        # The copy being made is read again too: where it was written under a
+        # temporary name, that read removes the temporary.
+        [[ "$steps" != edit_and_save_as ]] || "$velkaro" dump NEW.OVL >/dev/null 2>&1 || true
         expect_old_or_new "$name, killed at $fault" "$([[ "$steps" == edit_and_save_as ]] && echo copy)"
     done
 }
 
-scenario "Save" edit_and_save no flock:1 fchmod:1 fsync:1 linkat:1 rename:1 fsync:2
-scenario "Save in place" edit_and_save yes flock:1 fsync:1 linkat:1 pwrite64:1 pwrite64:2 fsync:3 unlink:1
-scenario "Save As" edit_and_save_as no fchmod:1 fsync:1 linkat:1 fsync:2
+# A new file is written unnamed and named by linkat, or, in the portable
+# build, written under a temporary name and named by link, then unlink.
+if [[ "${VELKARO_TEST_NAMING_CALL:-linkat}" == link ]]; then
+    naming=(link:1 unlink:1)
+    journal_gone=unlink:2
+else
+    naming=(linkat:1)
+    journal_gone=unlink:1
+fi
+scenario "Save" edit_and_save no flock:1 fchmod:1 fsync:1 "${naming[@]}" rename:1 fsync:2
+scenario "Save in place" edit_and_save yes flock:1 fsync:1 "${naming[@]}" pwrite64:1 pwrite64:2 \
+    fsync:3 "$journal_gone"
+scenario "Save As" edit_and_save_as no fchmod:1 fsync:1 "${naming[@]}" fsync:2
 scenario "Import" import no fsync:1 rename:1 fsync:2
 echo "PASS"

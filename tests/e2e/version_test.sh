@@ -39,9 +39,5 @@ e2e_wait_for "About..."
 e2e_wait_for "         v $version "
 e2e_keys Enter
 e2e_wait_gone "About..."
-e2e_keys C-q
-e2e_wait_for "Are you sure?"
-e2e_type "y"
-e2e_wait_exit
-e2e_expect_status 0
+e2e_exit_yes
 echo "PASS"

@@ -125,6 +125,20 @@ TEST_F(DurableWrite, ANewFileNeverReplacesOneAndGetsThePermissionsAfterItsBytes)
     EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
 
+// A new file's temporaries of a program that was killed are gone once it is
+// made after all; those of a program still running stay.
+TEST_F(DurableWrite, ANewFileRemovesTheTemporariesOfAnEarlierAttemptThatWasStopped) {
+    const std::string gone = dir.file(".NEW.OVL.velkaro-2147483646-1.tmp");
+    const std::string running =
+        dir.file(".NEW.OVL.velkaro-" + std::to_string(::getppid()) + "-1.tmp");
+    writeTestFile(gone, {1});
+    writeTestFile(running, {1});
+    ASSERT_TRUE(createWithContents(fs, dir.path(), "NEW.OVL", counting(10), FileIdentity{}).ok());
+    EXPECT_EQ(readFileBytes(dir.file("NEW.OVL")), counting(10));
+    EXPECT_FALSE(fileExists(gone));
+    EXPECT_TRUE(fileExists(running));
+}
+
 // What a load finds: the journal of a write stopped at some point, and the
 // file as that point left it.
 TEST_F(DurableWrite, ALoadPutsBackATornFileAndDropsTheJournalOfAFinishedOne) {

@@ -39,6 +39,26 @@ TEST(MountTable, PicksWhatAUserWouldChoose) {
                                         "/tmp"}));
 }
 
+// As getmntinfo lists them on FreeBSD and on macOS.
+TEST(MountTable, PicksTheDrivesOfTheBsdsAndMacOs) {
+    const std::vector<MountEntry> freebsd = {
+        {"/", "ufs"},           {"/dev", "devfs"},          {"/dev/fd", "fdescfs"},
+        {"/proc", "procfs"},    {"/compat/linux/proc", "linprocfs"},
+        {"/home", "zfs"},       {"/media/da0s1", "msdosfs"}, {"/tmp", "tmpfs"}};
+    EXPECT_EQ(pickDrives(freebsd),
+              (std::vector<std::string>{"/", "/home", "/media/da0s1", "/tmp"}));
+    const std::vector<MountEntry> macos = {
+        {"/", "apfs"},
+        {"/dev", "devfs"},
+        {"/System/Volumes/VM", "apfs"},
+        {"/System/Volumes/Data", "apfs"},
+        {"/System/Volumes/Data/home", "autofs"},
+        {"/Volumes/XWING", "msdos"},
+        {"/Volumes/Games SSD", "apfs"}};
+    EXPECT_EQ(pickDrives(macos),
+              (std::vector<std::string>{"/", "/Volumes/Games SSD", "/Volumes/XWING"}));
+}
+
 TEST(MountTable, KeepsRootEvenWithoutAnyMount) {
     EXPECT_EQ(pickDrives({}), std::vector<std::string>{"/"});
     EXPECT_EQ(pickDrives({{"/", "overlay"}}), std::vector<std::string>{"/"});
