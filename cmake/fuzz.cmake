@@ -54,6 +54,7 @@ velkaro_fuzz_target(input_decoder_fuzz src/ui/term/fuzz/input_decoder_fuzz.cpp v
 velkaro_fuzz_target(numeric_text_fuzz src/text/fuzz/numeric_text_fuzz.cpp velkaro_text)
 velkaro_fuzz_target(rack_picture_fuzz src/weapons/fuzz/rack_picture_fuzz.cpp velkaro_weapons)
 velkaro_fuzz_target(patch_fuzz src/cli/fuzz/patch_fuzz.cpp velkaro_cli velkaro_gen)
+velkaro_fuzz_target(byte_patch_fuzz src/cli/fuzz/byte_patch_fuzz.cpp velkaro_cli)
 velkaro_fuzz_target(journal_fuzz src/platform/fuzz/journal_fuzz.cpp velkaro_platform)
 
 add_executable(velkaro-fuzz-seeds ${PROJECT_SOURCE_DIR}/tools/fuzz/fuzz_seeds.cpp)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Makes sure the Debian packages Velkaro needs are installed.
+# Usage: scripts/deps.sh [GROUP...]
+# Makes sure the Debian packages Velkaro needs are installed: the ones every build needs, and
+# those of each GROUP named (scripts/deps.d/GROUP.txt, one package a line; `all` is every group).
 # Nothing missing: does nothing. As root: installs what is missing with apt-get.
 # Otherwise: prints the one apt-get line to run and exits with status 1.
 set -euo pipefail
+
+groups_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/deps.d
 
 # A compiler and make come with build-essential; a machine that has g++ and make
 # without it is just as good. clang and its fuzzer runtime are for scripts/fuzz.sh,
@@ -10,6 +14,22 @@ set -euo pipefail
 required=(cmake pkg-config libncurses-dev libgtest-dev tmux strace libsixel-dev libcli11-dev
     libtomlplusplus-dev nlohmann-json3-dev clang libclang-rt-14-dev
     libbenchmark-dev)
+
+for group in "$@"; do
+    if [[ $group == all ]]; then
+        shopt -s nullglob
+        lists=("$groups_dir"/*.txt)
+        shopt -u nullglob
+    else
+        lists=("$groups_dir/$group.txt")
+    fi
+    for list in "${lists[@]}"; do
+        [[ -f $list ]] || { echo "deps.sh: no package group '$group'" >&2; exit 2; }
+        while read -r pkg _; do
+            [[ -n $pkg && $pkg != \#* ]] && required+=("$pkg")
+        done <"$list"
+    done
+done
 
 if ! command -v dpkg-query >/dev/null 2>&1; then
     echo "deps.sh: not a Debian system; make sure these are installed:" \

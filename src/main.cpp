@@ -10,6 +10,7 @@
 #include <exception>
 #include <string>
 
+#include "build_id.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
@@ -35,12 +36,14 @@ int runCommandLine(int argc, char** argv) {
                      why ? why : "libvelkaro-commands.so not found");
         return 2;
     }
-    return entry(argc, argv, VELKARO_VERSION);
+    return entry(argc, argv, VELKARO_VERSION_LINE);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A write past the file-size limit then fails with its reason, like any other.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc > 1) return runCommandLine(argc, argv);
 
     std::string why;
@@ -48,8 +51,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: %s\n", why.c_str());
         return 1;
     }
-    // A write past the file-size limit then fails with its reason, like any other.
-    std::signal(SIGXFSZ, SIG_IGN);
     std::set_terminate([] {
         velkaro::ui::TerminalBackend::restoreTerminal();
         std::fputs("velkaro: internal error\n", stderr);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The terminal is the shell's again: end as the signal would have.
-    if (endedBy == SIGTERM || endedBy == SIGHUP) {
+    if (endedBy == SIGINT || endedBy == SIGTERM || endedBy == SIGHUP) {
         std::signal(endedBy, SIG_DFL);
         std::raise(endedBy);
         return 128 + endedBy;

@@ -347,6 +347,35 @@ Checked checkInteger(const FieldSpec& spec, long long value) {
     return {number(value), {}};
 }
 
+std::string editorRefusal(const FieldSpec& spec, const FieldValue& value) {
+    const ovl::CraftField* row = spec.craft;
+    if (!row || row->isText()) return {};
+    const long long n = value.number;
+    const std::string_view part = row->editedIn == ovl::EditedIn::WeaponsDialog ? "the weapons dialog"
+                                  : row->editedIn == ovl::EditedIn::RackDialog  ? "the rack dialog"
+                                                                                : "the editor";
+    if (row->choices.empty()) {
+        if (n >= row->low && n <= row->high) return {};
+        return std::to_string(n) + " is not a value " + std::string(part) + " stores (" +
+               std::to_string(row->low) + " to " + std::to_string(row->high) + ")";
+    }
+    std::string allowed;
+    for (const ovl::NamedValue& choice : row->choices) {
+        if (choice.value == n) return {};
+        allowed += allowed.empty() ? "" : ", ";
+        if (spec.kind == FieldKind::Integer) {
+            allowed.append(std::to_string(choice.value)).append(": ").append(choice.name);
+        } else if (choice.value == 0) {
+            allowed.append("0 for ").append(choice.name);
+        } else {
+            allowed.append("\"").append(choice.name).append("\"");
+        }
+    }
+    const std::string_view name = nameOfCode(spec.kind, n);
+    const std::string shown = name.empty() ? std::to_string(n) : "\"" + std::string(name) + "\"";
+    return shown + " is not a value " + std::string(part) + " stores (" + allowed + ")";
+}
+
 Checked checkName(const FieldSpec& spec, std::string_view name) {
     std::string known;
     auto lookUp = [&](const auto& names, auto textOf, auto codeOf) -> Checked {

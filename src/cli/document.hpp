@@ -6,10 +6,12 @@
 // comparing values place by place. Keys and their order are the same in
 // TOML and JSON.
 
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ovl/craft_fields.hpp"
@@ -80,8 +82,25 @@ struct Section {
     bool operator==(const Section&) const = default;
 };
 
+// The texts a patch may carry about itself in its [mod] table, in the order
+// they are written.
+struct ModKey {
+    std::string_view key;
+    std::string_view meaning;
+};
+inline constexpr std::array<ModKey, 5> kModKeys = {{
+    {"name", "the mod's name, named in apply's messages"},
+    {"version", "the mod's version"},
+    {"author", "who made it"},
+    {"description", "what it changes"},
+    {"url", "where it is shared"},
+}};
+// Key and text, in the order of kModKeys; empty when a patch has no [mod].
+using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
+
 struct Document {
     std::string release;            // an overlay file's; empty for a pilot file and in a patch
+    ModHeader mod;                  // a patch's own header; empty for a file
     std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
 
     Section* find(SectionKind kind, std::string_view name);
@@ -114,5 +133,10 @@ Checked checkText(const FieldSpec& spec, std::string_view utf8);
 Checked checkInteger(const FieldSpec& spec, long long value);
 // A weapon type or rank given by its name.
 Checked checkName(const FieldSpec& spec, std::string_view name);
+
+// Why the editor could never store `value` in a craft's field (its part of
+// the editor, and what it stores); empty when it could, or when the field is
+// no craft's.
+std::string editorRefusal(const FieldSpec& spec, const FieldValue& value);
 
 }  // namespace velkaro::cli

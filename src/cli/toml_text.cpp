@@ -1,8 +1,12 @@
 #include "cli/toml_text.hpp"
 
+#include <toml++/toml.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "cli/game_text.hpp"
 #include "text/code_page.hpp"
@@ -157,8 +161,10 @@ void appendSection(std::string& out, const Section& s) {
 // table that is undefined behaviour for most characters past ASCII, and it
 // asks that of characters where its own errors stop it. So the parser is
 // given ASCII only: past ASCII, TOML allows characters in texts and comments
-// only, so in a "..." text (and a quoted key) each becomes its \u escape, in
-// a comment a '?', and anywhere else the patch is refused with its line.
+// only, so in a text (and a quoted key) each becomes its \u escape, in a
+// comment a '?', and anywhere else the patch is refused with its line. A
+// '...' text, which has no escapes, is given as the "..." text of the same
+// characters.
 struct AsciiText {
     std::string text;
     std::string error;  // "3: ...", empty when the text converted
@@ -168,12 +174,13 @@ AsciiText asciiForParser(std::string_view in) {
     enum class In { Value, Comment, Text, Literal, LongText, LongLiteral };
     In state = In::Value;
     AsciiText out;
-    out.text.reserve(in.size());
+    out.text.reserve(in.size() + in.size() / 4);
     int line = 1;
     auto at = [&in](std::size_t i, std::string_view s) { return in.substr(i, s.size()) == s; };
     auto refuse = [&](const std::string& why) {
         return AsciiText{{}, std::to_string(line) + ": " + why};
     };
+    const auto literal = [&state] { return state == In::Literal || state == In::LongLiteral; };
     for (std::size_t i = 0; i < in.size(); ++i) {
         const auto c = static_cast<unsigned char>(in[i]);
         if (c >= 0x80) {
@@ -183,28 +190,33 @@ AsciiText asciiForParser(std::string_view in) {
             i += length - 1;
             if (state == In::Comment) {
                 out.text += '?';
-            } else if (state == In::Text || state == In::LongText) {
+            } else if (state == In::Value) {
+                return refuse("a character past ASCII outside a text or a comment");
+            } else {
                 char escape[12];
                 const auto code = static_cast<unsigned>(ch->front());
                 std::snprintf(escape, sizeof escape, code > 0xFFFF ? "\\U%08X" : "\\u%04X", code);
                 out.text += escape;
-            } else if (state == In::Value) {
-                return refuse("a character past ASCII outside a text or a comment");
-            } else {
-                return refuse("characters past ASCII go in a \"...\" text, not a '...' one");
             }
             continue;
         }
-        out.text += static_cast<char>(c);
         if (c == '\n') ++line;
+        if (literal() && (c == '\\' || c == '"')) {
+            out.text += '\\';
+            out.text += static_cast<char>(c);
+            continue;
+        }
+        out.text += literal() && c == '\'' ? '"' : static_cast<char>(c);
         switch (state) {
             case In::Value:
                 if (c == '#') state = In::Comment;
                 if (c == '"')
                     state = at(i, "\"\"\"") ? (out.text += "\"\"", i += 2, In::LongText) : In::Text;
-                if (c == '\'')
-                    state =
-                        at(i, "'''") ? (out.text += "''", i += 2, In::LongLiteral) : In::Literal;
+                if (c == '\'') {
+                    out.text.back() = '"';
+                    state = at(i, "'''") ? (out.text += "\"\"", i += 2, In::LongLiteral)
+                                         : In::Literal;
+                }
                 break;
             case In::Comment:
                 if (c == '\n') state = In::Value;
@@ -231,8 +243,13 @@ AsciiText asciiForParser(std::string_view in) {
                 break;
             case In::LongLiteral:
                 if (at(i, "'''")) {
-                    for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) out.text += in[++i];
-                    out.text += "''";
+                    // The text's own quotes, escaped: the basic text ends at three.
+                    for (int extra = 0; extra < 2 && at(i + 1, "'''"); ++extra) {
+                        ++i;
+                        out.text.back() = '\'';
+                        out.text += '"';
+                    }
+                    out.text += "\"\"";
                     i += 2;
                     state = In::Value;
                 }
@@ -241,6 +258,83 @@ AsciiText asciiForParser(std::string_view in) {
     }
     return out;
 }
+
+// A parsed TOML table as a patch tree, entries in the order of the text.
+struct TreeOfToml {
+    std::size_t values = 0;
+    std::string error;  // "3: ..." past a limit
+
+    static int lineOf(const toml::source_region& at) { return static_cast<int>(at.begin.line); }
+
+    bool refuse(int line, const std::string& why) {
+        error = std::to_string(line) + ": " + why;
+        return false;
+    }
+
+    bool value(const toml::node& node, PatchNode& out, std::size_t depth) {
+        if (++values > kPatchValuesLimit)
+            return refuse(out.line, "the patch holds more than " +
+                                        std::to_string(kPatchValuesLimit) +
+                                        " values; no patch of a file needs so many");
+        if (const auto* table = node.as_table()) {
+            out.kind = PatchNode::Kind::Table;
+            return entries(*table, out, depth + 1);
+        }
+        if (const auto* array = node.as_array()) {
+            out.kind = PatchNode::Kind::Array;
+            if (depth + 1 > kPatchDepthLimit) return deep(out.line);
+            out.items.resize(array->size());
+            for (std::size_t i = 0; i < array->size(); ++i) {
+                const toml::node& item = *array->get(i);
+                out.items[i].line = lineOf(item.source());
+                if (!value(item, out.items[i], depth + 1)) return false;
+            }
+            return true;
+        }
+        if (const auto* flag = node.as_boolean()) {
+            out.kind = PatchNode::Kind::Boolean;
+            out.integer = flag->get() ? 1 : 0;
+        } else if (const auto* integer = node.as_integer()) {
+            out.kind = PatchNode::Kind::Integer;
+            out.integer = integer->get();
+        } else if (node.is_floating_point()) {
+            out.kind = PatchNode::Kind::Float;
+        } else if (const auto* text = node.as_string()) {
+            out.kind = PatchNode::Kind::Text;
+            out.text = text->get();
+        } else {
+            out.kind = PatchNode::Kind::Other;
+        }
+        return true;
+    }
+
+    bool deep(int line) {
+        return refuse(line, "the patch nests deeper than " + std::to_string(kPatchDepthLimit) +
+                                " levels");
+    }
+
+    // A table's entries, each on the line of its key, in the order of the text.
+    bool entries(const toml::table& table, PatchNode& out, std::size_t depth) {
+        if (depth > kPatchDepthLimit) return deep(out.line);
+        std::vector<std::pair<const toml::key*, const toml::node*>> sorted;
+        sorted.reserve(table.size());
+        for (auto&& [k, v] : table) sorted.emplace_back(&k, &v);
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+            const auto& x = a.first->source().begin;
+            const auto& y = b.first->source().begin;
+            return x.line != y.line ? x.line < y.line : x.column < y.column;
+        });
+        out.items.resize(sorted.size());
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            PatchNode& item = out.items[i];
+            item.key = std::string(sorted[i].first->str());
+            item.line = lineOf(sorted[i].first->source());
+            if (item.line == 0) item.line = lineOf(sorted[i].second->source());
+            if (!value(*sorted[i].second, item, depth)) return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -251,6 +345,15 @@ std::string toToml(const Document& doc) {
         out += "release = ";
         appendTomlString(out, doc.release);
         out += '\n';
+    }
+    if (!doc.mod.empty()) {
+        appendHeader(out, "mod");
+        for (const auto& [key, text] : doc.mod) {
+            appendKey(out, key);
+            out += " = ";
+            appendTomlString(out, text);
+            out += '\n';
+        }
     }
     for (const Section& s : doc.sections) appendSection(out, s);
     return out;
@@ -276,15 +379,19 @@ ParsedPatch parseTomlPatch(std::string_view text) {
         converted = asciiForParser(text);
         if (!converted.error.empty()) return {{}, converted.error};
     }
+    toml::table table;
     try {
         // No source name: every node of the table would share a copy of it.
-        return {toml::parse(ascii ? text : std::string_view(converted.text), std::string_view{}),
-                {}};
+        table = toml::parse(ascii ? text : std::string_view(converted.text), std::string_view{});
     } catch (const toml::parse_error& e) {
         return {{}, std::to_string(e.source().begin.line) + ": " + std::string(e.description())};
     }
+    ParsedPatch out;
+    TreeOfToml tree;
+    out.root.line = 1;
+    tree.entries(table, out.root, 1);
+    if (!tree.error.empty()) return {{}, tree.error};
+    return out;
 }
-
-int lineOf(const toml::node& node) { return static_cast<int>(node.source().begin.line); }
 
 }  // namespace velkaro::cli

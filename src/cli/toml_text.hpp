@@ -1,12 +1,11 @@
 #pragma once
-// Documents as TOML text, and patch text as a TOML table.
-
-#include <toml++/toml.h>
+// Documents as TOML text, and TOML patch text as a patch tree.
 
 #include <string>
 #include <string_view>
 
 #include "cli/document.hpp"
+#include "cli/patch_tree.hpp"
 
 namespace velkaro::cli {
 
@@ -19,14 +18,7 @@ std::string tomlValue(const FieldSpec& field, const FieldValue& value);
 // A text as a TOML string: "1.2".
 std::string tomlText(std::string_view text);
 
-struct ParsedPatch {
-    toml::table table;
-    std::string error;  // "3: expected '=' ..." when the text is no patch
-};
 // Messages carry the line only: the caller names the patch.
 ParsedPatch parseTomlPatch(std::string_view text);
-
-// The line of a value in its patch, 0 when unknown.
-int lineOf(const toml::node& node);
 
 }  // namespace velkaro::cli

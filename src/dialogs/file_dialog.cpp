@@ -37,6 +37,7 @@ FileDialog build(ui::Desktop& desktop, platform::FileSystem& fs, const std::stri
     ui::Form& f = *d.form;
     f.add<ui::Label>("Label1", Rect{1, 2, 1, 11}, " Filename:");
     d.tbFilename = &f.add<ui::TextBox>("tbFilename", Rect{2, 2, 3, 20});
+    d.tbFilename->setTextKind(ui::TextKind::FileName);
     d.tbFilename->tabIndex = 0;
     f.add<ui::Label>(l.driveLabel, Rect{3, 24, 1, 8}, " Drive:");
     d.Drive1 = &f.add<ui::DriveList>("Drive1", Rect{3, 33, 1, 6}, fs, folder);

@@ -76,11 +76,8 @@ StoredTexts saveRule(CraftTexts typed) {
     return s;
 }
 
-void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
-    if (!file.fileLoaded()) return;
-    const auto current = static_cast<std::size_t>(file.currentShipIndex);
-    ovl::ShipData ship{file.ships.at(current), {}};
-    const ovl::ShipRecord before = ship.record;
+ovl::ShipRecord recordWith(ovl::ShipRecord record, const StoredTexts& stored) {
+    ovl::ShipData ship{record, {}};
     for (std::size_t i = 0; i < kBoxCount; ++i) {
         const ovl::CraftField& field = *kBoxFields[i];
         const std::string& text = stored.written.box[i];
@@ -92,8 +89,21 @@ void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
                                 text::NumericValue(text), field.low, field.high)));
         }
     }
-    file.ships[current] = ship.record;
+    return ship.record;
+}
+
+void storeIntoCurrent(OpenFile& file, const StoredTexts& stored) {
+    if (!file.fileLoaded()) return;
+    ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
+    const ovl::ShipRecord before = r;
+    r = recordWith(r, stored);
     recordCraftStep(file, before, file.currentShipIndex);
+}
+
+bool storeWouldChange(const OpenFile& file, const StoredTexts& stored) {
+    if (!file.fileLoaded()) return false;
+    const ovl::ShipRecord& r = file.ships.at(static_cast<std::size_t>(file.currentShipIndex));
+    return recordWith(r, stored) != r;
 }
 
 std::string stepFieldText(std::string_view text, int keyCode, int shiftState, double upper) {

@@ -69,6 +69,10 @@ StoredTexts saveRule(CraftTexts typed);
 // forgivingly and rounded half to even); nothing without a loaded file. A
 // change is a step.
 void storeIntoCurrent(OpenFile& file, const StoredTexts& stored);
+// `record` as a store of `stored` leaves it.
+ovl::ShipRecord recordWith(ovl::ShipRecord record, const StoredTexts& stored);
+// A store of `stored` into the current craft would change its record.
+bool storeWouldChange(const OpenFile& file, const StoredTexts& stored);
 
 // A number box's text after an arrow key: stepping between 0 and `upper`,
 // and from `upper` for any number the store would limit.

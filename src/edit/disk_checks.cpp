@@ -21,9 +21,12 @@ std::string recoverFile(platform::FileSystem& fs, const std::string& path,
                         platform::Status& failed) {
     const platform::Recovery r = platform::recoverInterruptedWrite(fs, path);
     failed = r.status;
-    if (!r.restored) return {};
-    return platform::nameOf(path) +
-           " was being written when a program stopped.\rIts old contents have been put back.";
+    std::string note = r.note;
+    if (r.restored)
+        note = platform::nameOf(path) +
+               " was being written when a program stopped.\rIts old contents have been put back." +
+               (note.empty() ? "" : "\r" + note);
+    return note;
 }
 
 bool isOpenFile(const OpenFile& file, platform::FileSystem& fs, const std::string& path) {

@@ -25,8 +25,9 @@ void noteOpenFileWritten(OpenFile& file, platform::FileSystem& fs, const std::st
                          std::vector<std::uint8_t> bytes);
 
 // Puts back a file a stopped write left half done. Its message for the user
-// when old bytes were put back, else empty; `failed` tells when that could
-// not be done.
+// when old bytes were put back or a journal could not be dealt with, else
+// empty; `failed` tells when the file could not be put right (another
+// program is writing it, say).
 std::string recoverFile(platform::FileSystem& fs, const std::string& path,
                         platform::Status& failed);
 

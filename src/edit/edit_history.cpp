@@ -12,11 +12,18 @@ bool sameTables(const EditedState& a, const OpenFile& file) {
     return a.ships == file.ships && a.racks == file.racks && a.settings == file.settings;
 }
 
+void noteTablesChanged(OpenFile& file) {
+    const StoredTables& in = file.inFile;
+    file.tablesUnsaved =
+        !(in.ships == file.ships && in.racks == file.racks && in.settings == file.settings);
+}
+
 void restore(OpenFile& file, const EditedState& state, int craft) {
     file.ships = state.ships;
     file.racks = state.racks;
     file.settings = state.settings;
     file.settingMarks = state.marks;
+    noteTablesChanged(file);
     if (craft >= 0 && static_cast<std::size_t>(craft) < file.ships.size())
         file.currentShipIndex = craft;
 }
@@ -33,6 +40,7 @@ void recordStep(OpenFile& file, EditedState before, int craft) {
     h.steps.erase(h.steps.begin() + static_cast<std::ptrdiff_t>(h.done), h.steps.end());
     h.steps.push_back({std::move(before), editedState(file), craft});
     h.done = h.steps.size();
+    noteTablesChanged(file);
 }
 
 void recordCraftStep(OpenFile& file, const ovl::ShipRecord& before, int craft) {
@@ -60,5 +68,12 @@ bool redoStep(OpenFile& file) {
     ++h.done;
     return true;
 }
+
+void noteTablesInFile(OpenFile& file) {
+    file.inFile = {file.ships, file.racks, file.settings};
+    file.tablesUnsaved = false;
+}
+
+bool tablesUnsaved(const OpenFile& file) { return file.fileLoaded() && file.tablesUnsaved; }
 
 }  // namespace velkaro::edit

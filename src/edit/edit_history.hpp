@@ -19,6 +19,12 @@ struct OpenFile;
 // the file.
 using SettingMarks = std::array<bool, 3>;
 
+struct StoredTables {
+    ovl::ShipTable ships;
+    ovl::RackTable racks;
+    ovl::SettingFlags settings;
+};
+
 struct EditedState {
     ovl::ShipTable ships;
     ovl::RackTable racks;
@@ -53,5 +59,10 @@ void recordCraftStep(OpenFile& file, const ovl::ShipRecord& before, int craft);
 // one; the step's craft becomes the current craft. False when there is none.
 bool undoStep(OpenFile& file);
 bool redoStep(OpenFile& file);
+
+// The file holds the tables now (a load or a save that took).
+void noteTablesInFile(OpenFile& file);
+// The tables differ from what the file holds as loaded or last written.
+bool tablesUnsaved(const OpenFile& file);
 
 }  // namespace velkaro::edit

@@ -53,6 +53,7 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     file.history = {};
     file.fileBytes = std::move(read.fileBytes);
     file.openFileIdentity = identity;
+    noteTablesInFile(file);
     return result;
 }
 
@@ -60,8 +61,10 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
     const std::string path = file.path();
     platform::WriteOutcome out;
     std::vector<std::uint8_t> written;
+    // Noted before the read: the write takes only a file still in this state.
+    const std::optional<platform::FileIdentity> readAs = fs.identify(path);
     if (auto bytes = ovl::overlayBytesOnDisk(fs, path, file.contents(), out.status)) {
-        out = writeInPlace(fs, path, *bytes);
+        out = writeInPlace(fs, path, *bytes, readAs ? &*readAs : nullptr);
         written = std::move(*bytes);
     }
     // Whatever the file holds now, other than a state unknown, is this program's doing.
@@ -71,6 +74,7 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
                                     out.state == platform::DiskState::New
                                 ? std::move(written)
                                 : std::vector<std::uint8_t>{});
+    if (out.ok() || out.state == platform::DiskState::New) noteTablesInFile(file);
     if (out.ok()) return std::nullopt;
     return "Could not save " + file.openFileName + ":\r" + out.status.message +
            platform::afterFailedWrite(out, "\rNothing was changed in the file.");
@@ -100,9 +104,9 @@ std::optional<std::string> saveAs(OpenFile& file, platform::FileSystem& fs,
     // The permissions of the open file as they are now, if it is still there.
     platform::FileIdentity like;
     like.mode = file.openFileIdentity ? file.openFileIdentity->mode : 0644;
-    if (const auto now = fs.identify(file.path());
-        now && file.openFileIdentity && now->inode == file.openFileIdentity->inode &&
-        now->device == file.openFileIdentity->device)
+    if (const auto now = fs.identify(file.path()); now && file.openFileIdentity &&
+                                                   now->inode == file.openFileIdentity->inode &&
+                                                   now->device == file.openFileIdentity->device)
         like.mode = now->mode;
     const platform::WriteOutcome out = writeNewFile(fs, directory, name, bytes, like);
     if (!out.ok())
@@ -112,7 +116,16 @@ std::optional<std::string> saveAs(OpenFile& file, platform::FileSystem& fs,
     file.openFileListedName = name;
     file.openFileDirectory = directory;
     noteOpenFileWritten(file, fs, platform::joinPath(directory, name), std::move(bytes));
+    noteTablesInFile(file);
     return std::nullopt;
+}
+
+std::string discardChangesQuestion(const OpenFile& file) {
+    return file.openFileName + " has unsaved changes. Discard them?";
+}
+
+std::string saveBeforeExitQuestion(const OpenFile& file) {
+    return "Save the changes to " + file.openFileName + " before exiting?";
 }
 
 }  // namespace velkaro::edit

@@ -42,4 +42,9 @@ std::optional<std::string> saveAsRefusal(platform::FileSystem& fs, const std::st
 std::optional<std::string> saveAs(OpenFile& file, platform::FileSystem& fs,
                                   const std::string& directory, const std::string& name);
 
+// The questions asked before unsaved changes would go: before a load
+// replaces them, and before the program ends.
+std::string discardChangesQuestion(const OpenFile& file);
+std::string saveBeforeExitQuestion(const OpenFile& file);
+
 }  // namespace velkaro::edit

@@ -3,8 +3,9 @@
 namespace velkaro::edit {
 
 platform::WriteOutcome writeInPlace(platform::FileSystem& fs, const std::string& path,
-                                    std::span<const std::uint8_t> contents) {
-    return platform::replaceContents(fs, path, contents);
+                                    std::span<const std::uint8_t> contents,
+                                    const platform::FileIdentity* readAs) {
+    return platform::replaceContents(fs, path, contents, readAs);
 }
 
 platform::WriteOutcome writeNewFile(platform::FileSystem& fs, const std::string& directory,

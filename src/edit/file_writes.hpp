@@ -11,9 +11,11 @@
 
 namespace velkaro::edit {
 
-// `contents` become the file at `path`.
+// `contents` become the file at `path`, while it is as `readAs` (when
+// given): the state the contents were made from.
 platform::WriteOutcome writeInPlace(platform::FileSystem& fs, const std::string& path,
-                                    std::span<const std::uint8_t> contents);
+                                    std::span<const std::uint8_t> contents,
+                                    const platform::FileIdentity* readAs = nullptr);
 
 // The file `name` in `directory` is made with `contents` and the permission
 // bits of `like`; a file of that name stays as it is.

@@ -90,6 +90,8 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
         return fail(ImportProblem::ReadFailed, "no source slots to import");
 
     std::vector<std::uint8_t> bytes;
+    // Noted before the read: the write takes only a file still in this state.
+    const std::optional<platform::FileIdentity> readAs = fs.identify(path);
     {
         ImportProblem problem = ImportProblem::None;
         std::string reason;
@@ -110,7 +112,7 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
                 bytes.data() + ovl::shipRecordOffset(v, i), ovl::layout::kShipRecordSize));
         ++written;
     }
-    out.write = platform::replaceContents(fs, path, bytes);
+    out.write = platform::replaceContents(fs, path, bytes, readAs ? &*readAs : nullptr);
     if (!out.write.ok()) {
         out.unchanged = out.write.state == platform::DiskState::Old;
         return fail(ImportProblem::WriteFailed, out.write.status.message);

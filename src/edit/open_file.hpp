@@ -26,6 +26,11 @@ struct OpenFile {
     std::string openFileListedName;  // as the directory lists it, for opening it again
     int currentShipIndex = 0;
     SettingMarks settingMarks{};
+    // The tables as the file holds them, as loaded or last written.
+    StoredTables inFile;
+    // The tables differ from inFile: kept by every step, undo, redo, load
+    // and save (nothing else changes the tables).
+    bool tablesUnsaved = false;
     // Since the load; Save and Save As keep it.
     EditHistory history;
     // The whole file as loaded or last written, and which state of which

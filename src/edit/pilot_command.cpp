@@ -2,6 +2,9 @@
 
 #include <limits>
 
+#include "edit/disk_checks.hpp"
+#include "edit/file_writes.hpp"
+#include "platform/memory_byte_file.hpp"
 #include "text/numeric_text.hpp"
 
 namespace velkaro::edit {
@@ -15,11 +18,29 @@ std::string failure(std::string_view doing, const std::string& name, std::string
     return std::string(doing) + " the pilot file " + name + ":\r" + reason;
 }
 
+// What a stopped save left is put right first; the message when the file
+// cannot be dealt with. `note` gets what the user should know.
+std::optional<std::string> recovered(platform::FileSystem& fs, const std::string& path,
+                                     std::string_view doing, const std::string& name,
+                                     std::string* note = nullptr) {
+    platform::Status failed;
+    std::string told = recoverFile(fs, path, failed);
+    if (note) *note = std::move(told);
+    if (failed) return std::nullopt;
+    return failure(doing, name, failed.message);
+}
+
 }  // namespace
 
 PilotLoad loadPilot(platform::FileSystem& fs, const std::string& path, const std::string& name) {
     PilotLoad load;
+    if (auto refused = recovered(fs, path, "Cannot load", name, &load.note)) {
+        load.failure = *refused;
+        return load;
+    }
     platform::Status why;
+    // Noted before the read: a change in between makes a save ask, never the other way.
+    load.identity = fs.identify(path);
     if (auto file = fs.open(path, platform::OpenMode::ReadOnly, &why))
         load.record = pilots::readPilot(*file, &why);
     if (!load.record) load.failure = failure("Cannot load", name, why.message);
@@ -28,11 +49,28 @@ PilotLoad loadPilot(platform::FileSystem& fs, const std::string& path, const std
 
 std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string& path,
                                      const std::string& name, const pilots::PilotRecord& record) {
+    if (auto refused = recovered(fs, path, "Cannot save", name)) return refused;
     platform::Status status;
-    if (auto file = fs.open(path, platform::OpenMode::ReadWrite, &status))
-        status = pilots::writePilot(*file, record);
+    const std::optional<platform::FileIdentity> readAs = fs.identify(path, &status);
+    std::optional<platform::MemoryByteFile> whole;
+    if (auto file = readAs ? fs.open(path, platform::OpenMode::ReadOnly, &status) : nullptr) {
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
+        status = file->read(0, bytes);
+        if (status) whole.emplace(std::move(bytes));
+    }
+    // Bytes 1 to 9 of the file as read, everything else as it was.
+    if (whole) status = pilots::writePilot(*whole, record);
     if (!status) return failure("Cannot save", name, status.message);
-    return std::nullopt;
+    const platform::WriteOutcome out = writeInPlace(fs, path, whole->bytes(), &*readAs);
+    if (out.ok()) return std::nullopt;
+    return failure("Cannot save", name, out.status.message) +
+           platform::afterFailedWrite(out, "\rNothing was changed in the file.");
+}
+
+bool pilotChangedOnDisk(platform::FileSystem& fs, const std::string& path,
+                        const std::optional<platform::FileIdentity>& loaded) {
+    const auto now = fs.identify(path);
+    return now && loaded && !now->sameStateAs(*loaded);
 }
 
 std::string scoreText(std::int32_t score) {

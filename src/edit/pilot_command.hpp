@@ -15,13 +15,24 @@ namespace velkaro::edit {
 struct PilotLoad {
     std::optional<pilots::PilotRecord> record;
     std::string failure;  // when there is no record
+    // The file as the record was read from it: a save into a file that has
+    // changed since asks first.
+    std::optional<platform::FileIdentity> identity;
+    std::string note;  // old bytes a stopped save left were put back, say
 };
 
-// `name` as the roster lists it, for messages.
+// `name` as the roster lists it, for messages. A save that a program left
+// half done is put right first, as for an overlay file.
 PilotLoad loadPilot(platform::FileSystem& fs, const std::string& path, const std::string& name);
-// The failure message, if any.
+// The failure message, if any. The file is written as a whole, the way an
+// overlay file is saved: under its write lock, after what a stopped save
+// left is put right, only while the file is as this save read it.
 std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string& path,
                                      const std::string& name, const pilots::PilotRecord& record);
+
+// The file at `path` is no longer as the load noted (`loaded`).
+bool pilotChangedOnDisk(platform::FileSystem& fs, const std::string& path,
+                        const std::optional<platform::FileIdentity>& loaded);
 
 // The score as the score box shows it: " 7", " 0", "-7".
 std::string scoreText(std::int32_t score);

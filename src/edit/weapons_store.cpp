@@ -35,6 +35,14 @@ void storeRack(std::uint8_t& byte, const std::string& text) {
 
 }  // namespace
 
+SlotRacks checkSlotRacks(int slot, double start, double end) {
+    if (start > end) return SlotRacks::StartAfterEnd;
+    if (isProjectileSlot(slot) && start < end - 1) return SlotRacks::PastProjectileLimit;
+    return SlotRacks::Fine;
+}
+
+std::string_view slotName(int slot) { return kSlotNames.at(static_cast<std::size_t>(slot)); }
+
 std::array<std::optional<ShownSlot>, kWeaponSlots> shownSlots(const ovl::ShipRecord& s) {
     std::array<std::optional<ShownSlot>, kWeaponSlots> shown;
     for (int e = 0; e < kEnergySlots; ++e)
@@ -58,15 +66,18 @@ WeaponsStore storeInto(ovl::ShipRecord& s, const WeaponsEntry& entry) {
     for (int p = 0; p < kProjectileSlots; ++p)
         s.projectileWeaponType[p] = projectileTypeCodeOf(slots[kEnergySlots + p].type);
 
+    auto check = [&](int i) {
+        return checkSlotRacks(i, NumericValue(slots[i].start), NumericValue(slots[i].end));
+    };
     for (int i = 0; i < kWeaponSlots; ++i)
-        if (NumericValue(slots[i].start) > NumericValue(slots[i].end))
+        if (check(i) == SlotRacks::StartAfterEnd)
             return {false, Message{std::string("Starting position for ") + kSlotNames[i] +
                                        "\rmust be same or before Ending Position",
                                    "Invalid Rack Assignment"}};
 
     bool overLimit = false;
     for (int i = kEnergySlots; i < kWeaponSlots; ++i)
-        if (NumericValue(slots[i].start) < NumericValue(slots[i].end) - 1) overLimit = true;
+        if (check(i) == SlotRacks::PastProjectileLimit) overLimit = true;
 
     for (int i = 0; i < kWeaponSlots; ++i) {
         storeRack(endByte(s, i), slots[i].end);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "edit/open_file.hpp"
 
@@ -41,6 +42,13 @@ struct WeaponsStore {
     bool close = true;  // the dialog may close
     std::optional<Message> problem;
 };
+
+// The OK's checks of one slot's racks, by their values: the start not after
+// the end, and a projectile slot on at most two racks.
+enum class SlotRacks { Fine, StartAfterEnd, PastProjectileLimit };
+SlotRacks checkSlotRacks(int slot, double start, double end);
+// The slot's name in the dialog's messages: "Energy Weapon 3".
+std::string_view slotName(int slot);
 
 // Stores `entry` into craft `shipIndex`. The types are stored whatever the
 // checks find; a start after its end stops before any rack; racks beyond two

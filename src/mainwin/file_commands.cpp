@@ -42,6 +42,13 @@ bool loadOverlayFile(FileView& v) {
     d.tbFilename->setText(edit::upperCase(d.tbFilename->text()));
     const std::string name = !d.tbFilename->text().empty() ? d.tbFilename->text()
                                                           : d.File1->selectedName();
+    // No keeps everything: the open file, its history, the dialog as it is.
+    if (unsavedChanges(sv) &&
+        sv.desktop.messageBox(edit::discardChangesQuestion(sv.file),
+                              ui::msgbox::YesNo | ui::msgbox::Exclamation |
+                                  ui::msgbox::DefaultButton2,
+                              kLoadTitle) != ui::msgbox::Yes)
+        return false;
     // A load that fails leaves the open file as it was.
     const edit::LoadResult result = edit::loadOverlay(sv.file, v.fs, d.Dir1->path(), name);
     if (!result.putBackNote.empty()) sv.desktop.messageBox(result.putBackNote, kOkBox, kLoadTitle);
@@ -57,7 +64,7 @@ bool loadOverlayFile(FileView& v) {
     showSettingsAsInFile(sv);
     showShipFieldsAsStored(sv, 0);
     sv.ship.lbFileVersion->setCaption(std::string(sv.file.version->versionLabel));
-    sv.ship.lbOpenFile->setCaption(sv.file.openFileName);
+    showOpenFileName(sv);
     for (ui::MenuItem* m : {sv.ship.WeaponsMenu, sv.ship.OptionsMenu, sv.ship.FileSave,
                             sv.ship.FileSaveAs, sv.ship.FileShipTransfer})
         m->enabled = true;
@@ -65,25 +72,27 @@ bool loadOverlayFile(FileView& v) {
     return true;
 }
 
-void saveInPlace(FileView& v) {
+bool saveInPlace(FileView& v) {
     ShipView& sv = v.shipView;
-    if (!sv.file.fileLoaded()) return;
+    if (!sv.file.fileLoaded()) return false;
     takeOverShownFields(sv);
     if (sv.desktop.messageBox("About to save changes!\r     Are you sure?    ",
                               ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                               kSaveTitle) != ui::msgbox::Yes)
-        return;
+        return false;
     const std::string& name = sv.file.openFileName;
     if (edit::changedOnDisk(sv.file, v.fs, sv.file.path()) &&
         sv.desktop.messageBox(edit::changedOnDiskQuestion(name, "Save over it?"),
                               ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                               kSaveTitle) != ui::msgbox::Yes)
-        return;
+        return false;
     if (const auto failure = edit::saveInPlace(sv.file, v.fs)) {
         sv.desktop.messageBox(*failure, kOkBox, kSaveTitle);
-        return;
+        return false;
     }
     showSettingsAsInFile(sv);
+    sv.desktop.showNote("Saved " + name);
+    return true;
 }
 
 void saveAs(FileView& v) {
@@ -104,9 +113,27 @@ void saveAs(FileView& v) {
         return;
     }
     sv.desktop.hide(*d.form);
-    sv.ship.lbOpenFile->setCaption(name);
+    showOpenFileName(sv);
     d.tbFilename->setText("");
     showSettingsAsInFile(sv);
+    sv.desktop.showNote("Saved " + name);
+}
+
+void FileExit_Click(FileView& v) {
+    ShipView& sv = v.shipView;
+    constexpr const char* kExitTitle = "  Exit Velkaro...  ";
+    if (unsavedChanges(sv)) {
+        const int answer = sv.desktop.messageBox(
+            edit::saveBeforeExitQuestion(sv.file),
+            ui::msgbox::YesNoCancel | ui::msgbox::Exclamation | ui::msgbox::DefaultButton3,
+            kExitTitle);
+        if (answer == ui::msgbox::No || (answer == ui::msgbox::Yes && saveInPlace(v)))
+            sv.desktop.quit();
+        return;
+    }
+    const int kind = ui::msgbox::YesNo | ui::msgbox::Information | ui::msgbox::DefaultButton2;
+    if (sv.desktop.messageBox("      Are you sure?      ", kind, kExitTitle) == ui::msgbox::Yes)
+        sv.desktop.quit();
 }
 
 }  // namespace velkaro::mainwin

@@ -1,5 +1,9 @@
 #include "mainwin/ship_view.hpp"
 
+#include <string>
+
+#include "velkaro_version.hpp"
+
 namespace velkaro::mainwin {
 
 namespace {
@@ -22,14 +26,26 @@ void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
 }  // namespace
 
 void AboutMenu_Click(ShipView& v) {
-    v.desktop.messageBox("   Velkaro  \r         v 3.0", ui::msgbox::OkOnly, "About...");
+    v.desktop.messageBox("   Velkaro  \r         v " + std::string(kVersion), ui::msgbox::OkOnly,
+                         "About...");
 }
 
-void FileExit_Click(ShipView& v) {
-    const int kind = ui::msgbox::YesNo | ui::msgbox::Information | ui::msgbox::DefaultButton2;
-    if (v.desktop.messageBox("      Are you sure?      ", kind, "  Exit Velkaro...  ") ==
-        ui::msgbox::Yes)
-        v.desktop.quit();
+bool unsavedChanges(const ShipView& v) {
+    return edit::tablesUnsaved(v.file) || typedTextUnstored(v);
+}
+
+void showOpenFileName(ShipView& v) {
+    if (!v.file.fileLoaded()) return;
+    ui::Label& label = *v.ship.lbOpenFile;
+    const std::string& name = v.file.openFileName;
+    if (!unsavedChanges(v)) return label.setCaption(name);
+    // The mark stays in sight: a name too long for it is cut before it,
+    // ending in "~" as shortened names do.
+    constexpr std::string_view kMark = " *";
+    const auto room = static_cast<std::size_t>(label.bounds.width) - kMark.size();
+    std::string caption = name;
+    if (caption.size() > room) caption = caption.substr(0, room - 1) + "~";
+    label.setCaption(caption + std::string(kMark));
 }
 
 void settingCommand(ShipView& v, Setting setting, bool on) {

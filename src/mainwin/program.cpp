@@ -14,14 +14,15 @@ void attachMenuHandlers(Program& p) {
     dialogs::FileDialog* open = &p.open;
     dialogs::FileDialog* saveAs = &p.saveAs;
     w.AboutMenu->click = [s] { AboutMenu_Click(*s); };
-    w.FileExit->click = [s] { FileExit_Click(*s); };
+    w.FileExit->click = [f] { FileExit_Click(*f); };
     w.WeaponsUnlimLOn->click = [s] { settingCommand(*s, Setting::LaserPower, true); };
     w.WeaponsUnlimLOff->click = [s] { settingCommand(*s, Setting::LaserPower, false); };
     w.WeaponsUnlimPOn->click = [s] { settingCommand(*s, Setting::Projectiles, true); };
     w.WeaponsUnlimPOff->click = [s] { settingCommand(*s, Setting::Projectiles, false); };
     w.OptionsTimerOn->click = [s] { settingCommand(*s, Setting::MissionTimer, true); };
     w.OptionsTimerOff->click = [s] { settingCommand(*s, Setting::MissionTimer, false); };
-    p.desktop.onExitRequest = [s] { FileExit_Click(*s); };
+    p.desktop.onExitRequest = [f] { FileExit_Click(*f); };
+    p.desktop.beforeFrame = [s] { showOpenFileName(*s); };
     w.FileOpen->click = [open, desktop] { dialogs::openFileDialog(*open, *desktop); };
     w.FileSave->click = [f] { saveInPlace(*f); };
     w.FileSaveAs->click = [saveAs, desktop] { dialogs::openFileDialog(*saveAs, *desktop); };

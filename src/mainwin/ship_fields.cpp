@@ -17,15 +17,16 @@ edit::CraftTexts typedTexts(const ShipWindow& w) {
 
 // Each box gets its text only where it differs: a store changes only the
 // boxes its rules change.
-void showTexts(ShipWindow& w, const edit::CraftTexts& t, bool onlyChanged) {
+void showTexts(ShipView& v, const edit::CraftTexts& t, bool onlyChanged) {
+    v.shown = t;
     for (std::size_t i = 0; i < edit::kBoxCount; ++i) {
-        ui::TextBox& box = *w.fieldBoxes[i];
+        ui::TextBox& box = *v.ship.fieldBoxes[i];
         if (!onlyChanged || box.text() != t.box[i]) box.setText(t.box[i]);
     }
 }
 
 void showCraft(ShipView& v, int index, bool asStored) {
-    showTexts(v.ship, edit::craftTexts(v.file.ships.at(static_cast<std::size_t>(index)), asStored),
+    showTexts(v, edit::craftTexts(v.file.ships.at(static_cast<std::size_t>(index)), asStored),
               false);
 }
 
@@ -37,7 +38,7 @@ void showShipFieldsAsStored(ShipView& v, int index) { showCraft(v, index, true);
 
 void StoreShipFields(ShipView& v) {
     const edit::StoredTexts stored = edit::storeRule(typedTexts(v.ship));
-    showTexts(v.ship, stored.shown, true);
+    showTexts(v, stored.shown, true);
     edit::storeIntoCurrent(v.file, stored);
 }
 
@@ -46,7 +47,7 @@ void takeOverShownFields(ShipView& v) {
     // A NUL-filled text's box always takes the text anew, caret at its end.
     for (std::size_t i = 0; i < edit::kBoxCount; ++i)
         if (edit::kBoxFields[i]->nulFilled()) v.ship.fieldBoxes[i]->setText(stored.shown.box[i]);
-    showTexts(v.ship, stored.shown, true);
+    showTexts(v, stored.shown, true);
     edit::storeIntoCurrent(v.file, stored);
 }
 
@@ -55,6 +56,16 @@ void showEditedState(ShipView& v) {
     v.ship.lbShips->setSelectedIndex(v.file.currentShipIndex);
     showShipFieldsAsStored(v, v.file.currentShipIndex);
     showSettings(v);
+}
+
+bool typedTextUnstored(const ShipView& v) {
+    const ShipWindow& w = v.ship;
+    // Compared in place: this runs before every frame.
+    const edit::CraftTexts& s = v.shown;
+    bool same = true;
+    for (std::size_t i = 0; same && i < edit::kBoxCount; ++i)
+        same = w.fieldBoxes[i]->text() == s.box[i];
+    return !same && edit::storeWouldChange(v.file, edit::storeRule(typedTexts(w)));
 }
 
 void lbShips_Click(ShipView& v) {

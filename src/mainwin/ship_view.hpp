@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dialogs/file_dialog.hpp"
+#include "edit/craft_fields.hpp"
 #include "edit/open_file.hpp"
 #include "edit/settings.hpp"
 #include "mainwin/ship_window.hpp"
@@ -16,11 +17,12 @@ struct ShipView {
     ui::Desktop& desktop;
     edit::OpenFile& file;
     ShipWindow& ship;
+    // What the field boxes were last given; other texts in them were typed.
+    edit::CraftTexts shown{};
 };
 
 // The main window's own commands.
 void AboutMenu_Click(ShipView& v);
-void FileExit_Click(ShipView& v);
 
 // The craft fields (ship_fields.cpp).
 void ShowShipFields(ShipView& v, int index);
@@ -31,6 +33,13 @@ void showShipFieldsAsStored(ShipView& v, int index);
 // The save's way of taking the boxes over: the long name NUL-filled.
 void takeOverShownFields(ShipView& v);
 void attachShipFieldHandlers(ShipView& v);
+// The boxes hold typed text that a store would put into the record.
+bool typedTextUnstored(const ShipView& v);
+
+// Changes the file does not hold: the tables, or typed text a store would take.
+bool unsavedChanges(const ShipView& v);
+// The open file's name, marked while there are unsaved changes.
+void showOpenFileName(ShipView& v);
 
 using edit::Setting;
 // A setting command of the Options menu: `on` is the state the status label
@@ -56,8 +65,12 @@ struct FileView {
     ui::ListBox*& standardCraft;
 };
 
+// With unsaved changes a load asks first; No loads nothing.
 bool loadOverlayFile(FileView& v);  // true when the file was loaded
-void saveInPlace(FileView& v);
+bool saveInPlace(FileView& v);      // true when the file was written
 void saveAs(FileView& v);
+// Exit: asks, and with unsaved changes offers to save them first (a save
+// that does not take does not end the program).
+void FileExit_Click(FileView& v);
 
 }  // namespace velkaro::mainwin

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
+
+#include "velkaro_version.hpp"
 
 namespace velkaro::mainwin {
 
@@ -105,7 +108,8 @@ void buildMenus(ShipWindow& w) {
 
 ShipWindow buildShipWindow(ui::Desktop& desktop) {
     ShipWindow w;
-    w.form = &desktop.addForm(std::make_unique<ui::Form>("Ship", "Velkaro 3.0", Rect{2, 9, 21, 64}));
+    w.form = &desktop.addForm(std::make_unique<ui::Form>(
+        "Ship", "Velkaro " + std::string(kShortVersion), Rect{2, 9, 21, 64}));
     ui::Form& f = *w.form;
 
     w.lbShips = &f.add<ui::ListBox>("lbShips", Rect{0, 1, 17, 23});
@@ -131,6 +135,7 @@ ShipWindow buildShipWindow(ui::Desktop& desktop) {
     label(f, "Label15", {17, 1, 1, 12}, " Open File:", vga::White);
     w.lbOpenFile = &label(f, "lbOpenFile", {17, 13, 1, 14}, "", vga::Red);
     w.lbOpenFile->setEllipsis(true);
+    w.lbOpenFile->setTextKind(ui::TextKind::FileName);
     label(f, "Label16", {17, 27, 1, 10}, " Version:", vga::White);
     // Room for the longest version label, "V1.1a (Imp Pursuit w/fix)".
     w.lbFileVersion = &label(f, "lbFileVersion", {17, 37, 1, 25}, "", vga::Red);

@@ -129,12 +129,14 @@ Status writeOverlayFile(platform::FileSystem& fs, const std::string& path, const
     platform::WriteOutcome& out = outcome ? *outcome : none;
     out = {};
     Status why;
+    // Noted before the read: the write takes only a file still in this state.
+    const std::optional<platform::FileIdentity> readAs = fs.identify(path);
     std::optional<std::vector<std::uint8_t>> bytes = overlayBytesOnDisk(fs, path, c, why);
     if (!bytes) {
         out.status = why;
         return why;
     }
-    out = platform::replaceContents(fs, path, *bytes);
+    out = platform::replaceContents(fs, path, *bytes, readAs ? &*readAs : nullptr);
     if (written) *written = std::move(*bytes);
     return out.status;
 }

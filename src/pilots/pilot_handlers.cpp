@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "edit/disk_checks.hpp"
 #include "edit/pilot_command.hpp"
 #include "plt/pilot_file.hpp"
 #include "ui/message_box.hpp"
@@ -87,9 +88,12 @@ void File1_DblClick(PilotView& v) {
     if (!path) return reportNoSelection(v);
     const std::string name = d.File1->selectedName();
     const edit::PilotLoad load = edit::loadPilot(v.fs, *path, name);
+    if (!load.note.empty()) report(v, load.note);
     if (!load.record) return report(v, load.failure);
     showRecord(d, *load.record);
     d.loadedOrEdited = true;
+    d.loadedPath = *path;
+    d.loadedIdentity = load.identity;
 }
 
 void cbPilotOK_Click(PilotView& v) {
@@ -98,9 +102,15 @@ void cbPilotOK_Click(PilotView& v) {
     if (!path) return reportNoSelection(v);
     const std::string name = d.File1->selectedName();
     if (!holdsPilot(d) && !emptySaveConfirmed(v, name)) return;
+    if (*path == d.loadedPath && edit::pilotChangedOnDisk(v.fs, *path, d.loadedIdentity) &&
+        v.desktop.messageBox(edit::changedOnDiskQuestion(name, "Save over it?"),
+                             ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
+                             kTitle) != ui::msgbox::Yes)
+        return;
     const PilotRecord record = recordShown(d);
-    if (const auto failure = edit::savePilot(v.fs, *path, name, record))
-        return report(v, *failure);
+    if (const auto failure = edit::savePilot(v.fs, *path, name, record)) return report(v, *failure);
+    // What the file holds now is this save's.
+    if (*path == d.loadedPath) d.loadedIdentity = v.fs.identify(*path);
     emptyAndHide(v);
 }
 

@@ -2,6 +2,9 @@
 // The form `Pilots` ("Edit Pilot Data"): the pilot roster of the working
 // directory and the five values of the chosen pilot.
 
+#include <optional>
+#include <string>
+
 #include "platform/file_system.hpp"
 #include "ui/combo_box.hpp"
 #include "ui/command_button.hpp"
@@ -28,6 +31,10 @@ struct PilotsDialog {
     // A pilot was loaded, or the user edited the values, since the form was
     // last emptied.
     bool loadedOrEdited = false;
+    // The file last loaded and its state then: OK into it once it has
+    // changed on disk (the game writes pilot files) asks first.
+    std::string loadedPath;
+    std::optional<platform::FileIdentity> loadedIdentity;
 };
 
 // The roster starts in `folder`.

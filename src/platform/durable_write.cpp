@@ -5,71 +5,155 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <charconv>
 #include <cstdlib>
 #include <vector>
 
+#include "platform/named_temporary.hpp"
+#include "platform/system_error_text.hpp"
 #include "platform/write_journal.hpp"
 
 namespace velkaro::platform {
 
 namespace {
 
-constexpr std::string_view kCopySuffix = ".new";
-
-std::string copyPrefixFor(const std::string& name) { return "." + name + ".velkaro-"; }
-
 // The name the complete new file has for the moment before it is renamed over
 // the old one; it carries the process id, so that a load can tell a copy of a
 // program that was stopped from one that is still at work.
 std::string replacementNameFor(const std::string& name) {
-    return copyPrefixFor(name) + std::to_string(::getpid()) + std::string(kCopySuffix);
+    return leftOverPrefixFor(name) + std::to_string(::getpid()) + ".new";
 }
 
-// Where the journal of a file goes when its own directory takes no new
-// file: the user's state directory, named for the file's device and inode.
-std::string spareJournalDirectory() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    const char* home = std::getenv("HOME");
-    std::string base;
-    if (state != nullptr && *state == '/') {
-        base = state;
-    } else if (home != nullptr && *home == '/') {
-        base = joinPath(home, ".local/state");
-    } else {
-        return {};
-    }
-    return joinPath(base, "velkaro/journals");
+// Where a journal goes that cannot go beside its file: one place for every
+// user of the file, so that whoever loads the file finds it.
+std::string sharedJournalDirectory() {
+    const char* chosen = std::getenv("VELKARO_JOURNAL_DIR");
+    if (chosen != nullptr && *chosen == '/') return chosen;
+    return "/var/tmp/velkaro-journals";
 }
 
-std::string spareJournalName(const FileIdentity& id) {
-    return std::to_string(id.device) + "-" + std::to_string(id.inode) + ".journal";
+// Named for the file's device, inode and, where known, birth: a file that
+// was given the inode number of one gone never meets that one's journal.
+std::string sharedJournalName(const FileIdentity& id) {
+    return std::to_string(id.device) + "-" + std::to_string(id.inode) +
+           (id.bornNs != 0 ? "-" + std::to_string(id.bornNs) : std::string{}) + ".journal";
 }
 
-// Makes `directory` and the ones above it, for the user alone.
-bool makeDirectories(const std::string& directory) {
-    std::string at;
+// The path of the file itself, symbolic links followed; `path` where that fails.
+std::string realPathOf(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return path;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+// Makes `directory` and the ones above it, each flushed into its parent
+// before it is used, so that a journal in it cannot outlive its name after a
+// power cut. The last one is for every user, as /tmp is.
+Status makeSharedDirectory(FileSystem& fs, const std::string& directory) {
     std::size_t from = 0;
     while (from < directory.size()) {
         const std::size_t slash = std::min(directory.find('/', from + 1), directory.size());
-        at = directory.substr(0, slash);
+        const std::string at = directory.substr(0, slash);
         from = slash;
-        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        if (::mkdir(at.c_str(), 0755) != 0) {
+            if (errno == EEXIST) continue;
+            const int error = errno;
+            return Status::failure(failedBecause("Cannot create directory " + at, error), error);
+        }
+        if (at == directory && ::chmod(at.c_str(), 01777) != 0) {
+            const int error = errno;
+            return Status::failure(failedBecause("Cannot open directory " + at + " to all", error),
+                                   error);
+        }
+        if (Status st = fs.syncDirectory(directoryOf(at)); !st) return st;
     }
-    return true;
+    return Status::success();
 }
 
-// The journals that may stand for `path`: beside it, and in the spare place.
-std::vector<std::string> journalPathsFor(FileSystem& fs, const std::string& path) {
-    std::vector<std::string> paths = {joinPath(directoryOf(path), journalNameFor(nameOf(path)))};
-    const std::string spare = spareJournalDirectory();
-    if (const auto id = fs.identify(path); id && !spare.empty())
-        paths.push_back(joinPath(spare, spareJournalName(*id)));
-    return paths;
+// A journal that may stand for a file, and where it was looked for.
+struct JournalPlace {
+    std::string path;
+    bool shared = false;
+};
+
+// The places a journal of `path` (the file `id`) may be: beside the name
+// used, beside the file the name leads to, and in the shared place.
+std::vector<JournalPlace> journalPlacesFor(const std::string& path, const FileIdentity& id) {
+    std::vector<JournalPlace> places = {
+        {joinPath(directoryOf(path), journalNameFor(nameOf(path)))}};
+    const std::string real = realPathOf(path);
+    const std::string beside = joinPath(directoryOf(real), journalNameFor(nameOf(real)));
+    if (beside != places.front().path) places.push_back({beside});
+    places.push_back({sharedJournalPath(id), true});
+    return places;
+}
+
+// A journal in the shared place counts only when the file's owner, the user
+// or the system made it: anyone may put a file there.
+bool trusted(const JournalPlace& place, const FileIdentity& journal, const FileIdentity& file) {
+    return !place.shared || journal.owner == 0 || journal.owner == file.owner ||
+           journal.owner == ::geteuid();
+}
+
+// The journal was made for the file `id`, not for one before it that had
+// the same name or inode number.
+bool journalIsOf(const WriteJournal& journal, const FileIdentity& id) {
+    return journal.device == id.device && journal.inode == id.inode &&
+           (journal.bornNs == 0 || id.bornNs == 0 || journal.bornNs == id.bornNs);
+}
+
+// Refuses a write while a journal that may be this file's is there: its old
+// bytes are to be put back first, by a load. So does a place that cannot be
+// looked at.
+Status noPendingJournal(FileSystem& fs, const std::string& path, const FileIdentity& id) {
+    auto pending = [&](const std::string& journal) {
+        return Status::failure("Cannot write " + path + ": the journal " + journal +
+                               " of a save that did not finish is there");
+    };
+    for (const JournalPlace& place : journalPlacesFor(path, id)) {
+        Status why;
+        const auto found = fs.identify(place.path, &why);
+        if (!found) {
+            if (why.error != ENOENT && why.error != ENOTDIR)
+                return Status::failure(
+                    "Cannot write " + path + ": cannot look for its journal: " + why.message,
+                    why.error);
+            continue;
+        }
+        if (!trusted(place, *found, id)) continue;
+        std::vector<std::uint8_t> bytes;
+        std::unique_ptr<ByteFile> j = fs.open(place.path, OpenMode::ReadOnly);
+        if (!j) return pending(place.path);
+        bytes.resize(static_cast<std::size_t>(j->size()));
+        if (!j->read(0, bytes)) return pending(place.path);
+        const auto journal = decodeJournal(bytes);
+        if (!journal || journalIsOf(*journal, id)) return pending(place.path);
+    }
+    return Status::success();
 }
 
 WriteOutcome failed(Status st, DiskState state = DiskState::Old, std::string leftOver = {}) {
     return {std::move(st), state, std::move(leftOver)};
+}
+
+WriteOutcome refused(Refusal why, Status st) {
+    WriteOutcome out = failed(std::move(st));
+    out.refused = why;
+    return out;
+}
+
+// The file was changed by a program that takes no lock since this write
+// looked at it: the write stops before it changes anything.
+std::optional<WriteOutcome> changedMeanwhile(FileSystem& fs, const std::string& path,
+                                             const FileIdentity& seen) {
+    Status why;
+    const auto now = fs.identify(path, &why);
+    if (!now) return failed(why);
+    if (now->sameStateAs(seen)) return std::nullopt;
+    return refused(Refusal::Overtaken,
+                   Status::failure("Cannot write " + path +
+                                   ": another program changed it while it was being written"));
 }
 
 // Removes a file the write made; its path when that fails, for the user.
@@ -82,18 +166,30 @@ Status readWhole(ByteFile& file, std::vector<std::uint8_t>& out) {
     return file.read(0, out);
 }
 
+// A file system that cannot give a file this mode or owner: the file is
+// written in place, where it keeps them.
+bool keepsNoAttributes(int error) {
+    return error == EPERM || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
 WriteOutcome replaceByRename(FileSystem& fs, const std::string& path, const FileIdentity& id,
                              std::span<const std::uint8_t> contents, bool& inPlaceInstead) {
     const std::string directory = directoryOf(path);
     Status why;
-    std::unique_ptr<NewFile> made = fs.create(directory, &why);
+    std::unique_ptr<NewFile> made = fs.create(directory, nameOf(path), &why);
     if (!made) {
         inPlaceInstead = why.error == EACCES || why.error == EPERM;
         return failed(why);
     }
     if (Status st = made->write(contents); !st) return failed(st);
     if (Status st = made->setAttributes(id, true); !st) {
-        inPlaceInstead = st.error == EPERM;
+        inPlaceInstead = keepsNoAttributes(st.error);
+        return failed(st);
+    }
+    // Access control lists and other programs' attributes: where they cannot
+    // be copied, the file keeps its own by being written in place.
+    if (Status st = made->copyExtendedAttributes(path); !st) {
+        inPlaceInstead = true;
         return failed(st);
     }
     if (Status st = made->flush(); !st) return failed(st);
@@ -102,6 +198,10 @@ WriteOutcome replaceByRename(FileSystem& fs, const std::string& path, const File
     if (fs.identify(copy)) fs.remove(copy);
     if (Status st = made->link(nameOf(copy)); !st) return failed(st);
     made.reset();
+    if (auto changed = changedMeanwhile(fs, path, id)) {
+        changed->leftOver = removeMade(fs, copy);
+        return *changed;
+    }
     if (Status st = fs.replace(copy, path); !st)
         return failed(st, DiskState::Old, removeMade(fs, copy));
     if (Status st = fs.syncDirectory(directory); !st) return failed(st, DiskState::OldOrNew);
@@ -115,41 +215,61 @@ bool putBack(ByteFile& file, const WriteJournal& journal) {
     return file.flush().ok && ok;
 }
 
+// Writes the journal where every user of the file finds it; its path.
+WriteOutcome writeJournalFor(FileSystem& fs, const std::string& path, const FileIdentity& id,
+                             const WriteJournal& journal, std::string& journalPath) {
+    const std::vector<std::uint8_t> bytes = encodeJournal(journal);
+    // Readable by whoever may read the file, and no one else.
+    FileIdentity like;
+    like.mode = id.mode & 0666;
+    auto place = [&](const std::string& directory, const std::string& name) -> WriteOutcome {
+        Status why;
+        std::unique_ptr<NewFile> made = fs.create(directory, name, &why);
+        if (!made) return failed(why);
+        if (Status st = made->write(bytes); !st) return failed(st);
+        if (Status st = made->setAttributes(like, false); !st) return failed(st);
+        if (Status st = made->flush(); !st) return failed(st);
+        if (Status st = made->link(name); !st) return failed(st);
+        made.reset();
+        journalPath = joinPath(directory, name);
+        if (Status st = fs.syncDirectory(directory); !st)
+            return failed(st, DiskState::Old, removeMade(fs, journalPath));
+        return {};
+    };
+    // Beside the file only where the file has no other name to be reached by.
+    if (id.links == 1) {
+        const std::string real = realPathOf(path);
+        WriteOutcome beside = place(directoryOf(real), journalNameFor(nameOf(real)));
+        if (beside.ok() || !(beside.status.error == EACCES || beside.status.error == EPERM ||
+                             beside.status.error == EROFS))
+            return beside;
+    }
+    const std::string shared = sharedJournalDirectory();
+    if (Status st = makeSharedDirectory(fs, shared); !st) return failed(st);
+    return place(shared, sharedJournalName(id));
+}
+
 WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFile& file,
-                                std::span<const std::uint8_t> contents) {
-    const std::string directory = directoryOf(path);
+                                const FileIdentity& id, std::span<const std::uint8_t> contents) {
     if (file.size() != contents.size())
         return failed(Status::failure("Cannot write " + path + " in place: it is " +
                                       std::to_string(file.size()) + " bytes, the new contents " +
                                       std::to_string(contents.size())));
     std::vector<std::uint8_t> current;
     if (Status st = readWhole(file, current); !st) return failed(st);
-    const WriteJournal journal = journalOf(current, contents);
+    WriteJournal journal = journalOf(current, contents);
     if (journal.ranges.empty()) return {};
+    journal.device = id.device;
+    journal.inode = id.inode;
+    journal.bornNs = id.bornNs;
 
-    std::string journalDirectory = directory;
-    std::string journalPath = joinPath(directory, journalNameFor(nameOf(path)));
-    {
-        Status why;
-        std::unique_ptr<NewFile> made = fs.create(directory, &why);
-        if (!made && (why.error == EACCES || why.error == EPERM)) {
-            // A directory that takes no new file: the journal goes to the user's own.
-            const std::string spare = spareJournalDirectory();
-            const std::optional<FileIdentity> id = fs.identify(path);
-            if (!spare.empty() && id && makeDirectories(spare)) {
-                journalDirectory = spare;
-                journalPath = joinPath(spare, spareJournalName(*id));
-                made = fs.create(spare, &why);
-            }
-        }
-        if (!made) return failed(why);
-        const std::vector<std::uint8_t> bytes = encodeJournal(journal);
-        if (Status st = made->write(bytes); !st) return failed(st);
-        if (Status st = made->flush(); !st) return failed(st);
-        if (Status st = made->link(nameOf(journalPath)); !st) return failed(st);
+    std::string journalPath;
+    if (WriteOutcome made = writeJournalFor(fs, path, id, journal, journalPath); !made.ok())
+        return made;
+    if (auto changed = changedMeanwhile(fs, path, id)) {
+        changed->leftOver = removeMade(fs, journalPath);
+        return *changed;
     }
-    if (Status st = fs.syncDirectory(journalDirectory); !st)
-        return failed(st, DiskState::Old, removeMade(fs, journalPath));
 
     Status st;
     for (const JournalRange& r : journal.ranges) {
@@ -166,35 +286,29 @@ WriteOutcome writeBehindJournal(FileSystem& fs, const std::string& path, ByteFil
     // it), but it is a file the user did not ask for.
     if (Status removed = fs.remove(journalPath); !removed)
         return failed(removed, DiskState::New, journalPath);
-    fs.syncDirectory(journalDirectory);
+    fs.syncDirectory(directoryOf(journalPath));
     return {};
 }
 
-bool processIsGone(std::string_view digits) {
-    int pid = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
-    if (ec != std::errc{} || end != digits.data() + digits.size() || pid <= 0) return false;
-    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
-}
-
-// Replacement copies beside `path` whose program is no longer running.
+// Temporaries and replacement copies beside `path`, and the temporaries of
+// its journal, whose program is no longer running.
 void removeStaleCopies(FileSystem& fs, const std::string& path) {
     const std::string directory = directoryOf(path);
-    const std::string prefix = copyPrefixFor(nameOf(path));
+    const std::string name = nameOf(path);
+    const std::string journal = journalNameFor(name);
     const auto entries = fs.list(directory);
     if (!entries) return;
-    for (const DirEntry& e : *entries) {
-        const std::string_view n = e.name;
-        if (e.isDirectory || n.size() <= prefix.size() + kCopySuffix.size() ||
-            n.substr(0, prefix.size()) != prefix ||
-            n.substr(n.size() - kCopySuffix.size()) != kCopySuffix)
-            continue;
-        if (processIsGone(n.substr(prefix.size(), n.size() - prefix.size() - kCopySuffix.size())))
+    for (const DirEntry& e : *entries)
+        if (!e.isDirectory &&
+            (isLeftOverOf(name, e.name, true) || isLeftOverOf(journal, e.name, true)))
             fs.remove(joinPath(directory, e.name));
-    }
 }
 
 }  // namespace
+
+std::string sharedJournalPath(const FileIdentity& id) {
+    return joinPath(sharedJournalDirectory(), sharedJournalName(id));
+}
 
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -209,32 +323,34 @@ std::string nameOf(const std::string& path) {
 }
 
 WriteOutcome replaceContents(FileSystem& fs, const std::string& path,
-                             std::span<const std::uint8_t> contents) {
+                             std::span<const std::uint8_t> contents, const FileIdentity* readAs) {
+    Status why;
+    const std::unique_ptr<FileLock> lock = fs.lockForWriting(path, &why);
+    if (!lock) return why.error == kFileBusy ? refused(Refusal::Busy, why) : failed(why);
     // Opened for writing first: a file the user may not write is refused,
     // not replaced.
-    Status why;
     std::unique_ptr<ByteFile> file = fs.open(path, OpenMode::ReadWrite, &why);
     if (!file) return failed(why);
     const std::optional<FileIdentity> id = fs.identify(path, &why);
     if (!id) return failed(why);
-    // Its old bytes are to be put back first, by a load.
-    for (const std::string& journal : journalPathsFor(fs, path))
-        if (fs.identify(journal))
-            return failed(Status::failure("Cannot write " + path + ": the journal " + journal +
-                                          " of a save that did not finish is there"));
+    if (readAs && !id->sameStateAs(*readAs))
+        return refused(
+            Refusal::Changed,
+            Status::failure("Cannot write " + path + ": it has changed on disk since it was read"));
+    if (Status st = noPendingJournal(fs, path, *id); !st) return failed(st);
     if (id->links == 1 && !id->symlink) {
         bool inPlaceInstead = false;
         WriteOutcome renamed = replaceByRename(fs, path, *id, contents, inPlaceInstead);
         if (renamed.ok() || !inPlaceInstead) return renamed;
     }
-    return writeBehindJournal(fs, path, *file, contents);
+    return writeBehindJournal(fs, path, *file, *id, contents);
 }
 
 WriteOutcome createWithContents(FileSystem& fs, const std::string& directory,
                                 const std::string& name, std::span<const std::uint8_t> contents,
                                 const FileIdentity& like) {
     Status why;
-    std::unique_ptr<NewFile> made = fs.create(directory, &why);
+    std::unique_ptr<NewFile> made = fs.create(directory, name, &why);
     if (!made) return failed(why);
     // The permissions after the writing: a copy of a read-only file is one too.
     if (Status st = made->write(contents); !st) return failed(st);
@@ -250,51 +366,86 @@ WriteOutcome createWithContents(FileSystem& fs, const std::string& directory,
 
 Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
     removeStaleCopies(fs, path);
-    std::string journalPath;
-    for (const std::string& candidate : journalPathsFor(fs, path))
-        if (journalPath.empty() && fs.identify(candidate)) journalPath = candidate;
-    if (journalPath.empty()) return {};
     Recovery out;
+    Status looked;
+    const std::optional<FileIdentity> id = fs.identify(path, &looked);
+    if (!id) {
+        // A file that is not there: the load itself says so.
+        if (looked.error != ENOENT && looked.error != ENOTDIR) out.status = looked;
+        return out;
+    }
     auto fail = [&](const std::string& why) {
         out.status = Status::failure("Cannot put back " + nameOf(path) +
                                      " as it was before a save that did not finish: " + why);
         return out;
     };
-    std::vector<std::uint8_t> bytes;
-    {
+    auto tell = [&](const std::string& line) { out.note += (out.note.empty() ? "" : "\r") + line; };
+    std::unique_ptr<FileLock> lock;
+    for (const JournalPlace& place : journalPlacesFor(path, *id)) {
+        if (place.shared) removeStaleCopies(fs, place.path);
         Status why;
-        std::unique_ptr<ByteFile> j = fs.open(journalPath, OpenMode::ReadOnly, &why);
-        if (!j) return fail(why.message);
-        if (Status st = readWhole(*j, bytes); !st) return fail(st.message);
+        const auto found = fs.identify(place.path, &why);
+        if (!found) {
+            if (why.error != ENOENT && why.error != ENOTDIR)
+                return fail("a journal of it may be there, and " + why.message);
+            continue;
+        }
+        if (!trusted(place, *found, *id)) {
+            tell(place.path + " was not made by the owner of " + nameOf(path) +
+                 " or by you; it was left alone.");
+            continue;
+        }
+        // Never while the write that made the journal may still be going on.
+        if (!lock) {
+            lock = fs.lockForWriting(path, &why);
+            if (!lock) {
+                out.status = why;
+                return out;
+            }
+        }
+        if (!fs.identify(place.path)) continue;  // that write has finished meanwhile
+        std::vector<std::uint8_t> bytes;
+        {
+            std::unique_ptr<ByteFile> j = fs.open(place.path, OpenMode::ReadOnly, &why);
+            if (j) why = readWhole(*j, bytes);
+            if (!why) return fail(why.message);
+        }
+        const std::optional<WriteJournal> journal = decodeJournal(bytes);
+        // Only a complete journal is ever given its name: a damaged one was
+        // never acted on, or belongs to nothing.
+        if (!journal) {
+            if (Status st = fs.remove(place.path); !st) return fail(st.message);
+            continue;
+        }
+        if (!journalIsOf(*journal, *id)) {
+            // The name now leads to another file than the one written.
+            if (!place.shared)
+                tell(place.path +
+                     " is the journal of another file that had this name; if that "
+                     "file is gone, delete it.");
+            continue;
+        }
+        std::unique_ptr<ByteFile> file = fs.open(path, OpenMode::ReadWrite, &why);
+        if (!file) return fail(why.message);
+        std::vector<std::uint8_t> now;
+        if (Status st = readWhole(*file, now); !st) return fail(st.message);
+        switch (matchJournal(*journal, now)) {
+            case JournalMatch::Old:  // stopped before its first byte
+            case JournalMatch::New:  // finished; only the journal's removal did not
+                break;
+            case JournalMatch::Torn:
+                if (!putBack(*file, *journal)) return fail("writing the old bytes failed");
+                out.restored = true;
+                break;
+            case JournalMatch::Other:
+                return fail(
+                    "it is neither as that save found it nor as it left it; it changed "
+                    "since. Nothing was put back. If the file is right as it is, delete " +
+                    place.path + ".");
+        }
+        if (Status st = fs.remove(place.path); !st) return fail(st.message);
+        fs.syncDirectory(directoryOf(place.path));
     }
-    const std::optional<WriteJournal> journal = decodeJournal(bytes);
-    // Only a complete journal is ever given its name: a damaged one was never
-    // acted on, or belongs to nothing.
-    if (!journal) {
-        if (Status st = fs.remove(journalPath); !st) return fail(st.message);
-        return out;
-    }
-    Status why;
-    std::unique_ptr<ByteFile> file = fs.open(path, OpenMode::ReadWrite, &why);
-    if (!file) return fail(why.message);
-    if (file->size() != journal->fileSize)
-        return fail("it is " + std::to_string(file->size()) + " bytes, the journal " + journalPath +
-                    " says " + std::to_string(journal->fileSize));
-    bool allNew = true, allOld = true;
-    for (const JournalRange& r : journal->ranges) {
-        std::vector<std::uint8_t> now(r.newBytes.size());
-        if (Status st = file->read(r.offset, now); !st) return fail(st.message);
-        allNew = allNew && now == r.newBytes;
-        allOld = allOld && now == r.oldBytes;
-    }
-    // All new: the write finished and only the journal's removal did not;
-    // all old: it was stopped before its first byte.
-    if (!allNew && !allOld) {
-        if (!putBack(*file, *journal)) return fail("writing the old bytes failed");
-        out.restored = true;
-    }
-    if (Status st = fs.remove(journalPath); !st) return fail(st.message);
-    fs.syncDirectory(directoryOf(journalPath));
     return out;
 }
 

@@ -2,6 +2,7 @@
 // The file-system operations the program needs, behind one interface so that
 // tests can make any single operation fail. Paths are plain UTF-8 strings.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,9 @@ struct FileIdentity {
     std::uint32_t group = 0;
     std::uint64_t links = 1;
     bool symlink = false;  // the path itself is a symbolic link
+    // When the file was made, where the file system keeps it (else 0): tells
+    // a file from a later one that was given its inode number.
+    std::int64_t bornNs = 0;
 
     // Same file, same size, same modification time.
     bool sameStateAs(const FileIdentity& other) const {
@@ -69,6 +73,21 @@ public:
     virtual Status flush() = 0;
     // Names the file `name` in its directory; never replaces an existing file.
     virtual Status link(const std::string& name) = 0;
+    // The extended attributes (access control lists among them) of the file
+    // at `from`. A file system that keeps none has nothing to copy.
+    virtual Status copyExtendedAttributes(const std::string& from) {
+        (void)from;
+        return Status::success();
+    }
+};
+
+// The error number of a lock that another program holds.
+inline constexpr int kFileBusy = EWOULDBLOCK;
+
+// A program's lock on a file it writes, released when dropped.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
 };
 
 enum class OpenMode { ReadOnly, ReadWrite };
@@ -107,9 +126,21 @@ public:
     // gone or cannot be looked at.
     virtual std::optional<FileIdentity> identify(const std::string& path,
                                                  Status* why = nullptr) const = 0;
-    // A new empty file in `directory`, with no name until NewFile::link.
+    // A new empty file in `directory`, with no name until NewFile::link;
+    // `forName` is the name it is made for, which a temporary name carries.
     virtual std::unique_ptr<NewFile> create(const std::string& directory,
-                                            Status* why = nullptr) = 0;
+                                            const std::string& forName, Status* why = nullptr) = 0;
+    // The advisory write lock of the file at `path` (symlinks followed), for
+    // the file the name stands for when it is taken. Another program's lock
+    // is waited for a short time; then it fails with kFileBusy. Locks only
+    // bind programs that take them; a file system without them gives a lock
+    // that holds nothing.
+    virtual std::unique_ptr<FileLock> lockForWriting(const std::string& path,
+                                                     Status* why = nullptr) {
+        (void)path;
+        if (why) *why = Status::success();
+        return std::make_unique<FileLock>();
+    }
     // Gives `from` the name `to` atomically, replacing a file of that name.
     virtual Status replace(const std::string& from, const std::string& to) = 0;
     // Makes the directory's entries (names made, replaced, removed) durable.

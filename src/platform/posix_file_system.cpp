@@ -11,6 +11,7 @@
 #include "platform/file_system.hpp"
 #include "platform/mount_table.hpp"
 #include "platform/posix_byte_file.hpp"
+#include "platform/posix_file_lock.hpp"
 #include "platform/posix_new_file.hpp"
 #include "platform/system_error_text.hpp"
 
@@ -167,8 +168,13 @@ public:
         return posixIdentity(path, why);
     }
 
-    std::unique_ptr<NewFile> create(const std::string& directory, Status* why) override {
-        return createPosixNewFile(directory, unnamedNewFiles_, why);
+    std::unique_ptr<NewFile> create(const std::string& directory, const std::string& forName,
+                                    Status* why) override {
+        return createPosixNewFile(directory, forName, unnamedNewFiles_, why);
+    }
+
+    std::unique_ptr<FileLock> lockForWriting(const std::string& path, Status* why) override {
+        return lockPosixFile(path, why);
     }
 
     Status replace(const std::string& from, const std::string& to) override {

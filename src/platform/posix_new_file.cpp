@@ -2,36 +2,20 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
+#include "platform/named_temporary.hpp"
 #include "platform/system_error_text.hpp"
 
 namespace velkaro::platform {
 
 namespace {
-
-// Distinct names for the temporaries of one run, hard to guess across runs.
-std::string freshTemporaryName() {
-    static std::uint64_t state =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-        (static_cast<std::uint64_t>(::getpid()) << 32);
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    state += 0x9E3779B97F4A7C15ull;
-    std::uint64_t z = state;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    z ^= z >> 31;
-    std::string name = ".velkaro-";
-    for (int i = 0; i < 6; ++i) {
-        name += kAlphabet[z % kAlphabet.size()];
-        z /= kAlphabet.size();
-    }
-    return name + ".tmp";
-}
 
 Status fail(const std::string& doing, int error) {
     return Status::failure(failedBecause(doing, error), error);
@@ -74,6 +58,46 @@ public:
         return Status::success();
     }
 
+    Status copyExtendedAttributes(const std::string& from) override {
+        const std::string doing = "Cannot give a new file the extended attributes of " + from;
+        std::vector<char> names;
+        for (;;) {
+            const ssize_t n = ::listxattr(from.c_str(), nullptr, 0);
+            if (n < 0) {
+                // A file system without them: there is nothing to keep.
+                if (errno == ENOTSUP) return Status::success();
+                return fail(doing, errno);
+            }
+            names.resize(static_cast<std::size_t>(n));
+            const ssize_t got = ::listxattr(from.c_str(), names.data(), names.size());
+            if (got >= 0) {
+                names.resize(static_cast<std::size_t>(got));
+                break;
+            }
+            if (errno != ERANGE) return fail(doing, errno);
+        }
+        std::vector<char> value;
+        for (std::size_t at = 0; at < names.size(); at += std::strlen(names.data() + at) + 1) {
+            const char* name = names.data() + at;
+            ssize_t n = 0;
+            for (;;) {
+                n = ::getxattr(from.c_str(), name, nullptr, 0);
+                if (n >= 0) {
+                    value.resize(static_cast<std::size_t>(n));
+                    n = ::getxattr(from.c_str(), name, value.data(), value.size());
+                }
+                if (n >= 0 || errno != ERANGE) break;
+            }
+            if (n < 0) {
+                if (errno == ENODATA) continue;  // removed meanwhile
+                return fail(doing + " (" + name + ")", errno);
+            }
+            if (::fsetxattr(fd_, name, value.data(), static_cast<std::size_t>(n), 0) != 0)
+                return fail(doing + " (" + name + ")", errno);
+        }
+        return Status::success();
+    }
+
     Status flush() override {
         while (::fsync(fd_) != 0)
             if (errno != EINTR)
@@ -112,7 +136,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory, bool allowUnnamed,
+std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
+                                            const std::string& forName, bool allowUnnamed,
                                             Status* why) {
     auto failed = [&](Status st) -> std::unique_ptr<NewFile> {
         if (why) *why = std::move(st);
@@ -131,18 +156,11 @@ std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory, bool a
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return failed(fail("Cannot create a new file in " + directory, errno));
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string path = joinPath(directory, freshTemporaryName());
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            if (why) *why = Status::success();
-            return std::make_unique<PosixNewFile>(fd, directory, path);
-        }
-        if (errno != EEXIST && errno != EINTR)
-            return failed(fail("Cannot create a new file in " + directory, errno));
-    }
-    return failed(
-        Status::failure("Cannot create a new file in " + directory + ": no free temporary name"));
+    Status made;
+    std::optional<NamedTemporary> temporary = createNamedTemporary(directory, forName, &made);
+    if (!temporary) return failed(std::move(made));
+    if (why) *why = Status::success();
+    return std::make_unique<PosixNewFile>(temporary->fd, directory, std::move(temporary->path));
 }
 
 Status renameNoReplace(const std::string& from, const std::string& to) {
@@ -173,23 +191,32 @@ Status renameNoReplace(const std::string& from, const std::string& to) {
 }
 
 std::optional<FileIdentity> posixIdentity(const std::string& path, Status* why) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
         if (why) *why = fail("Cannot look at " + path, errno);
         return std::nullopt;
     }
+    // Whether the name itself is a link: a check that fails refuses, since
+    // a link taken for the file would be replaced by a copy of it.
     struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0) {
+        if (why) *why = fail("Cannot look at " + path, errno);
+        return std::nullopt;
+    }
+    auto ns = [](const struct statx_timestamp& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
     FileIdentity id;
-    id.device = static_cast<std::uint64_t>(info.st_dev);
-    id.inode = static_cast<std::uint64_t>(info.st_ino);
-    id.size = static_cast<std::uint64_t>(info.st_size);
-    id.modifiedNs =
-        static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    id.mode = static_cast<std::uint32_t>(info.st_mode & 07777);
-    id.owner = info.st_uid;
-    id.group = info.st_gid;
-    id.links = static_cast<std::uint64_t>(info.st_nlink);
-    id.symlink = ::lstat(path.c_str(), &own) == 0 && S_ISLNK(own.st_mode);
+    id.device = static_cast<std::uint64_t>(::makedev(info.stx_dev_major, info.stx_dev_minor));
+    id.inode = info.stx_ino;
+    id.size = info.stx_size;
+    id.modifiedNs = ns(info.stx_mtime);
+    id.mode = static_cast<std::uint32_t>(info.stx_mode & 07777);
+    id.owner = info.stx_uid;
+    id.group = info.stx_gid;
+    id.links = info.stx_nlink;
+    id.symlink = S_ISLNK(own.st_mode);
+    id.bornNs = (info.stx_mask & STATX_BTIME) != 0 ? ns(info.stx_btime) : 0;
     if (why) *why = Status::success();
     return id;
 }

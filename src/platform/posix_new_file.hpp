@@ -1,6 +1,6 @@
 #pragma once
 // NewFile over a POSIX descriptor: unnamed (O_TMPFILE) where the file system
-// has it, else under a hidden temporary name.
+// has it, else under a temporary name of its target (named_temporary.hpp).
 
 #include <memory>
 #include <string>
@@ -9,9 +9,11 @@
 
 namespace velkaro::platform {
 
+// `forName` is the name the file is to get, which a named temporary carries;
 // `allowUnnamed` false forces the named temporary, as on a file system
 // without O_TMPFILE.
-std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory, bool allowUnnamed,
+std::unique_ptr<NewFile> createPosixNewFile(const std::string& directory,
+                                            const std::string& forName, bool allowUnnamed,
                                             Status* why);
 
 // Gives `from` the name `to` without ever replacing a file of that name.

@@ -7,7 +7,7 @@ namespace velkaro::platform {
 
 namespace {
 
-constexpr std::string_view kMagic = "VELKARO WRITE JOURNAL 1\n";
+constexpr std::string_view kMagic = "VELKARO WRITE JOURNAL 2\n";
 // Runs closer than this are one range: fewer writes, a smaller journal.
 constexpr std::size_t kJoinGap = 16;
 
@@ -54,6 +54,8 @@ private:
 WriteJournal journalOf(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
     WriteJournal j;
     j.fileSize = before.size();
+    j.beforeSum = checksum(before);
+    j.afterSum = checksum(after);
     const std::size_t n = std::min(before.size(), after.size());
     std::size_t i = 0;
     while (i < n) {
@@ -84,7 +86,12 @@ WriteJournal journalOf(std::span<const std::uint8_t> before, std::span<const std
 
 std::vector<std::uint8_t> encodeJournal(const WriteJournal& journal) {
     std::vector<std::uint8_t> out(kMagic.begin(), kMagic.end());
+    put64(out, journal.device);
+    put64(out, journal.inode);
+    put64(out, static_cast<std::uint64_t>(journal.bornNs));
     put64(out, journal.fileSize);
+    put64(out, journal.beforeSum);
+    put64(out, journal.afterSum);
     put64(out, journal.ranges.size());
     for (const JournalRange& r : journal.ranges) {
         put64(out, r.offset);
@@ -109,7 +116,11 @@ std::optional<WriteJournal> decodeJournal(std::span<const std::uint8_t> bytes) {
     Cursor c(body.subspan(kMagic.size()));
     WriteJournal j;
     std::uint64_t count = 0;
-    if (!c.u64(j.fileSize) || !c.u64(count)) return std::nullopt;
+    std::uint64_t born = 0;
+    if (!c.u64(j.device) || !c.u64(j.inode) || !c.u64(born) || !c.u64(j.fileSize) ||
+        !c.u64(j.beforeSum) || !c.u64(j.afterSum) || !c.u64(count))
+        return std::nullopt;
+    j.bornNs = static_cast<std::int64_t>(born);
     std::uint64_t end = 0;
     for (std::uint64_t k = 0; k < count; ++k) {
         JournalRange r;
@@ -123,6 +134,28 @@ std::optional<WriteJournal> decodeJournal(std::span<const std::uint8_t> bytes) {
     }
     if (c.at() != body.size() - kMagic.size()) return std::nullopt;
     return j;
+}
+
+JournalMatch matchJournal(const WriteJournal& journal, std::span<const std::uint8_t> file) {
+    if (file.size() != journal.fileSize) return JournalMatch::Other;
+    bool allOld = true, allNew = true;
+    // The file with every range's old bytes: as the write found it, when
+    // every range holds one of its two runs and nothing else changed.
+    std::vector<std::uint8_t> asBefore(file.begin(), file.end());
+    for (const JournalRange& r : journal.ranges) {
+        const auto now = file.subspan(static_cast<std::size_t>(r.offset), r.oldBytes.size());
+        const bool old = std::equal(now.begin(), now.end(), r.oldBytes.begin());
+        const bool made = std::equal(now.begin(), now.end(), r.newBytes.begin());
+        if (!old && !made) return JournalMatch::Other;
+        allOld = allOld && old;
+        allNew = allNew && made;
+        std::copy(r.oldBytes.begin(), r.oldBytes.end(),
+                  asBefore.begin() + static_cast<std::ptrdiff_t>(r.offset));
+    }
+    if (checksum(asBefore) != journal.beforeSum) return JournalMatch::Other;
+    if (allOld) return JournalMatch::Old;
+    if (allNew) return checksum(file) == journal.afterSum ? JournalMatch::New : JournalMatch::Other;
+    return JournalMatch::Torn;
 }
 
 std::string journalNameFor(const std::string& name) { return "." + name + ".velkaro-journal"; }

@@ -105,6 +105,9 @@ void Desktop::run() {
 }
 
 void Desktop::dispatch(const InputEvent& e) {
+    if (e.type == EventType::Key ||
+        (e.type == EventType::Mouse && e.mouse.action == MouseAction::Press))
+        note_.clear();
     // Open menus are drawn over everything and change with every key.
     if (menus_.isOpen()) markAllDirty();
     switch (e.type) {
@@ -157,7 +160,9 @@ void Desktop::dispatchKey(const KeyEvent& k) {
         }
         return;
     }
-    if (k.key == Key::Char && k.shift == shift::Ctrl && (k.ch == U'q' || k.ch == U'Q')) {
+    // Ctrl+C is a key here, not a signal: it asks as Exit does.
+    if (k.key == Key::Char && k.shift == shift::Ctrl &&
+        (k.ch == U'q' || k.ch == U'Q' || k.ch == U'c' || k.ch == U'C')) {
         if (onExitRequest) onExitRequest();
         return;
     }
@@ -226,6 +231,7 @@ std::string Desktop::hintText() const {
     if (!modal_.empty()) return " Enter Choose  Tab/\u2190\u2192 Other button  Esc Close";
     if (menus_.isOpen())
         return " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
+    if (!note_.empty()) return " " + note_;
     const bool undo = undoAvailable && undoAvailable();
     const bool redo = redoAvailable && redoAvailable();
     if (!undo && !redo)
@@ -319,6 +325,7 @@ void Desktop::composeChanges(const Rect& area) {
 }
 
 void Desktop::render() {
+    if (beforeFrame) beforeFrame();
     std::vector<Rect> damage;
     for (auto& f : forms_) {
         std::vector<Rect> d = f->takeDamage();

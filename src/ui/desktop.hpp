@@ -51,7 +51,7 @@ public:
     int messageBox(std::string_view text, int kind, std::string_view title);
     bool messageBoxOpen() const { return !modal_.empty(); }
 
-    // Ctrl+Q from any form.
+    // Ctrl+Q and Ctrl+C from any form.
     std::function<void()> onExitRequest;
     // Alt+Backspace and Ctrl+Y from any form; the key-hint line names each
     // while its `...Available` says it has something to do.
@@ -59,6 +59,12 @@ public:
     std::function<void()> onRedoRequest;
     std::function<bool()> undoAvailable;
     std::function<bool()> redoAvailable;
+
+    // Runs before each frame is composed: for what shows state no control
+    // follows by itself.
+    std::function<void()> beforeFrame;
+    // The key-hint line says `text` instead until the next key or click.
+    void showNote(std::string text) { note_ = std::move(text); }
 
     // Takes events until quit() or the input ends.
     void run();
@@ -102,6 +108,7 @@ private:
     CellGrid work_;  // where areas are composed before they are compared
     bool allDirty_ = true;
     std::string hintsDrawn_;  // the hint line as last composed
+    std::string note_;
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<Form*> shown_;  // bottom to top; the last is active
     std::vector<Form*> hiddenForPicture_;

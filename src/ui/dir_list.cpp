@@ -7,8 +7,8 @@
 namespace velkaro::ui {
 
 namespace {
-constexpr char kOpenMark = '\xFE';  // a filled square in the DOS code page
-constexpr char kClosedMark = '+';
+constexpr char32_t kOpenMark = U'\u25A0';  // a filled square
+constexpr char32_t kClosedMark = U'+';
 
 std::vector<std::string> components(const std::string& path) {
     std::vector<std::string> parts;
@@ -32,6 +32,7 @@ std::string DirectoryList::driveRoot(const std::string& path) const {
 DirectoryList::DirectoryList(std::string name, Rect b, platform::FileSystem& fs,
                              const std::string& directory)
     : ListControl(std::move(name), b), fs_(fs) {
+    textKind_ = TextKind::FileName;
     load(platform::normalPath(directory), true);
 }
 
@@ -70,6 +71,9 @@ bool DirectoryList::load(const std::string& path, bool keepAncestorsOnError) {
     entries_ = std::move(entries);
     ancestors_ = ancestors;
     list_.assign(std::move(names));
+    // Where the tree does not fit, the path itself goes as high as it can,
+    // so that the subdirectories one can go to show below it.
+    list_.setTop(currentIndex(), visibleRows());
     list_.select(currentIndex(), visibleRows());
     return listed.has_value();
 }
@@ -120,14 +124,14 @@ bool DirectoryList::handleKey(const KeyEvent& k) {
     return ListControl::handleKey(k);
 }
 
-std::string DirectoryList::displayText(int index) const {
+void DirectoryList::drawItem(Painter& p, int row, int col, int width, int index, Colour fg,
+                             Colour bg) const {
     const Entry& e = entries_[static_cast<std::size_t>(index)];
     // Deep paths would leave no room for names in a narrow list.
     const int indent = std::min(e.level, std::max(0, bounds.width / 2 - 2));
-    std::string out(static_cast<std::size_t>(indent), ' ');
-    out += e.open ? kOpenMark : kClosedMark;
-    out += item(index);
-    return out;
+    if (indent >= width) return;
+    p.put(row, col + indent, e.open ? kOpenMark : kClosedMark, fg, bg);
+    p.text(textKind_, row, col + indent + 1, item(index), fg, bg, width - indent - 1);
 }
 
 }  // namespace velkaro::ui

@@ -19,7 +19,9 @@ public:
                   const std::string& directory);
 
     const std::string& path() const { return path_; }
-    // Reads the directory and shows it, highlighting the path itself. Fires
+    // Reads the directory and shows it, highlighting the path itself,
+    // scrolled (when the tree does not fit) to have the path as high as it
+    // can be with its first subdirectories below it. Fires
     // Change when the path differs from the one before (the dialogs chain
     // their file lists to it), as opening an entry does. A directory that
     // cannot be read leaves path and listing as they were and returns false.
@@ -44,7 +46,8 @@ public:
 
 protected:
     void activate() override { openSelected(); }
-    std::string displayText(int index) const override;
+    void drawItem(Painter& p, int row, int col, int width, int index, Colour fg,
+                  Colour bg) const override;
 
 private:
     struct Entry {

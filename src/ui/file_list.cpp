@@ -10,6 +10,7 @@ FileList::FileList(std::string name, Rect b, platform::FileSystem& fs, std::stri
       fs_(fs),
       path_(std::move(directory)),
       pattern_(std::move(pattern)) {
+    textKind_ = TextKind::FileName;
     refresh();
 }
 

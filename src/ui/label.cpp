@@ -13,12 +13,19 @@ void Label::draw(Painter& p, const DrawContext& ctx) const {
     // A caption_ cut short ends in an ellipsis_; blanks past the edge are no loss.
     const std::size_t last = caption_.find_last_not_of(' ');
     const std::size_t shown = last == std::string::npos ? 0 : last + 1;
-    if (!ellipsis_ || bounds.width <= 0 || shown <= static_cast<std::size_t>(bounds.width)) {
-        p.text(0, 0, caption_, fg, backColour_, bounds.width);
+    if (!ellipsis_ || bounds.width <= 0 ||
+        textCells(textKind_, std::string_view(caption_).substr(0, shown)) <= bounds.width) {
+        p.text(textKind_, 0, 0, caption_, fg, backColour_, bounds.width);
         return;
     }
-    p.text(0, 0, caption_, fg, backColour_, bounds.width - 1);
+    p.text(textKind_, 0, 0, caption_, fg, backColour_, bounds.width - 1);
     p.put(0, bounds.width - 1, kEllipsis, fg, backColour_);
+}
+
+void Label::setTextKind(TextKind kind) {
+    if (kind == textKind_) return;
+    textKind_ = kind;
+    markDirty();
 }
 
 // Setters mark only a change: handlers set the same caption on every event.

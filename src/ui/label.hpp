@@ -22,6 +22,9 @@ public:
     // cell. Off for the fixed captions that layouts cut on purpose.
     bool ellipsis() const { return ellipsis_; }
     void setEllipsis(bool on);
+    // FileName for a caption that is the name of a file.
+    TextKind textKind() const { return textKind_; }
+    void setTextKind(TextKind kind);
 
     void draw(Painter& p, const DrawContext& ctx) const override;
 
@@ -30,6 +33,7 @@ private:
     Colour foreColour_;
     Colour backColour_ = vga::LightGrey;
     bool ellipsis_ = false;
+    TextKind textKind_ = TextKind::Game;
 };
 
 // A captioned border that holds other controls.

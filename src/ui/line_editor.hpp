@@ -39,8 +39,11 @@ public:
     int selectionLength() const { return std::abs(anchor_ - caret_); }
     void clearSelection() { anchor_ = caret_; }
 
-    // 0: no limit. Typing stops at the limit; setText does not cut.
+    // 0: no limit, in bytes. Typing stops at the limit; setText does not cut.
     std::size_t maxLength = 0;
+    // With FileName the caret steps over whole characters and typing puts
+    // in the bytes the locale writes; positions stay byte offsets.
+    TextKind kind = TextKind::Game;
 
     // Printable characters, Backspace, Delete, Left, Right, Home and End,
     // with Shift the four moves extending the selection; typing, Backspace
@@ -61,6 +64,17 @@ public:
     int firstVisible(int width) const;
 
 private:
+    // Byte offsets of the characters next to the one at `pos`.
+    int nextStop(int pos) const;
+    int previousStop(int pos) const;
+    // The start of the character `pos` falls in.
+    int stopAt(int pos) const;
+    // Cells from offset `from` to offset `to` (`from` <= `to`).
+    int cellsBetween(int from, int to) const;
+    // The offset `cells` characters after `from`, or the end.
+    int stopAfter(int from, int cells) const;
+    // The bytes a typed character stands for; none if it cannot be typed.
+    std::optional<std::string> bytesForTyped(char32_t ch) const;
     void follow(int width) { scroll_ = firstVisible(width); }
     // The caret to `position`; with `extend` the selection grows or shrinks
     // with it, otherwise it goes.

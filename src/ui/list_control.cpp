@@ -41,7 +41,10 @@ void ListControl::draw(Painter& p, const DrawContext& ctx) const {
         c.selectedBg = s[SchemeEntry::SelectionBackground];
     }
     const Rect area = itemArea();
-    list_.draw(p, area, c, [this](int i) { return displayText(i); });
+    list_.draw(p, area, c,
+               [this](Painter& to, int row, int col, int width, int i, Colour fg, Colour bg) {
+                   drawItem(to, row, col, width, i, fg, bg);
+               });
     if (bordered())
         list_.drawScrollMarks(p, bounds.width - 1, area.row, area.height,
                               s[SchemeEntry::ScrollBar], face);
@@ -56,7 +59,7 @@ bool ListControl::handleKey(const KeyEvent& k) {
             activate();
             return true;
         }
-        m = list_.jumpToLetter(k, rows);
+        m = list_.jumpToLetter(k, rows, textKind_);
     }
     if (m == ListView::Move::NotMine) return false;
     markMove(selected, top);

@@ -59,9 +59,14 @@ protected:
     virtual void selectionMoved() { fireClick(); }
     // Space, or a double click on an item.
     virtual void activate() { fireDblClick(); }
-    virtual std::string displayText(int index) const { return list_.item(index); }
+    // Item `index` at (row, col) in `width` cells: its text, of textKind_.
+    virtual void drawItem(Painter& p, int row, int col, int width, int index, Colour fg,
+                          Colour bg) const {
+        p.text(textKind_, row, col, list_.item(index), fg, bg, width);
+    }
 
     ListView list_;
+    TextKind textKind_ = TextKind::Game;  // FileName for names of files
 };
 
 }  // namespace velkaro::ui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/name_text.hpp"
 #include "ui/line_editor.hpp"
 
 namespace velkaro::ui {
@@ -87,16 +88,25 @@ ListView::Move ListView::navigate(const KeyEvent& k, int rows) {
     return Move::Moved;
 }
 
-ListView::Move ListView::jumpToLetter(const KeyEvent& k, int rows) {
+ListView::Move ListView::jumpToLetter(const KeyEvent& k, int rows, TextKind kind) {
     if (k.key != Key::Char || (k.shift & (shift::Ctrl | shift::Alt))) return Move::NotMine;
-    const auto byte = byteForTyped(k.ch);
-    if (!byte || *byte == ' ') return Move::NotMine;
-    const unsigned char want = lowerAscii(*byte);
+    std::string want;
+    if (kind == TextKind::FileName && k.ch >= 0x80) {
+        want = platform::nameBytesOf(k.ch).value_or("");
+    } else if (const auto byte = byteForTyped(k.ch)) {
+        want.assign(1, static_cast<char>(lowerAscii(*byte)));
+    }
+    if (want.empty() || want == " ") return Move::NotMine;
+    const auto begins = [&want](const std::string& s) {
+        if (s.size() < want.size()) return false;
+        if (want.size() > 1) return s.compare(0, want.size(), want) == 0;
+        return lowerAscii(static_cast<unsigned char>(s[0])) == static_cast<unsigned char>(want[0]);
+    };
     const int n = count();
     for (int step = 1; step <= n; ++step) {
         const int i = ((selected_ < 0 ? -1 : selected_) + step) % n;
         const std::string& s = items_[static_cast<std::size_t>(i)];
-        if (!s.empty() && lowerAscii(static_cast<unsigned char>(s[0])) == want) {
+        if (begins(s)) {
             if (i == selected_) return Move::Stayed;
             select(i, rows);
             return Move::Moved;
@@ -111,7 +121,7 @@ int ListView::indexAtRow(int row) const {
 }
 
 void ListView::draw(Painter& p, const Rect& area, const ListColours& c,
-                    const std::function<std::string(int)>& label) const {
+                    const DrawItem& drawItem) const {
     p.fill(area, U' ', c.fg, c.bg);
     for (int r = 0; r < area.height; ++r) {
         const int i = top_ + r;
@@ -121,8 +131,8 @@ void ListView::draw(Painter& p, const Rect& area, const ListColours& c,
         const Colour fg = sel ? c.selectedFg : c.fg;
         const Colour bg = sel ? c.selectedBg : c.bg;
         if (sel) p.fill({area.row + r, area.col, 1, area.width}, U' ', fg, bg);
-        const std::string shown = label ? label(i) : items_[static_cast<std::size_t>(i)];
-        p.text(area.row + r, area.col, shown, fg, bg, area.width);
+        if (drawItem) drawItem(p, area.row + r, area.col, area.width, i, fg, bg);
+        else p.text(area.row + r, area.col, items_[static_cast<std::size_t>(i)], fg, bg, area.width);
     }
 }
 

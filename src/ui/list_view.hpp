@@ -51,16 +51,20 @@ public:
     // Down, PgDn, PgUp and Home take the first item, Up and End the last.
     Move navigate(const KeyEvent& k, int rows);
     // A printable character without Ctrl or Alt: the next item after the
-    // selection whose first byte is that character, ignoring ASCII case,
-    // wrapping round. Taken even when no item matches.
-    Move jumpToLetter(const KeyEvent& k, int rows);
+    // selection that begins with that character (its bytes in texts of
+    // `kind`), ignoring ASCII case, wrapping round. Taken even when no item
+    // matches.
+    Move jumpToLetter(const KeyEvent& k, int rows, TextKind kind = TextKind::Game);
     // The item shown on `row` of a view, or -1.
     int indexAtRow(int row) const;
 
-    // Items from `top` in `area`, the selected one in the selected colours.
-    // `label` gives the text shown for an item; its text by default.
+    // Draws item `index` at (row, col) in `width` cells.
+    using DrawItem = std::function<void(Painter& p, int row, int col, int width, int index,
+                                        Colour fg, Colour bg)>;
+    // Items from `top` in `area`, the selected one in the selected colours;
+    // each as its text unless `drawItem` is given.
     void draw(Painter& p, const Rect& area, const ListColours& c,
-              const std::function<std::string(int)>& label = {}) const;
+              const DrawItem& drawItem = {}) const;
     // Arrows and a thumb down column `col` from `firstRow` over `rows` cells,
     // when there are more items than rows.
     void drawScrollMarks(Painter& p, int col, int firstRow, int rows, Colour fg,

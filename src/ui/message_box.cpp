@@ -82,10 +82,15 @@ MessageBoxView::MessageBoxView(std::string_view text, int kind, std::string_view
 
     if ((kind & 7) == msgbox::YesNo) {
         buttons_ = {{"&Yes", msgbox::Yes}, {"&No", msgbox::No}};
+    } else if ((kind & 7) == msgbox::YesNoCancel) {
+        buttons_ = {{"&Yes", msgbox::Yes}, {"&No", msgbox::No}, {"&Cancel", msgbox::Cancel}};
     } else {
         buttons_ = {{"&OK", msgbox::Ok}};
     }
-    defaultIndex_ = (kind & 0x300) == msgbox::DefaultButton2 && buttons_.size() > 1 ? 1 : 0;
+    const std::size_t asked = (kind & 0x300) == msgbox::DefaultButton3   ? 2
+                              : (kind & 0x300) == msgbox::DefaultButton2 ? 1
+                                                                         : 0;
+    defaultIndex_ = static_cast<int>(std::min(asked, buttons_.size() - 1));
     focus_ = defaultIndex_;
 
     int textWidth = 0;
@@ -107,7 +112,7 @@ std::optional<int> MessageBoxView::handleKey(const KeyEvent& k) {
     const int n = int(buttons_.size());
     switch (k.key) {
         case Key::Enter: return buttons_[focus_].result;
-        case Key::Escape: return buttons_.back().result;  // No, or OK
+        case Key::Escape: return buttons_.back().result;  // No, Cancel or OK
         case Key::Left:
         case Key::BackTab: focus_ = (focus_ + n - 1) % n; return std::nullopt;
         case Key::Right:

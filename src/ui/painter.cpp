@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/name_text.hpp"
+
 namespace velkaro::ui {
 
 Painter::Painter(CellGrid& grid, Rect clip, Point origin)
@@ -28,6 +30,34 @@ int Painter::text(int row, int col, std::string_view bytes, Colour fg, Colour bg
         put(row, col + n, glyphForByte(b), fg, bg);
         ++n;
     }
+    return n;
+}
+
+int Painter::text(TextKind kind, int row, int col, std::string_view bytes, Colour fg, Colour bg,
+                  int maxWidth) {
+    if (kind == TextKind::Game) return text(row, col, bytes, fg, bg, maxWidth);
+    int n = 0;
+    for (std::size_t at = 0; at < bytes.size();) {
+        if (maxWidth >= 0 && n >= maxWidth) break;
+        const platform::NameCharacter c = platform::nameCharacterAt(bytes.substr(at));
+        put(row, col + n, fileNameGlyph(c.ch), fg, bg);
+        at += c.length;
+        ++n;
+    }
+    return n;
+}
+
+char32_t fileNameGlyph(char32_t ch) {
+    if (ch == platform::kNoCharacter) return U'?';
+    if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) return kControlPlaceholder;
+    return ch;
+}
+
+int textCells(TextKind kind, std::string_view bytes) {
+    if (kind == TextKind::Game) return static_cast<int>(bytes.size());
+    int n = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++n)
+        at += platform::nameCharacterAt(bytes.substr(at)).length;
     return n;
 }
 

@@ -10,6 +10,18 @@ namespace velkaro::ui {
 
 enum class BoxStyle { Single, Double };
 
+// What the bytes of a text are. Game: the game's texts and the program's
+// own, one byte a cell (see glyphForByte). FileName: names from the file
+// system, one character a cell as the locale reads them (see
+// platform/name_text.hpp), "?" for a byte that is no character.
+enum class TextKind { Game, FileName };
+
+// The cell of one character of a name: control characters as the
+// placeholder, bytes that are no character as '?'.
+char32_t fileNameGlyph(char32_t ch);
+// The cells `bytes` take.
+int textCells(TextKind kind, std::string_view bytes);
+
 class Painter {
 public:
     Painter(CellGrid& grid, Rect clip, Point origin = {});
@@ -33,6 +45,9 @@ public:
     // Program text: each byte is one cell (see glyphForByte). Returns the
     // number of cells written; stops at `maxWidth` when it is >= 0.
     int text(int row, int col, std::string_view bytes, Colour fg, Colour bg, int maxWidth = -1);
+    // The same for a text of either kind.
+    int text(TextKind kind, int row, int col, std::string_view bytes, Colour fg, Colour bg,
+             int maxWidth = -1);
     // A caption with an '&' before its access letter; the letter gets `accessFg`.
     int caption(int row, int col, std::string_view caption, Colour fg, Colour bg,
                 Colour accessFg, int maxWidth = -1);

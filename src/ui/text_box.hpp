@@ -35,6 +35,11 @@ public:
     // 0: no limit; typing stops at the limit.
     std::size_t maxLength() const { return editor_.maxLength; }
     void setMaxLength(std::size_t n) { editor_.maxLength = n; }
+    // FileName for a box that takes the name of a file (see LineEditor).
+    void setTextKind(TextKind kind) {
+        markDirty(field());
+        editor_.kind = kind;
+    }
 
     bool takesFocus() const override { return true; }
     void draw(Painter& p, const DrawContext& ctx) const override;

@@ -17,6 +17,9 @@ struct RunResult {
     std::string err;
 };
 
+// A standard stream that fails: output on a full disk, input closed.
+enum class Broken { None, Output, Input };
+
 class CliHarness {
 public:
     explicit CliHarness(platform::FileSystem& fs) : fs_(fs) {}
@@ -37,7 +40,8 @@ public:
 
     // Arguments after "velkaro"; a file name is taken as given, so tests
     // pass path(...) for files.
-    RunResult run(const std::vector<std::string>& args, const std::string& input = "");
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "",
+                  Broken broken = Broken::None);
 
 private:
     testsupport::TempDir dir_;

@@ -60,6 +60,7 @@ TEST_P(EveryRelease, ApplyingAFilesOwnDumpChangesNoByte) {
         EXPECT_EQ(h.bytes("XW.OVL"), before) << patch;
         const RunResult dry = h.run({"apply", "--dry-run", h.path("XW.OVL"), h.path(patch)});
         EXPECT_EQ(dry.out, "") << patch;
+        EXPECT_EQ(dry.status, 0) << patch;
     }
     const RunResult toml = h.run({"dump", h.path("XW.OVL")});
     EXPECT_NE(toml.out.find("release = \"" + std::string(v.versionCode) + "\""), std::string::npos);
@@ -123,7 +124,7 @@ TEST(CrossRelease, APatchMadeOnOneReleaseAppliesToAnotherCraftByName) {
     h.writeText("mod.toml", patch.out);
 
     const RunResult dry = h.run({"apply", "--dry-run", h.path("C10.OVL"), h.path("mod.toml")});
-    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.status, 1) << dry.err;
     const RunResult apply = h.run({"apply", h.path("C10.OVL"), h.path("mod.toml")});
     ASSERT_EQ(apply.status, 0) << apply.err;
     auto read = ovl::readOverlayFile(platform::realFileSystem(), h.path("C10.OVL"));

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Under a file-size limit smaller than the file (ulimit -f), Save As and
 # Save fail with the system's reason in a message box; the program goes on
-# and ends normally, the file as it was and no copy left.
+# and ends normally (the change still unsaved), the file as it was and no
+# copy left.
 set -euo pipefail
 velkaro="$1"
 gen="$2"
@@ -48,5 +49,6 @@ e2e_wait_gone "Could not save"
 
 expect_same_bytes XW.OVL ../before.ovl
 [[ "$(ls -A | tr '\n' ' ')" == "XW.OVL " ]] || e2e_fail "unexpected files: $(ls -A)"
-e2e_exit_yes
+# The laser setting never reached the file: Exit offers to save it.
+e2e_exit_discarding
 echo "PASS"

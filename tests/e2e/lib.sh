@@ -31,6 +31,7 @@
 #   e2e_open_file NAME [TEXT]   File, Open..., NAME, Enter; waits for TEXT
 #   e2e_save_yes                File, Save..., Yes
 #   e2e_exit_yes                File, Exit, Yes; status 0 and terminal restored
+#   e2e_exit_discarding         File, Exit, No to saving the unsaved changes; the same
 #
 # Waits poll every 50 ms up to a deadline (default 10 s, E2E_TIMEOUT), so a
 # test takes as long as the program needs and no longer. The server and the
@@ -129,6 +130,18 @@ e2e_exit_yes() {
     e2e_type "x"
     e2e_wait_for "Are you sure?"
     e2e_type "y"
+    e2e_wait_exit
+    e2e_expect_status 0
+    e2e_expect_terminal_restored
+}
+
+# File, Exit with unsaved changes, No to saving them; as e2e_exit_yes.
+e2e_exit_discarding() {
+    e2e_keys M-f
+    e2e_wait_for "Exit"
+    e2e_type "x"
+    e2e_wait_for "before exiting?"
+    e2e_type "n"
     e2e_wait_exit
     e2e_expect_status 0
     e2e_expect_terminal_restored

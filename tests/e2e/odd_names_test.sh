@@ -20,10 +20,10 @@ names=(
 )
 releases=(1.2 1.1 1.0 1.1a)
 labels=("V1.2 (B-Wing)" "V1.1 (Imp Pursuit)" "V1.0 (Original)" "V1.1a (Imp Pursuit w/fix)")
-# How the status line shows them: control bytes as dots, the others as the
-# glyphs of the DOS code page (0xFF there is a no-break space); the first is
-# longer than the label and ends in an ellipsis.
-shown=("·]2;PWNED··[2…" "CAFΘ "$'\xc2\xa0'"·.OVL" "TAB·NL·X.OVL" "├ä├û├£.OVL")
+# How the status line shows them, as the UTF-8 locale reads them: control
+# bytes as dots, bytes that are no UTF-8 as "?"; the first is longer than the
+# label and ends in an ellipsis.
+shown=("·]2;PWNED··[2…" "CAF? ?·.OVL" "TAB·NL·X.OVL" "ÄÖÜ.OVL")
 for i in "${!names[@]}"; do
     "$gen" overlay "${releases[i]}" "${names[i]}" --seed "$((i + 1))" >/dev/null
 done
@@ -47,7 +47,8 @@ open_dialog() {
     e2e_wait_for "Open..."
     e2e_type "o"
     e2e_wait_for "Open File..."
-    e2e_wait_for "├ä├û├£.OVL" # its UTF-8 bytes, one glyph each
+    e2e_wait_for "ÄÖÜ.OVL"
+    e2e_wait_for "+D?J?"     # a folder whose name is no UTF-8
 }
 
 exit_program() {

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Terminal types without an alternate screen or with function keys their
-# description does not know (vt100, linux):
+# description does not know (vt100, linux), and GNU screen, whose description
+# has an alternate screen that screen ignores unless altscreen is on (tmux's
+# alternate-screen off stands in for that):
 # - Esc then a digit is a function key: Esc 0 opens the menu bar as F10 does,
 #   Esc 6 goes to the next window as F6 does;
 # - every way out (Exit, SIGTERM, SIGHUP, a fatal signal, Ctrl+Z) blanks the
@@ -44,9 +46,15 @@ cases=(
     "linux HUP"
     "vt100 ABRT"
     "linux stop"
+    "screen exit"
+    "screen HUP"
+    "screen ABRT"
+    "screen stop"
 )
 for row in "${cases[@]}"; do
     read -r term way <<<"$row"
+    if [[ $term == screen ]]; then alternate=off; else alternate=on; fi
+    e2e_tmux set -w -t "$E2E_TARGET" alternate-screen "$alternate"
     start_program "$term"
     case $way in
         exit)

@@ -2,7 +2,8 @@
 # Clicks whose press and release reach the program in one write, as a
 # touchpad tap or a slow link delivers them: a tap on a file copies its name
 # into the name box, two taps on a file load it, a tap in the long name box
-# puts the caret there (Backspace then deletes the character before it).
+# puts the caret there (Backspace then deletes the character before it), and
+# a double click sent in one burst loads a file.
 # The saved file must hold exactly the expected bytes.
 set -euo pipefail
 velkaro="$1"
@@ -33,18 +34,30 @@ cell_of() {
 }
 
 # Bytes of a button 1 press and its release at (ROW, COL), in the encoding
-# the program asked the terminal for, written to it at once.
-tap() {
-    local row="$1" col="$2" bytes
+# the program asked the terminal for.
+click_bytes() {
+    local row="$1" col="$2"
     if [[ "$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{mouse_sgr_flag}')" == 1 ]]; then
-        bytes="$(printf '\033[<0;%d;%dM\033[<0;%d;%dm' $((col + 1)) $((row + 1)) $((col + 1)) $((row + 1)) |
-            od -An -tx1)"
+        printf '\033[<0;%d;%dM\033[<0;%d;%dm' $((col + 1)) $((row + 1)) $((col + 1)) $((row + 1)) |
+            od -An -tx1
     else
-        bytes="1b 5b 4d 20 $(printf '%02x %02x' $((33 + col)) $((33 + row)))"
-        bytes+=" 1b 5b 4d 23 $(printf '%02x %02x' $((33 + col)) $((33 + row)))"
+        echo "1b 5b 4d 20 $(printf '%02x %02x' $((33 + col)) $((33 + row)))" \
+            "1b 5b 4d 23 $(printf '%02x %02x' $((33 + col)) $((33 + row)))"
     fi
+}
+
+# A click at (ROW, COL) written to the terminal at once.
+tap() {
+    # shellcheck disable=SC2046  # one argument per byte
+    e2e_tmux send-keys -t "$E2E_TARGET" -H $(click_bytes "$1" "$2")
+}
+
+# A double click at (ROW, COL): both clicks in one write.
+burst_double_click() {
+    local once
+    once="$(click_bytes "$1" "$2")"
     # shellcheck disable=SC2086  # one argument per byte
-    e2e_tmux send-keys -t "$E2E_TARGET" -H $bytes
+    e2e_tmux send-keys -t "$E2E_TARGET" -H $once $once
 }
 
 # The name box of the Open dialog shows TEXT.
@@ -102,6 +115,18 @@ dd if=expected.tail of=expected.ovl bs=1 seek=$((record + 10 + 6)) conv=notrunc 
 put_hex expected.ovl $((record + 10 + 23)) "00"
 rm -f expected.tail
 expect_same_bytes XW12.OVL expected.ovl
+
+# A double click whose press, release, press and release come in one write
+# loads the file as two clicks in the double-click time do.
+e2e_keys M-f
+e2e_wait_for "Open..."
+e2e_type "o"
+e2e_wait_for "Open File..."
+read -r a_row a_col < <(cell_of "A.OVL")
+burst_double_click "$a_row" $((a_col + 1))
+e2e_wait_for "V1.0 (Original)"
+e2e_wait_gone "Open File..."
+e2e_wait_for "Open File: A.OVL"
 
 e2e_exit_yes
 echo "PASS"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# SIGINT, SIGTERM and SIGHUP end the program, and SIGTSTP stops it, with the
+# SIGINT, SIGTERM and SIGHUP end the program by the signal (the shell's
+# status is 128 + its number), and SIGTSTP stops it, with the
 # terminal handed back (tty modes as before, normal screen, cursor on, no
 # keypad or mouse reporting) while a menu is open, while a dialog is up,
 # while a message box waits and while the rack picture is shown. On SIGCONT
@@ -106,11 +107,7 @@ for state in "${states[@]}"; do
         start_program
         "enter_$state"
         e2e_signal "$sig"
-        if [[ "$sig" == INT ]]; then
-            expect_clean_end "SIG$sig with the $state"
-        else
-            expect_clean_end "SIG$sig with the $state" "$sig"
-        fi
+        expect_clean_end "SIG$sig with the $state" "$sig"
     done
 done
 

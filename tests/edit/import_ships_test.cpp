@@ -262,7 +262,8 @@ TEST(ImportShips, WhenPuttingBackFailsTooTheResultSaysSo) {
     EXPECT_EQ(r.problem, ImportProblem::WriteFailed);
     EXPECT_FALSE(r.unchanged);
     EXPECT_EQ(r.write.state, platform::DiskState::Unknown);
-    EXPECT_EQ(r.write.leftOver, f.path(".DST.OVL.velkaro-journal"));
+    // The file has two names: its journal is where loads through either find it.
+    EXPECT_EQ(r.write.leftOver, testsupport::sharedJournalOf(f.path("DST.OVL")));
     EXPECT_TRUE(testsupport::fileExists(r.write.leftOver));
 }
 

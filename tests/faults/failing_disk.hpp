@@ -49,10 +49,15 @@ public:
         return inner_.identify(path, why);
     }
     std::unique_ptr<platform::NewFile> create(const std::string& directory,
+                                              const std::string& forName,
                                               platform::Status* why) override {
-        auto file = inner_.create(directory, why);
+        auto file = inner_.create(directory, forName, why);
         if (!file) return nullptr;
         return std::make_unique<New>(std::move(file), state_);
+    }
+    std::unique_ptr<platform::FileLock> lockForWriting(const std::string& path,
+                                                       platform::Status* why) override {
+        return inner_.lockForWriting(path, why);
     }
     platform::Status replace(const std::string& from, const std::string& to) override {
         return inner_.replace(from, to);
@@ -97,6 +102,9 @@ private:
             return inner_->flush();
         }
         platform::Status link(const std::string& name) override { return inner_->link(name); }
+        platform::Status copyExtendedAttributes(const std::string& from) override {
+            return inner_->copyExtendedAttributes(from);
+        }
 
     private:
         std::unique_ptr<platform::NewFile> inner_;

@@ -80,7 +80,8 @@ void loadLinkedAndTouchEveryCraft(DiskHarness& h) {
     ASSERT_EQ(::link(h.dir.file("XW.OVL").c_str(), h.dir.file("LINK.OVL").c_str()), 0);
 }
 
-constexpr const char* kJournal = ".XW.OVL.velkaro-journal";
+// The journal of the linked XW.OVL: kept where a load through either name finds it.
+std::string journalOf(DiskHarness& h) { return testsupport::sharedJournalOf(h.dir.file("XW.OVL")); }
 
 TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
     const auto save = [](DiskHarness& h) {
@@ -103,22 +104,24 @@ TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
         ASSERT_EQ(after.size(), before.size());
         ASSERT_TRUE(box.shown);
         EXPECT_TRUE(box.mentions("XW.OVL") && box.mentions(kWhy)) << box.screen;
-        const bool journalLeft = testsupport::fileExists(h.dir.file(kJournal));
+        const std::string journal = journalOf(h);
+        const bool journalLeft = testsupport::fileExists(journal);
         if (after == before && !journalLeft) {
             EXPECT_TRUE(box.mentions("Nothing was changed")) << box.screen;
         } else {
             EXPECT_TRUE(box.mentions("on disk is unknown")) << box.screen;
-            EXPECT_TRUE(box.mentions(kJournal)) << box.screen;
+            EXPECT_TRUE(box.mentions(platform::nameOf(journal))) << box.screen;
             EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
         }
         EXPECT_EQ(h.app->ship.laUTStatus->foreColour(), ui::vga::Yellow);
         // Loading it again, once the disk works, leaves it old or new, not torn.
         const Bytes full = property::readWhole(fullySaved.dir.file("XW.OVL"));
         h.fs.failWritesAfter(-1, "");
-        h.open("xw.ovl");
+        h.backend.alt('f').type("o").type("xw.ovl").key(ui::Key::Enter).type("y");  // discard
+        h.desktop.run();
         const Bytes reloaded = property::readWhole(h.dir.file("XW.OVL"));
         EXPECT_TRUE(reloaded == before || reloaded == full);
-        EXPECT_FALSE(testsupport::fileExists(h.dir.file(kJournal)));
+        EXPECT_FALSE(testsupport::fileExists(journal));
         if (HasFailure()) return;
     }
 }
@@ -176,11 +179,13 @@ TEST(FailingDisk, AJournalThatCannotBeRemovedIsNamed) {
     h.fs.failWritesAfter(3, kWhy);
     h.fs.failRemoves("Device or resource busy");
     const BoxSeen box = h.watch("y", [&h] { mainwin::saveInPlace(h.app->fileView); });
-    const Files left = filesIn(h.dir.path());
-    ASSERT_EQ(left.size(), 3u) << "the journal stays when it cannot be removed";
-    EXPECT_TRUE(left.count(kJournal));
+    EXPECT_EQ(filesIn(h.dir.path()).size(), 2u);
+    const std::string journal = journalOf(h);
+    ASSERT_TRUE(testsupport::fileExists(journal)) << "the journal stays when it cannot be removed";
     EXPECT_TRUE(box.mentions("XW.OVL") && box.mentions(kWhy)) << box.screen;
-    EXPECT_TRUE(box.mentions(kJournal)) << "the journal left behind is not named:\n" << box.screen;
+    EXPECT_TRUE(box.mentions(platform::nameOf(journal)))
+        << "the journal left behind is not named:\n"
+        << box.screen;
     EXPECT_EQ(h.app->state.openFileName, "XW.OVL");
 }
 

@@ -1,6 +1,7 @@
 #include "faults/fault_runs.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -53,6 +54,8 @@ const std::vector<FaultCase>& allFaults() {
         {Op::Remove, "remove", "Device or resource busy"},
         {Op::List, "directory listing", "Stale file handle"},
         {Op::SetCurrentDirectory, "change of directory", "Not a directory"},
+        {Op::Lock, "write lock", "No locks available"},
+        {Op::CopyAttributes, "extended attributes of a new file", "Operation not supported"},
     };
     return faults;
 }
@@ -127,6 +130,11 @@ void failEachCallInTurn(const Command& c, const FaultCase* lasting) {
                 for (const auto& [name, bytes] : now)
                     if (!before.count(name) && (!full.count(name) || box.mentions(name)))
                         std::filesystem::remove(h.path(name));
+                // A journal kept in the shared place is named by its message too.
+                if (const char* journals = std::getenv("VELKARO_JOURNAL_DIR"))
+                    for (const auto& [name, bytes] : filesIn(journals))
+                        if (box.mentions(name))
+                            std::filesystem::remove(std::string(journals) + "/" + name);
                 const Files beforeRetry = filesIn(h);
                 const BoxSeen retry = c.run(h);
                 EXPECT_EQ(filesIn(h), c.fullyWritten(h, beforeRetry))

@@ -124,7 +124,7 @@ Command saveAsCommand() {
     };
     c.expectNotDone = [](AppHarness& h) {
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
-        EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "XW.OVL");
+        EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "XW.OVL *") << "still unsaved";
         EXPECT_TRUE(h.desktop.isShown(*h.a().saveAs.form)) << "the dialog stays for another try";
         EXPECT_EQ(h.a().ship.laULStatus->foreColour(), ui::vga::Yellow) << "shown as saved";
     };

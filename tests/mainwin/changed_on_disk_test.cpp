@@ -171,7 +171,7 @@ TEST(ChangedOnDisk, ALoadPutsBackAFileAStoppedWriteLeftTornAndSaysSo) {
     torn[v.shipTableOffset + 46] = now[v.shipTableOffset + 46];
     testsupport::writeTestFile(h.path("XW.OVL"), torn);
     testsupport::writeTestFile(h.path(".XW.OVL.velkaro-journal"),
-                               platform::encodeJournal(platform::journalOf(old, now)));
+                               testsupport::journalOfFile(h.path("XW.OVL"), old, now));
     h.queueOpen("xw.ovl");
     h.backend.then([](const ui::CellGrid& g) {
         EXPECT_TRUE(g.contains("XW.OVL was being written when a program stopped.")) << g.text();

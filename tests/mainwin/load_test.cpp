@@ -186,6 +186,7 @@ TEST(Load, FailuresKeepTheOpenFileAndTheDialog) {
         const auto ships = a.state.ships;
 
         h.queueOpen(c.typed);
+        h.backend.type("y");  // discard the edit: the load then fails
         h.backend.then([&](const ui::CellGrid& g) {
             EXPECT_TRUE(g.contains("Version Info..."));
             for (const auto& part : c.messageParts) EXPECT_TRUE(g.contains(part)) << part;
@@ -199,7 +200,7 @@ TEST(Load, FailuresKeepTheOpenFileAndTheDialog) {
         EXPECT_EQ(a.state.version->versionCode, "1.0");
         EXPECT_EQ(a.state.ships, ships);
         EXPECT_EQ(a.ship.lbShips->itemCount(), 22);
-        EXPECT_EQ(a.ship.lbOpenFile->caption(), "GOOD.OVL");
+        EXPECT_EQ(a.ship.lbOpenFile->caption(), "GOOD.OVL *");
         EXPECT_EQ(a.ship.tbHull->text(), "1234");
     }
 }
@@ -244,7 +245,9 @@ TEST(Load, ASecondFileDiscardsTheEditsOfTheFirst) {
     h.open("a.ovl");
     h.a().ship.tbHull->setText("999");
     h.a().state.ships[3].hull = 4321;
-    h.open("b.ovl");
+    h.queueOpen("b.ovl");
+    h.backend.type("y");  // Discard them?
+    h.run();
     EXPECT_EQ(h.a().state.openFileName, "B.OVL");
     EXPECT_NE(h.a().state.ships[3].hull, 4321);
     EXPECT_NE(h.a().ship.tbHull->text(), "999");
@@ -294,6 +297,7 @@ TEST(Load, OpenAndSaveAsAlwaysOpenWithTheFocusInTheNameBox) {
     // The sequence that loaded another file: Tab Tab, Escape, then a name.
     h.backend.alt('f').type("o").key(ui::Key::Tab).key(ui::Key::Tab).key(ui::Key::Escape);
     h.queueOpen("xw12.ovl");
+    h.backend.type("y");  // the typed hull is discarded
     h.run();
     EXPECT_EQ(a.state.openFileName, "XW12.OVL");
     EXPECT_EQ(a.state.version->versionCode, "1.2");

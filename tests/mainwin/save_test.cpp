@@ -50,7 +50,10 @@ struct Saving : ::testing::Test {
     std::vector<std::uint8_t> original;
     void load(const std::string& code = "1.2") {
         original = h.makeOverlay("XW.OVL", code, 11);
-        h.open("xw.ovl");
+        const bool asks = unsavedChanges(h.a().shipView);
+        h.queueOpen("xw.ovl");
+        if (asks) h.backend.type("y");  // what the last case left unsaved goes
+        h.run();
         ASSERT_TRUE(h.a().state.fileLoaded());
     }
     ShipWindow& w() { return h.a().ship; }
@@ -312,7 +315,7 @@ TEST_F(Saving, SaveAsFailuresLeaveEverythingAsItWas) {
         h.run();
         h.fs.clear();
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
-        EXPECT_EQ(w().lbOpenFile->caption(), "XW.OVL");
+        EXPECT_EQ(w().lbOpenFile->caption(), "XW.OVL *");
         EXPECT_TRUE(h.desktop.isShown(*h.a().saveAs.form));
         EXPECT_EQ(h.bytesOf("OTHER.OVL"), (std::vector<std::uint8_t>{1, 2, 3}));
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);

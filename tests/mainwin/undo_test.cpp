@@ -81,7 +81,9 @@ Act laserOn() {
 }
 Act save() {
     return [](Session& s) {
+        // F12 does nothing: it takes the note of the save off the hint line.
         s.h.queueSave(true);
+        s.h.backend.key(Key::F12);
         s.run();
     };
 }
@@ -251,7 +253,9 @@ TEST(Undo, ALoadStartsANewHistory) {
     testsupport::writeTestFile(s.h.path("XW.OVL"), gen::makeOverlay(gen::defaultOverlaySpec(v, 9)));
     s.h.open("xw.ovl");
     laserOn()(s);
-    s.h.open("xw.ovl");
+    s.h.queueOpen("xw.ovl");
+    s.h.backend.type("y");  // Discard them?
+    s.run();
     const Tables loaded = tablesOf(s.a());
     EXPECT_FALSE(s.a().state.history.canUndo());
     undoKey()(s);

@@ -124,8 +124,11 @@ TEST(PilotFaults, AFileThatCannotBeOpenedReadOrWrittenIsNamedWithTheReason) {
         const char* reason;
     };
     const std::vector<Case> cases = {
-        {Op::Open, false, "Permission denied"},    {Op::Read, false, "Input/output error"},
-        {Op::Open, true, "Read-only file system"}, {Op::Write, true, "No space left on device"},
+        {Op::Open, false, "Permission denied"},
+        {Op::Read, false, "Input/output error"},
+        // A save writes a whole new file, as an overlay file's Save does.
+        {Op::Open, true, "Read-only file system"},
+        {Op::Append, true, "No space left on device"},
         {Op::Flush, true, "Disk quota exceeded"},
     };
     for (const Case& c : cases) {
@@ -196,6 +199,97 @@ TEST(PilotFaults, LoadAndSaveUseTheRostersDirectoryWhateverTheWorkingDirectory) 
     const Bytes after = h.bytesOf("P.PLT");
     EXPECT_EQ(harness::scoreIn(after), 101);
     harness::expectOnlyOwnedBytesChanged(roster, after);
+}
+
+// The game writes a pilot file after every mission: OK into the file loaded,
+// once it has changed on disk, asks first; No leaves the game's bytes, Yes
+// writes the dialog's values over them. Another file selected never asks.
+TEST(PilotFaults, OkIntoAPilotFileChangedSinceItsLoadAsksFirst) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        PilotHarness h;
+        h.addPilot("P.PLT", {.seed = 1, .rank = 4, .score = 100});
+        h.openEditor();
+        h.run();
+        h.loadWithSpace("P.PLT");
+        const Bytes byTheGame = gen::makePilot({.seed = 3, .size = 400, .rank = 2, .score = 868});
+        testsupport::writeTestFile(h.dir.file("P.PLT"), byTheGame);
+        h.d().tbTODScore->setText(" 777");
+        h.d().form->setFocus(*h.d().cbPilotOK);
+        h.backend.key(ui::Key::Enter);
+        h.backend.then([](const ui::CellGrid& g) {
+            EXPECT_TRUE(g.contains("P.PLT has changed on disk since it was loaded.")) << g.text();
+            EXPECT_TRUE(g.contains("Save over it?"));
+        });
+        h.backend.type(yes ? "y" : "n");
+        h.run();
+        const Bytes after = h.bytesOf("P.PLT");
+        if (yes) {
+            EXPECT_EQ(harness::scoreIn(after), 777);
+            harness::expectOnlyOwnedBytesChanged(byTheGame, after);
+            EXPECT_FALSE(h.shown());
+        } else {
+            EXPECT_EQ(after, byTheGame);
+            EXPECT_TRUE(h.shown()) << "the values stay for another try";
+            EXPECT_EQ(h.d().tbTODScore->text(), " 777");
+        }
+    }
+    // The values loaded from one file saved into another: nothing to ask.
+    PilotHarness h;
+    h.addPilot("A.PLT", {.seed = 1, .score = 5});
+    const Bytes b = h.addPilot("B.PLT", {.seed = 2, .score = 6});
+    h.openEditor();
+    h.run();
+    h.loadWithSpace("A.PLT");
+    testsupport::writeTestFile(h.dir.file("A.PLT"), gen::makePilot({.seed = 4, .score = 9}));
+    h.select("B.PLT");
+    h.pressEnterIn(*h.d().cbPilotOK);
+    EXPECT_FALSE(h.desktop.messageBoxOpen());
+    EXPECT_EQ(harness::scoreIn(h.bytesOf("B.PLT")), 5);
+    harness::expectOnlyOwnedBytesChanged(b, h.bytesOf("B.PLT"));
+}
+
+// A journal of a write that stopped (an apply into the pilot file, killed):
+// the dialog's load puts the old bytes back and says so, and its save never
+// leaves a journal that a later load would play over the saved values.
+TEST(PilotFaults, LoadAndSaveDealWithAJournalFirst) {
+    PilotHarness h;
+    const Bytes old = h.addPilot("P.PLT", {.seed = 1, .rank = 4, .score = 100});
+    Bytes now = old;
+    now[4] = 0x64 + 0x0A;  // a score of 110
+    Bytes torn = old;
+    torn[4] = now[4];
+    now[100] ^= 0xFF;  // a second range, not written
+    testsupport::writeTestFile(h.dir.file("P.PLT"), torn);
+    const std::string journal = h.dir.file(".P.PLT.velkaro-journal");
+    testsupport::writeTestFile(journal, testsupport::journalOfFile(h.dir.file("P.PLT"), old, now));
+    h.openEditor();
+    h.run();
+    h.select("P.PLT");
+    h.d().form->setFocus(*h.d().File1);
+    h.backend.type(" ");
+    h.backend.then([](const ui::CellGrid& g) {
+        EXPECT_TRUE(g.contains("Its old contents have been put back.")) << g.text();
+    });
+    h.backend.key(ui::Key::Enter);
+    h.run();
+    EXPECT_EQ(h.bytesOf("P.PLT"), old);
+    EXPECT_FALSE(testsupport::fileExists(journal));
+    EXPECT_EQ(h.d().tbTODScore->text(), " 100");
+
+    // The same journal again, met by a save: put right first, then the save
+    // (of a file changed since its load, so after a Yes).
+    testsupport::writeTestFile(h.dir.file("P.PLT"), torn);
+    testsupport::writeTestFile(journal, testsupport::journalOfFile(h.dir.file("P.PLT"), old, now));
+    h.d().tbTODScore->setText(" 777");
+    h.d().form->setFocus(*h.d().cbPilotOK);
+    h.backend.key(ui::Key::Enter);
+    h.backend.type("y");
+    h.run();
+    EXPECT_FALSE(testsupport::fileExists(journal));
+    const Bytes saved = h.bytesOf("P.PLT");
+    EXPECT_EQ(harness::scoreIn(saved), 777);
+    harness::expectOnlyOwnedBytesChanged(old, saved);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,13 +16,16 @@
 #include <vector>
 
 #include "platform/write_journal.hpp"
+#include "support/fault_file_system.hpp"
 #include "support/temp_dir.hpp"
 
 namespace velkaro::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testsupport::FaultFileSystem;
 using testsupport::fileExists;
+using testsupport::Op;
 using testsupport::readFileBytes;
 using testsupport::TempDir;
 using testsupport::writeTestFile;
@@ -86,13 +90,16 @@ TEST_F(DurableWrite, AFileWithAnotherNameOrReachedByALinkIsWrittenInPlace) {
 }
 
 TEST_F(DurableWrite, AFileTheUserMayNotWriteIsRefusedNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     writeTestFile(path(), counting(100));
     ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
-    const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
-    EXPECT_FALSE(out.ok());
-    EXPECT_EQ(out.state, DiskState::Old);
+    // The folder is open to the writer, so only the file's own mode can stop a rename over it.
+    const int status = testsupport::runUnprivileged(dir, [&] {
+        const WriteOutcome out = replaceContents(fs, path(), edited(counting(100)));
+        return out.ok() ? 1 : out.state != DiskState::Old ? 2 : 0;
+    });
+    EXPECT_EQ(status, 0) << "1: written, 2: refused but not left old, 125: no unprivileged user";
     EXPECT_EQ(readFileBytes(path()), counting(100));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST_F(DurableWrite, AJournalBesideTheFileStopsAWriteUntilALoadHasDealtWithIt) {
@@ -139,7 +146,7 @@ TEST_F(DurableWrite, ALoadPutsBackATornFileAndDropsTheJournalOfAFinishedOne) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeTestFile(path(), c.found);
-        writeTestFile(journal(), encodeJournal(j));
+        writeTestFile(journal(), testsupport::journalOfFile(path(), old, now));
         const Recovery r = recoverInterruptedWrite(fs, path());
         EXPECT_TRUE(r.status.ok) << r.status.message;
         EXPECT_EQ(r.restored, c.restored);
@@ -154,23 +161,38 @@ TEST_F(DurableWrite, ALoadRemovesADamagedJournalAndCopiesOfProgramsThatAreGone) 
     damaged[40] ^= 1;
     writeTestFile(journal(), damaged);
     // Process ids: one that no process has, and this test's parent.
-    const std::string gone = dir.file(".XW.OVL.velkaro-2147483646.new");
-    const std::string running = dir.file(".XW.OVL.velkaro-" + std::to_string(::getppid()) + ".new");
-    const std::string other = dir.file(".OTHER.OVL.velkaro-2147483646.new");
-    for (const std::string& p : {gone, running, other}) writeTestFile(p, {1});
+    // Replacement copies (".new") and temporaries (".tmp", of the file and of
+    // its journal) as the program names them.
+    const std::string parent = std::to_string(::getppid());
+    const std::vector<std::string> gone = {
+        dir.file(".XW.OVL.velkaro-2147483646.new"),
+        dir.file(".XW.OVL.velkaro-2147483646-3.tmp"),
+        dir.file("..XW.OVL.velkaro-journal.velkaro-2147483646-1.tmp"),
+    };
+    const std::vector<std::string> kept = {
+        dir.file(".XW.OVL.velkaro-" + parent + ".new"),
+        dir.file(".XW.OVL.velkaro-" + parent + "-1.tmp"),
+        dir.file(".OTHER.OVL.velkaro-2147483646.new"),
+        dir.file(".OTHER.OVL.velkaro-2147483646-1.tmp"),
+        dir.file(".XW.OVL.velkaro-2147483646-x.tmp"),
+    };
+    for (const auto& list : {gone, kept})
+        for (const std::string& p : list) writeTestFile(p, {1});
     const Recovery r = recoverInterruptedWrite(fs, path());
     EXPECT_TRUE(r.status.ok);
     EXPECT_FALSE(r.restored);
     EXPECT_EQ(readFileBytes(path()), counting(100));
     EXPECT_FALSE(fileExists(journal()));
-    EXPECT_FALSE(fileExists(gone));
-    EXPECT_TRUE(fileExists(running)) << "its program may still be writing it";
-    EXPECT_TRUE(fileExists(other)) << "a copy of another file";
+    for (const std::string& p : gone) EXPECT_FALSE(fileExists(p)) << p;
+    // Their programs may still be writing them; files of another file; names
+    // the program never makes.
+    for (const std::string& p : kept) EXPECT_TRUE(fileExists(p)) << p;
 }
 
 TEST_F(DurableWrite, AJournalForAFileOfAnotherSizeIsReportedAndKept) {
     writeTestFile(path(), counting(99));
-    writeTestFile(journal(), encodeJournal(journalOf(counting(100), edited(counting(100)))));
+    writeTestFile(journal(),
+                  testsupport::journalOfFile(path(), counting(100), edited(counting(100))));
     const Recovery r = recoverInterruptedWrite(fs, path());
     EXPECT_FALSE(r.status.ok);
     EXPECT_NE(r.status.message.find("XW.OVL"), std::string::npos) << r.status.message;
@@ -201,12 +223,13 @@ public:
     std::optional<FileIdentity> identify(const std::string& p, Status* why) const override {
         return real_.identify(p, why);
     }
-    std::unique_ptr<NewFile> create(const std::string& d, Status* why) override {
+    std::unique_ptr<NewFile> create(const std::string& d, const std::string& n,
+                                    Status* why) override {
         if (d == directory_) {
             if (why) *why = Status::failure("Cannot create a new file: Permission denied", EACCES);
             return nullptr;
         }
-        return real_.create(d, why);
+        return real_.create(d, n, why);
     }
     Status replace(const std::string& f, const std::string& t) override {
         return real_.replace(f, t);
@@ -241,33 +264,182 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST_F(DurableWrite, InADirectoryThatTakesNoNewFileTheJournalGoesToTheUsersState) {
+// Where the file's directory takes no new file, the journal goes to the
+// place every user sees, whose folders are made and flushed into their
+// parents before the journal is written in them.
+TEST_F(DurableWrite, InADirectoryThatTakesNoNewFileTheJournalGoesToTheSharedPlace) {
     TempDir state;
-    ScopedEnv env("XDG_STATE_HOME", state.path());
+    const std::string journals = state.file("made/journals");
+    ScopedEnv env("VELKARO_JOURNAL_DIR", journals);
     NoNewFilesIn locked(dir.path());
+    testsupport::FaultFileSystem watched(locked);
     const Bytes old = counting(5000);
     writeTestFile(path(), old);
     const auto id = fs.identify(path());
     const Bytes now = edited(old);
-    ASSERT_TRUE(replaceContents(locked, path(), now).ok());
+    ASSERT_TRUE(replaceContents(watched, path(), now).ok());
     EXPECT_EQ(readFileBytes(path()), now);
     EXPECT_EQ(fs.identify(path())->inode, id->inode) << "written in place";
     EXPECT_EQ(entriesIn(dir.path()), 1u);
-    const std::string journals = state.file("velkaro/journals");
     EXPECT_EQ(entriesIn(journals), 0u) << "the journal is removed once the write is done";
+    EXPECT_EQ(testsupport::filePermissions(journals), 0777) << "for every user of the file";
+    const std::vector<std::string> firstSyncs(watched.syncedDirectories().begin(),
+                                              watched.syncedDirectories().begin() + 3);
+    EXPECT_EQ(firstSyncs, (std::vector<std::string>{state.path(), state.file("made"), journals}))
+        << "each folder made is flushed into its parent before the journal is named in it";
 
     // A write stopped part way there: a load finds the journal by the file.
     Bytes torn = old;
-    torn[10] = now[10];
+    std::copy(now.begin() + 10, now.begin() + 13, torn.begin() + 10);
     writeTestFile(path(), torn);
-    writeTestFile(
-        journals + "/" + std::to_string(id->device) + "-" + std::to_string(id->inode) + ".journal",
-        encodeJournal(journalOf(old, now)));
+    writeTestFile(sharedJournalPath(*id), testsupport::journalOfFile(path(), old, now));
     EXPECT_FALSE(replaceContents(locked, path(), now).ok()) << "not before the load";
     const Recovery r = recoverInterruptedWrite(locked, path());
     EXPECT_TRUE(r.restored);
     EXPECT_EQ(readFileBytes(path()), old);
     EXPECT_EQ(entriesIn(journals), 0u);
+}
+
+// A file with two names in two folders: the journal of a write through one is
+// found, and acted on, by a load through the other.
+TEST_F(DurableWrite, AJournalIsFoundThroughEveryNameOfTheFile) {
+    TempDir other;
+    const Bytes old = counting(5000);
+    const Bytes now = edited(old);
+    writeTestFile(path(), old);
+    const std::string second = other.file("XW.OVL");
+    ASSERT_EQ(::link(path().c_str(), second.c_str()), 0);
+    FaultFileSystem faults(fs);
+    faults.failFrom(Op::Write, 1, "Input/output error");  // from the second range on
+    const WriteOutcome out = replaceContents(faults, path(), now);
+    ASSERT_FALSE(out.ok());
+    EXPECT_EQ(out.leftOver, sharedJournalPath(*fs.identify(path())));
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "nothing beside either name";
+    EXPECT_EQ(entriesIn(other.path()), 1u);
+    const Recovery r = recoverInterruptedWrite(fs, second);
+    EXPECT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_TRUE(r.restored);
+    EXPECT_EQ(readFileBytes(path()), old);
+    EXPECT_FALSE(fileExists(out.leftOver));
+}
+
+// A file that is neither old nor new nor torn between the two (a backup
+// copied over it, another program's write) is never given the journal's old
+// bytes: the journal stays, and the user is told what to do.
+TEST_F(DurableWrite, AJournalIsPutBackOnlyOverExactlyItsOldAndNewBytes) {
+    const Bytes old = counting(5000);
+    const Bytes now = edited(old);
+    Bytes torn = old;
+    std::copy(now.begin() + 10, now.begin() + 13, torn.begin() + 10);
+    Bytes restoredAndChanged = torn;
+    restoredAndChanged[3000] ^= 1;  // outside every range
+    Bytes rangeOfOther = torn;
+    rangeOfOther[11] = old[11];  // a range half old, half new
+    for (const Bytes& found : {restoredAndChanged, rangeOfOther}) {
+        writeTestFile(path(), found);
+        writeTestFile(journal(), testsupport::journalOfFile(path(), old, now));
+        const Recovery r = recoverInterruptedWrite(fs, path());
+        EXPECT_FALSE(r.status.ok);
+        EXPECT_FALSE(r.restored);
+        EXPECT_NE(r.status.message.find("delete " + journal()), std::string::npos)
+            << r.status.message;
+        EXPECT_EQ(readFileBytes(path()), found);
+        EXPECT_TRUE(fileExists(journal()));
+    }
+    // The journal of the file that had the name before: not this file's.
+    const Bytes unrelated = counting(5000, 9);
+    writeTestFile(journal(), testsupport::journalOfFile(path(), old, now));
+    std::filesystem::remove(path());
+    writeTestFile(dir.file("NEW"), unrelated);
+    writeTestFile(dir.file("NEW"), unrelated);
+    std::filesystem::rename(dir.file("NEW"), path());
+    const Recovery r = recoverInterruptedWrite(fs, path());
+    EXPECT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_NE(r.note.find("another file"), std::string::npos) << r.note;
+    EXPECT_EQ(readFileBytes(path()), unrelated);
+    EXPECT_TRUE(replaceContents(fs, path(), now).ok()) << "nothing of this file's to put back";
+}
+
+// Two writers: the second waits a short time for the first's lock, then
+// writes nothing; nor does a load act on a journal while its write may go on.
+TEST_F(DurableWrite, AWriteOrALoadWaitsForTheWriteLockAndThenLeavesTheFile) {
+    const Bytes old = counting(5000);
+    const Bytes now = edited(old);
+    writeTestFile(path(), old);
+    Status why;
+    const std::unique_ptr<FileLock> held = fs.lockForWriting(path(), &why);
+    ASSERT_TRUE(held) << why.message;
+    const WriteOutcome out = replaceContents(fs, path(), now);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(out.refused, Refusal::Busy);
+    EXPECT_EQ(out.status.error, kFileBusy);
+    EXPECT_NE(out.status.message.find("being written by another program"), std::string::npos);
+    EXPECT_EQ(readFileBytes(path()), old);
+
+    Bytes torn = old;
+    std::copy(now.begin() + 10, now.begin() + 13, torn.begin() + 10);
+    writeTestFile(path(), torn);
+    writeTestFile(journal(), testsupport::journalOfFile(path(), old, now));
+    const Recovery r = recoverInterruptedWrite(fs, path());
+    EXPECT_EQ(r.status.error, kFileBusy);
+    EXPECT_FALSE(r.restored);
+    EXPECT_EQ(readFileBytes(path()), torn) << "the other write may be going on";
+    EXPECT_TRUE(fileExists(journal()));
+}
+
+// The contents were made from the file as it was read: a file changed since
+// (by a program that takes no lock) is left as it is.
+TEST_F(DurableWrite, AFileChangedSinceItWasReadIsNotWritten) {
+    const Bytes old = counting(5000);
+    writeTestFile(path(), old);
+    const auto read = fs.identify(path());
+    const Bytes theirs = edited(old);
+    writeTestFile(path(), theirs);
+    ASSERT_EQ(::truncate(path().c_str(), 4999), 0);  // another size: another state, surely
+    const WriteOutcome out = replaceContents(fs, path(), counting(5000, 3), &*read);
+    EXPECT_FALSE(out.ok());
+    EXPECT_EQ(out.refused, Refusal::Changed);
+    EXPECT_EQ(readFileBytes(path()).size(), 4999u);
+}
+
+// File systems that take no mode, owner or extended attributes for a new
+// file (a FUSE FAT image: ENOSYS) and folders where no attribute can be
+// copied: the file is written in place, keeping its own.
+TEST_F(DurableWrite, WhereANewFileCannotTakeTheAttributesTheFileIsWrittenInPlace) {
+    struct Case {
+        Op op;
+        int error;
+    };
+    for (const Case c : {Case{Op::SetAttributes, ENOSYS}, Case{Op::SetAttributes, EOPNOTSUPP},
+                         Case{Op::SetAttributes, EPERM}, Case{Op::CopyAttributes, ENOTSUP},
+                         Case{Op::CopyAttributes, EPERM}}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.op)) + " " + std::to_string(c.error));
+        writeTestFile(path(), counting(5000));
+        const auto before = fs.identify(path());
+        FaultFileSystem faults(fs);
+        faults.failAfter(c.op, 0, "Function not implemented", c.error);
+        const Bytes now = edited(counting(5000));
+        const WriteOutcome out = replaceContents(faults, path(), now);
+        EXPECT_TRUE(out.ok()) << out.status.message;
+        EXPECT_EQ(readFileBytes(path()), now);
+        EXPECT_EQ(fs.identify(path())->inode, before->inode);
+        EXPECT_EQ(entriesIn(dir.path()), 1u);
+    }
+}
+
+TEST_F(DurableWrite, ANewFileRenamedOverTheOldOneKeepsItsExtendedAttributes) {
+    writeTestFile(path(), counting(5000));
+    const std::string value = "managed by a mod tool";
+    ASSERT_EQ(::setxattr(path().c_str(), "user.velkaro-test", value.data(), value.size(), 0), 0)
+        << "the test folder's file system takes user attributes";
+    const auto before = fs.identify(path());
+    ASSERT_TRUE(replaceContents(fs, path(), edited(counting(5000))).ok());
+    EXPECT_NE(fs.identify(path())->inode, before->inode) << "renamed over";
+    std::string got(64, '\0');
+    const ssize_t n = ::getxattr(path().c_str(), "user.velkaro-test", got.data(), got.size());
+    ASSERT_GE(n, 0);
+    got.resize(static_cast<std::size_t>(n));
+    EXPECT_EQ(got, value);
 }
 
 TEST(WriteJournal, HoldsTheChangedRunsAndNothingButAWholeOneDecodes) {

@@ -51,7 +51,7 @@ TEST_F(FaultFileSystemTest, FailsEachKindOfCallItIsToldTo) {
     EXPECT_TRUE(faults.list(dir.path()));
 
     faults.failNext(Op::Create, "disk full");
-    EXPECT_FALSE(faults.create(dir.path(), &why));
+    EXPECT_FALSE(faults.create(dir.path(), "g", &why));
     EXPECT_EQ(why.message, "disk full");
     faults.failNext(Op::Replace, "busy");
     EXPECT_FALSE(faults.replace(dir.file("f"), dir.file("g")).ok);
@@ -81,7 +81,7 @@ TEST_F(FaultFileSystemTest, FailsEachStepOfANewFile) {
     const std::vector<std::uint8_t> x = {'X'};
     for (Op op : {Op::Append, Op::SetAttributes, Op::Flush, Op::Link}) {
         SCOPED_TRACE(static_cast<int>(op));
-        auto made = faults.create(dir.path());
+        auto made = faults.create(dir.path(), "g");
         ASSERT_TRUE(made);
         faults.failNext(op, "No space left on device");
         const Status steps[] = {made->write(x), made->setAttributes({.mode = 0644}, false),

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/file_system.hpp"
+#include "platform/named_temporary.hpp"
 #include "platform/posix_new_file.hpp"
 #include "support/temp_dir.hpp"
 
@@ -166,7 +167,7 @@ TEST_F(PosixFileSystemTest, ANewFileGetsItsBytesAndPermissionsAndThenItsName) {
     for (const NewFileKind& kind : kNewFileKinds) {
         SCOPED_TRACE(kind.name);
         Status why;
-        auto made = kind.fs().create(dir.file("out"), &why);
+        auto made = kind.fs().create(dir.file("out"), std::string("NEW-") + kind.name, &why);
         ASSERT_TRUE(made) << why.message;
         const std::vector<std::uint8_t> bytes = counting(70000);
         ASSERT_TRUE(made->write(std::span(bytes).first(30000)));
@@ -190,7 +191,7 @@ TEST_F(PosixFileSystemTest, ANewFileNeverReplacesOneAndLeavesNothingWhenDropped)
     writeFile(dir.file("OLD.OVL"), {42});
     for (const NewFileKind& kind : kNewFileKinds) {
         SCOPED_TRACE(kind.name);
-        auto made = kind.fs().create(dir.path());
+        auto made = kind.fs().create(dir.path(), "OLD.OVL");
         ASSERT_TRUE(made);
         ASSERT_TRUE(made->write(counting(5)));
         const Status s = made->link("OLD.OVL");
@@ -203,8 +204,30 @@ TEST_F(PosixFileSystemTest, ANewFileNeverReplacesOneAndLeavesNothingWhenDropped)
         EXPECT_EQ(entries->size(), 1u);
     }
     Status why;
-    EXPECT_FALSE(fs.create(dir.file("no-such-dir"), &why));
+    EXPECT_FALSE(fs.create(dir.file("no-such-dir"), "X", &why));
     EXPECT_FALSE(why.ok);
+}
+
+// Where no unnamed file can be made, the temporary is named for its target and
+// this process, so that a load of the target can tell whether it is stale.
+TEST_F(PosixFileSystemTest, ANamedTemporaryCarriesItsTargetAndTheProcess) {
+    auto made = realFileSystemWithNamedTemporaries().create(dir.path(), "XW.OVL");
+    ASSERT_TRUE(made);
+    const auto entries = fs.list(dir.path());
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    const std::string name = entries->front().name;
+    const std::string stem = ".XW.OVL.velkaro-" + std::to_string(::getpid()) + "-";
+    EXPECT_EQ(name.substr(0, stem.size()), stem) << name;
+    EXPECT_TRUE(name.ends_with(".tmp")) << name;
+    EXPECT_FALSE(isLeftOverOf("XW.OVL", name)) << "this process is running";
+    EXPECT_TRUE(isLeftOverOf("XW.OVL", name, true));
+    EXPECT_FALSE(isLeftOverOf("XW.OV", name, true));
+    // A name too long to carry more is cut, the same way for the check.
+    const std::string longName(250, 'N');
+    auto longMade = realFileSystemWithNamedTemporaries().create(dir.path(), longName);
+    ASSERT_TRUE(longMade);
+    ASSERT_TRUE(longMade->link(longName));
 }
 
 TEST_F(PosixFileSystemTest, ReplaceRenamesOverAFileAndIdentifyTellsItApart) {

@@ -310,15 +310,28 @@ void AppSession::checkSavedLabels() {
         EXPECT_EQ(l->foreColour(), ui::vga::Green) << l->name();
 }
 
+void AppSession::noteInFile() {
+    const edit::OpenFile& s = app().state;
+    inFile_ = {s.ships, s.racks, s.settings};
+}
+
+bool AppSession::tablesUnsaved() const {
+    const edit::OpenFile& s = h_.app->state;
+    return s.fileLoaded() && !(s.ships == inFile_.ships && s.racks == inFile_.racks &&
+                               s.settings == inFile_.settings);
+}
+
 void AppSession::save() {
     const bool yes = chance(85);
     h_.queueSave(yes);
+    h_.backend.key(Key::F12);  // takes the note of the save off the hint line
     h_.run();
     note(std::string("Save, answered ") + (yes ? "Yes" : "No"));
     if (!yes) return;
     Tracked& t = files_.at(open_);
     const edit::OpenFile& s = app().state;
     t.bytes = afterSave(t.bytes, *t.release, s.ships, s.racks, s.settings);
+    noteInFile();
     checkFiles();
     checkSavedLabels();
 }
@@ -356,6 +369,7 @@ void AppSession::saveAs() {
     }
     const std::string name = "S" + std::to_string(nextSaveAs_++) + ".OVL";
     h_.queueSaveAs(someCase(name));
+    h_.backend.key(Key::F12);
     h_.run();
     note("Save As " + name);
     const Tracked& from = files_.at(open_);
@@ -367,6 +381,7 @@ void AppSession::saveAs() {
     files_[name] = std::move(copy);
     saveAsFiles_.push_back(name);
     open_ = name;
+    noteInFile();
     EXPECT_EQ(s.openFileName, name);
     EXPECT_EQ(app().ship.lbOpenFile->caption(), name);
     checkFiles();
@@ -376,7 +391,28 @@ void AppSession::saveAs() {
 void AppSession::load() {
     std::string name = anyFileName();
     const bool good = files_.at(name).release != nullptr;
+    // Unsaved changes: the tables, or typed text a store would take.
+    const bool asks = tablesUnsaved() || mainwin::typedTextUnstored(app().shipView);
     h_.queueOpen(someCase(name));
+    if (asks) {
+        const bool discard = chance(75);
+        h_.backend.then([this](const ui::CellGrid& g) {
+            EXPECT_TRUE(h_.desktop.messageBoxOpen());
+            EXPECT_TRUE(g.contains("has unsaved changes. Discard them?"));
+        });
+        h_.backend.type(discard ? "y" : "n");
+        if (!discard) {
+            const ovl::ShipTable ships = app().state.ships;
+            const std::size_t steps = app().state.history.steps.size();
+            h_.backend.key(Key::Escape);
+            h_.run();
+            note("Open " + name + ": unsaved changes kept, then Escape");
+            EXPECT_EQ(app().state.ships, ships);
+            EXPECT_EQ(app().state.history.steps.size(), steps);
+            checkFiles();
+            return;
+        }
+    }
     if (!good) {
         h_.backend.then([this](const ui::CellGrid& g) {
             EXPECT_TRUE(h_.desktop.messageBoxOpen());
@@ -392,6 +428,7 @@ void AppSession::load() {
         loadedShips_ = app().state.ships;
         loadedRacks_ = app().state.racks;
         loadedSettings_ = app().state.settings;
+        noteInFile();
         EXPECT_EQ(app().state.openFileName, name);
         EXPECT_EQ(app().state.currentShipIndex, 0);
         EXPECT_EQ(static_cast<int>(app().state.ships.size()), files_.at(name).release->ships);
@@ -474,10 +511,13 @@ void AppSession::undoAll() {
     const edit::OpenFile& s = app().state;
     EXPECT_TRUE(s.ships == loadedShips_ && s.racks == loadedRacks_ && s.settings == loadedSettings_)
         << "undoing every step did not give the tables as loaded";
+    // F12 does nothing but take the note of the save off the hint line.
     h_.queueSave(true);
+    h_.backend.key(Key::F12);
     h_.run();
     Tracked& t = files_.at(open_);
     t.bytes = afterSave(t.bytes, *t.release, s.ships, s.racks, s.settings);
+    noteInFile();
     const bool saveStored = hintShows("Alt+Backspace Undo");
     if (!saveStored && t.bytes != loaded_)
         ADD_FAILURE() << open_

@@ -81,6 +81,11 @@ private:
     ovl::ShipTable loadedShips_;
     ovl::RackTable loadedRacks_;
     ovl::SettingFlags loadedSettings_;
+    // The open file's tables as it holds them (as loaded or last saved): a
+    // load asks first while those in memory differ.
+    edit::StoredTables inFile_;
+    void noteInFile();
+    bool tablesUnsaved() const;
     std::deque<std::string> saveAsFiles_;  // oldest first
     int nextSaveAs_ = 1;
     std::deque<std::string> history_;  // the last few actions, for a failure's trace

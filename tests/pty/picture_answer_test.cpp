@@ -2,6 +2,7 @@
 // at once, late (after the first frame, while a text box has the focus), in
 // pieces, or never. The first frame never waits for it, the answer never
 // reaches a form as keys, and a late one still decides how the picture shows.
+// A build without sixel images asks nothing and draws cells.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view kQuestions = "\033[16t\033[c";
 constexpr std::string_view kSixelStart = "\033P";  // a DCS: sixel data follows
 constexpr std::string_view kHalfBlock = "\u2580";
+constexpr bool kSixelBuilt = VELKARO_TEST_SIXEL;
 
 struct Answer {
     const char* name;
@@ -37,17 +39,19 @@ TEST_P(PictureAnswer, NeverTypedAndDecidesThePicture) {
                   gen::makeOverlay(gen::defaultOverlaySpec(*ovl::findGameVersion("1.2"), 5)));
     PtySession s(VELKARO_TEST_PROGRAM, dir.path());
     ASSERT_TRUE(s.waitFor("Ctrl+Q Exit")) << "no first frame";
-    ASSERT_NE(s.output().find(kQuestions), std::string::npos);
+    ASSERT_EQ(s.output().find(kQuestions) != std::string::npos, kSixelBuilt);
+    // A terminal answers only what it was asked.
+    const Answer given = kSixelBuilt ? a : Answer{a.name, "", "", false};
 
     // Access letters come in their own colour: texts are waited for after them.
     s.send("\033f");
     ASSERT_TRUE(s.waitFor("pen..."));
     s.send("o");
     ASSERT_TRUE(s.waitFor("Open File..."));
-    s.send(a.first);
-    if (!a.second.empty()) {
+    s.send(given.first);
+    if (!given.second.empty()) {
         s.drain(50);
-        s.send(a.second);
+        s.send(given.second);
     }
     // Had the answer been typed, the name would not be this one.
     s.send("xw12.ovl\r");
@@ -59,11 +63,11 @@ TEST_P(PictureAnswer, NeverTypedAndDecidesThePicture) {
     ASSERT_TRUE(s.waitFor("Weapon Rack Coordinates"));
     const std::size_t before = s.output().size();
     s.send("\033d");
-    ASSERT_TRUE(s.waitFor(a.sixel ? kSixelStart : kHalfBlock, before));
+    ASSERT_TRUE(s.waitFor(given.sixel ? kSixelStart : kHalfBlock, before));
     s.drain(200);
     const std::string picture = s.output().substr(before);
-    EXPECT_EQ(picture.find(kSixelStart) != std::string::npos, a.sixel);
-    EXPECT_EQ(picture.find(kHalfBlock) != std::string::npos, !a.sixel);
+    EXPECT_EQ(picture.find(kSixelStart) != std::string::npos, given.sixel);
+    EXPECT_EQ(picture.find(kHalfBlock) != std::string::npos, !given.sixel);
 
     s.send(" ");
     ASSERT_TRUE(s.waitFor("Weapon Rack Coordinates", before + picture.size()));

@@ -90,6 +90,10 @@ public:
         if (auto fault = faults_->take(Op::Link)) return *fault;
         return inner_->link(name);
     }
+    Status copyExtendedAttributes(const std::string& from) override {
+        if (auto fault = faults_->take(Op::CopyAttributes)) return *fault;
+        return inner_->copyExtendedAttributes(from);
+    }
 
 private:
     std::unique_ptr<platform::NewFile> inner_;
@@ -186,14 +190,24 @@ std::optional<platform::FileIdentity> FaultFileSystem::identify(const std::strin
 }
 
 std::unique_ptr<platform::NewFile> FaultFileSystem::create(const std::string& directory,
+                                                           const std::string& forName,
                                                            Status* why) {
     if (auto fault = faults_->take(Op::Create)) {
         if (why) *why = *fault;
         return nullptr;
     }
-    std::unique_ptr<platform::NewFile> file = inner_.create(directory, why);
+    std::unique_ptr<platform::NewFile> file = inner_.create(directory, forName, why);
     if (!file) return nullptr;
     return std::make_unique<FaultNewFile>(std::move(file), faults_);
+}
+
+std::unique_ptr<platform::FileLock> FaultFileSystem::lockForWriting(const std::string& path,
+                                                                    Status* why) {
+    if (auto fault = faults_->take(Op::Lock)) {
+        if (why) *why = *fault;
+        return nullptr;
+    }
+    return inner_.lockForWriting(path, why);
 }
 
 Status FaultFileSystem::replace(const std::string& from, const std::string& to) {
@@ -202,6 +216,7 @@ Status FaultFileSystem::replace(const std::string& from, const std::string& to) 
 }
 
 Status FaultFileSystem::syncDirectory(const std::string& directory) {
+    synced_.push_back(directory);
     if (auto fault = faults_->take(Op::SyncDirectory)) return *fault;
     return inner_.syncDirectory(directory);
 }

@@ -27,8 +27,10 @@ enum class Op {
     Remove,
     List,
     SetCurrentDirectory,
+    Lock,            // the write lock of a file
+    CopyAttributes,  // a new file given another's extended attributes
 };
-inline constexpr std::size_t kOpCount = 14;
+inline constexpr std::size_t kOpCount = 16;
 
 class FaultFileSystem final : public platform::FileSystem {
 public:
@@ -43,6 +45,8 @@ public:
     void failFrom(Op op, int successes, std::string message);
     // Every call of `op` from now on fails.
     void failAlways(Op op, std::string message);
+    // Directories flushed, in order, failed flushes included.
+    const std::vector<std::string>& syncedDirectories() const { return synced_; }
     // No more faults; counts are kept.
     void clear();
     // Calls of `op` so far, failed ones included.
@@ -62,7 +66,10 @@ public:
     std::optional<platform::FileIdentity> identify(const std::string& path,
                                                    platform::Status* why = nullptr) const override;
     std::unique_ptr<platform::NewFile> create(const std::string& directory,
+                                              const std::string& forName,
                                               platform::Status* why = nullptr) override;
+    std::unique_ptr<platform::FileLock> lockForWriting(const std::string& path,
+                                                       platform::Status* why = nullptr) override;
     platform::Status replace(const std::string& from, const std::string& to) override;
     platform::Status syncDirectory(const std::string& directory) override;
     platform::Status remove(const std::string& path) override;
@@ -72,6 +79,7 @@ public:
 private:
     platform::FileSystem& inner_;
     std::shared_ptr<Faults> faults_;
+    std::vector<std::string> synced_;
 };
 
 }  // namespace velkaro::testsupport

@@ -1,6 +1,8 @@
 #include "support/temp_dir.hpp"
 
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,6 +11,9 @@
 #include <iterator>
 #include <stdexcept>
 #include <system_error>
+
+#include "platform/durable_write.hpp"
+#include "platform/write_journal.hpp"
 
 namespace velkaro::testsupport {
 
@@ -52,6 +57,41 @@ int filePermissions(const std::string& path) {
         return -1;
     }
     return static_cast<int>(info.st_mode & 0777);
+}
+
+std::vector<std::uint8_t> journalOfFile(const std::string& path,
+                                        const std::vector<std::uint8_t>& before,
+                                        const std::vector<std::uint8_t>& after) {
+    platform::WriteJournal j = platform::journalOf(before, after);
+    const auto id = platform::realFileSystem().identify(path);
+    if (!id) throw std::runtime_error("cannot look at " + path);
+    j.device = id->device;
+    j.inode = id->inode;
+    j.bornNs = id->bornNs;
+    return platform::encodeJournal(j);
+}
+
+std::string sharedJournalOf(const std::string& path) {
+    const auto id = platform::realFileSystem().identify(path);
+    if (!id) throw std::runtime_error("cannot look at " + path);
+    return platform::sharedJournalPath(*id);
+}
+
+int runUnprivileged(const TempDir& dir, const std::function<int()>& body) {
+    if (::chmod(dir.path().c_str(), 0777) != 0) return 125;
+    const pid_t child = ::fork();
+    if (child < 0) return 125;
+    if (child == 0) {
+        constexpr uid_t nobody = 65534;
+        if (::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)) {
+            ::_exit(125);
+        }
+        ::_exit(body());
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 125;
+    return WEXITSTATUS(status);
 }
 
 }  // namespace velkaro::testsupport

@@ -38,6 +38,8 @@ TEST(TerminalColours, PerTerminalKind) {
         {"8 grey on dark grey", vga::LightGrey, vga::DarkGrey, 8, {7, 5, false, false}},
         {"8 black on yellow", vga::Black, vga::Yellow, 8, {0, 3, false, false}},
         {"8 white on white", vga::White, vga::White, 8, {7, 7, true, false}},
+        {"8 white on light grey", vga::White, vga::LightGrey, 8, {4, 7, true, false}},
+        {"8 blue on light grey", vga::Blue, vga::LightGrey, 8, {4, 7, false, false}},
         // No colour: a light background reverses.
         {"mono grey on black", vga::LightGrey, vga::Black, 2, {-1, -1, false, false}},
         {"mono black on grey", vga::Black, vga::LightGrey, 0, {-1, -1, false, true}},

@@ -56,6 +56,12 @@ void expectRolesApart(const CellGrid& g, const std::string& where) {
                 EXPECT_TRUE(eight.fg != eight.bg || eight.bold)
                     << where << ": text at " << r << "," << c << " vanishes";
             }
+            // On the light grey face of forms bold alone is too little:
+            // white text there was grey on grey, with a contrast of 1.3 to 1.
+            if (vga.fg >= 0 && vga.fg != vga.bg && vga.bg == vga::LightGrey) {
+                EXPECT_NE(eight.fg, eight.bg)
+                    << where << ": text at " << r << "," << c << " is grey on grey";
+            }
             if (!added && it->second != vga) return;  // one report a screen
         }
     }

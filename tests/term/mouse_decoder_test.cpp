@@ -1,6 +1,7 @@
-// Mouse reports over time: curses loses the press of a press and release
-// that arrive together, and the decoder puts it back, so such taps click and
-// double-click lists and place the caret in text boxes like slow clicks do.
+// Mouse reports over time: where the press of a press and release that
+// arrive together is lost, the decoder puts it back, and the reports of one
+// read come at one time, so such taps click and double-click lists and place
+// the caret in text boxes like slow clicks do.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -113,6 +114,13 @@ struct TapFixture : ::testing::Test {
         for (const InputEvent& e : decoder.decode(r.report(), kDesktop, timeMs))
             desktop.dispatch(e);
     }
+    // Reports of one read at desktop cell (row, col), oldest first.
+    void burst(const std::vector<Report::Kind>& kinds, int row, int col, std::int64_t timeMs) {
+        std::vector<MouseReport> reports;
+        for (Report::Kind k : kinds)
+            reports.push_back(Report{k, row + kDesktop.row, col + kDesktop.col, timeMs}.report());
+        for (const InputEvent& e : decoder.decode(reports, kDesktop, timeMs)) desktop.dispatch(e);
+    }
     // Cell of list item `i` (the form's client area starts at row 1, column 1).
     int itemRow(int i) const { return 2 + i; }
 };
@@ -138,6 +146,38 @@ TEST_F(TapFixture, TapsClickAndDoubleClickListItems) {
         for (const auto& [item, t] : c.taps) tap(itemRow(item), 4, base + t);
         EXPECT_EQ(log, c.expected) << c.name;
     }
+}
+
+// A double click whose reports come in one read double-clicks, as two clicks
+// 10 ms apart do.
+TEST_F(TapFixture, ADoubleClickInOneBurstDoubleClicks) {
+    using R = Report;
+    struct Case {
+        const char* name;
+        std::vector<R::Kind> kinds;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"press release press release", {R::Press, R::Release, R::Press, R::Release}, "C1D1"},
+        {"two releases", {R::Release, R::Release}, "C1D1"},
+        {"two clicks", {R::Click, R::Click}, "C1D1"},
+        {"one click", {R::Press, R::Release}, "C1"},
+        {"three clicks", {R::Click, R::Click, R::Click}, "C1D1C1"},
+    };
+    std::int64_t base = 0;
+    for (const Case& c : cases) {
+        log.clear();
+        list.setSelectedIndex(-1);
+        base += 100000;
+        burst(c.kinds, itemRow(1), 4, base);
+        EXPECT_EQ(log, c.expected) << c.name;
+    }
+    // The same as two reads 10 ms apart.
+    log.clear();
+    list.setSelectedIndex(-1);
+    burst({R::Press, R::Release}, itemRow(1), 4, base + 100000);
+    burst({R::Press, R::Release}, itemRow(1), 4, base + 100010);
+    EXPECT_EQ(log, "C1D1");
 }
 
 TEST_F(TapFixture, ATapOnATextBoxFocusesItAndPlacesTheCaret) {

@@ -477,9 +477,9 @@ public:
                                                    platform::Status* why) const override {
         return real_.identify(p, why);
     }
-    std::unique_ptr<platform::NewFile> create(const std::string& d,
+    std::unique_ptr<platform::NewFile> create(const std::string& d, const std::string& n,
                                               platform::Status* why) override {
-        return real_.create(d, why);
+        return real_.create(d, n, why);
     }
     platform::Status replace(const std::string& f, const std::string& t) override {
         return real_.replace(f, t);

@@ -59,8 +59,9 @@ public:
         ++lists;
         const auto it = dirs.find(dir);
         if (unreadable.count(dir) || it == dirs.end()) {
-            if (why) *why = Status::failure(unreadable.count(dir) ? "Permission denied"
-                                                                  : "No such file or directory");
+            if (why)
+                *why = Status::failure(unreadable.count(dir) ? "Permission denied"
+                                                             : "No such file or directory");
             return std::nullopt;
         }
         std::vector<DirEntry> sorted = it->second;
@@ -80,7 +81,8 @@ public:
         if (why) *why = Status::failure("not in this file system");
         return std::nullopt;
     }
-    std::unique_ptr<platform::NewFile> create(const std::string&, Status* why) override {
+    std::unique_ptr<platform::NewFile> create(const std::string&, const std::string&,
+                                              Status* why) override {
         if (why) *why = Status::failure("not in this file system");
         return nullptr;
     }
@@ -90,7 +92,9 @@ public:
     Status syncDirectory(const std::string&) override {
         return Status::failure("not in this file system");
     }
-    Status remove(const std::string&) override { return Status::failure("not in this file system"); }
+    Status remove(const std::string&) override {
+        return Status::failure("not in this file system");
+    }
 };
 
 // /home/pilot/games holds xwing and tie (directories), game files and a
@@ -164,13 +168,49 @@ TEST(DirectoryList, ShowsAncestorsFromTheDriveThenSubdirectories) {
     FileDialog d;
     EXPECT_EQ(d.dir.path(), "/home/pilot/games");
     EXPECT_EQ(d.rows(d.dir, 1, 6),
-              (std::vector<std::string>{pad("■/home", 20), pad(" ■pilot", 20),
-                                        pad("  ■games", 20), pad("   +SAVES.PLT", 20),
-                                        pad("   +tie", 20), pad("   +xwing", 20)}));
+              (std::vector<std::string>{pad("■/home", 20), pad(" ■pilot", 20), pad("  ■games", 20),
+                                        pad("   +SAVES.PLT", 20), pad("   +tie", 20),
+                                        pad("   +xwing", 20)}));
     EXPECT_EQ(d.dir.selectedIndex(), d.dir.currentIndex());
     EXPECT_EQ(d.dir.currentIndex(), 2);
     EXPECT_EQ(d.dir.entryPath(0), "/home");
     EXPECT_EQ(d.dir.entryPath(5), "/home/pilot/games/xwing");
+}
+
+// Six rows for the drive, five ancestors, the path and its subdirectories:
+// the path goes as high as it can and the subdirectories show below it.
+TEST(DirectoryList, DeepPathScrollsToShowItsSubdirectories) {
+    struct Case {
+        const char* name;
+        int subdirectories;
+        int top;  // the row of the drive is 0
+    };
+    const Case cases[] = {
+        {"none", 0, 1},  // the path on the last row, nothing below it
+        {"two", 2, 3},
+        {"five", 5, 6},   // the path at the top, all five below it
+        {"nine", 9, 6},   // the path at the top, the first five below it
+    };
+    for (const Case& c : cases) {
+        FileDialog d;
+        std::string at = "/home/pilot/games/tie/deep";
+        for (const char* part : {"a", "b"}) {
+            d.fs.addDir(at, part);
+            at = platform::joinPath(at, part);
+        }
+        for (int i = 0; i < c.subdirectories; ++i) d.fs.addDir(at, "sub" + std::to_string(i));
+        ASSERT_TRUE(d.dir.setPath(at)) << c.name;
+        EXPECT_EQ(d.dir.currentIndex(), 6) << c.name;
+        EXPECT_EQ(d.dir.selectedIndex(), 6) << c.name;
+        EXPECT_EQ(d.dir.topIndex(), c.top) << c.name;
+        // Refreshing keeps the view.
+        d.dir.refresh();
+        EXPECT_EQ(d.dir.topIndex(), c.top) << c.name;
+    }
+    // A tree that fits is shown from the drive.
+    FileDialog d;
+    d.dir.setPath("/home/pilot/games/tie");
+    EXPECT_EQ(d.dir.topIndex(), 0);
 }
 
 TEST(DirectoryList, RootDriveShowsItsSubdirectories) {
@@ -352,12 +392,8 @@ TEST(FileLists, NamesBeginningWithADotAreLeftOut) {
     };
     const std::vector<Case> cases = {
         {".XW12.OVL.tmp", false, false},  // a save's temporary copy
-        {".hidden", false, false},
-        {".config", true, false},
-        {"..odd", true, false},
-        {"x.y.z", false, true},
-        {"dot.", true, true},
-        {"a .b", false, true},
+        {".hidden", false, false},       {".config", true, false}, {"..odd", true, false},
+        {"x.y.z", false, true},          {"dot.", true, true},     {"a .b", false, true},
     };
     FileDialog d;
     const std::string path = "/home/pilot/games/tie";
@@ -397,7 +433,8 @@ TEST(DirectoryList, RefreshShowsNewFoldersAndKeepsTheHighlightedOne) {
                                                        "new", "tie", "xwing"}));
     EXPECT_EQ(d.dir.item(d.dir.selectedIndex()), "xwing");
     // Gone since: the highlight goes back to the path itself.
-    std::erase_if(d.fs.dirs["/home/pilot/games"], [](const DirEntry& e) { return e.name == "xwing"; });
+    std::erase_if(d.fs.dirs["/home/pilot/games"],
+                  [](const DirEntry& e) { return e.name == "xwing"; });
     EXPECT_TRUE(d.dir.refresh());
     EXPECT_EQ(d.dir.selectedIndex(), d.dir.currentIndex());
     EXPECT_EQ(d.dirLog.changes, 0);

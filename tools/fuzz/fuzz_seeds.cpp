@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/diff.hpp"
+#include "cli/byte_patch.hpp"
+#include "cli/fuzz/byte_patch_fuzz_input.hpp"
 #include "cli/fuzz/patch_fuzz_input.hpp"
 #include "cli/json_text.hpp"
 #include "cli/toml_text.hpp"
@@ -220,6 +222,18 @@ void patchSeeds(const std::string& root) {
     c.add("release.toml", "release = \"1.2\"\n[settings]\nmission_timer_disabled = true\n");
 }
 
+// An IPS and a BPS patch of a few changes, one of them long.
+void bytePatchSeeds(const std::string& root) {
+    Corpus c(root, "byte_patch_fuzz");
+    const Bytes source = cli::fuzz::bytePatchSource();
+    Bytes target = source;
+    target[0] ^= 1;
+    for (std::size_t i = 1000; i < 1300; ++i) target[i] = 0x90;
+    target.back() = 7;
+    c.add("changes.ips", cli::makeIps(source, target));
+    c.add("changes.bps", cli::makeBps(source, target));
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: velkaro-fuzz-seeds <dir>\n");
@@ -234,6 +248,7 @@ int main(int argc, char** argv) {
     numericSeeds(root);
     pictureSeeds(root);
     patchSeeds(root);
+    bytePatchSeeds(root);
     journalSeeds(root);
     return 0;
 }

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         size > 0 && data[0] == '{' ? cli::parseJsonPatch(text) : cli::parseTomlPatch(text);
     if (!patch.error.empty()) return 0;
     cli::Document merged = original;
-    if (const auto failure = cli::mergePatch(patch.table, merged)) {
+    if (const auto failure = cli::mergePatch(patch.root, merged)) {
         require(!failure->message.empty());
         return 0;
     }
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cli::ParsedPatch again = cli::parseTomlPatch(cli::toToml(d.patch));
     require(again.error.empty());
     cli::Document remerged = original;
-    require(!cli::mergePatch(again.table, remerged));
+    require(!cli::mergePatch(again.root, remerged));
     require(remerged == merged);
     return 0;
 }

@@ -59,7 +59,7 @@ public:
         id.mode = 0644;
         return id;
     }
-    std::unique_ptr<NewFile> create(const std::string&, Status*) override {
+    std::unique_ptr<NewFile> create(const std::string&, const std::string&, Status*) override {
         return std::make_unique<Made>(*this);
     }
     Status replace(const std::string& from, const std::string& to) override {

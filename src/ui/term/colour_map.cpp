@@ -24,7 +24,15 @@ TerminalColours terminalColours(Colour fg, Colour bg, int colours) {
     bg &= 15;
     if (colours >= 256) return {kPalette256[fg], kPalette256[bg], false, false};
     if (colours >= 16) return {ansiOfVga(fg), ansiOfVga(bg), false, false};
-    if (colours >= 8) return {ansiOfVga(fg) & 7, kAnsiBackground8[bg], fg >= 8, false};
+    if (colours >= 8) {
+        const int back = kAnsiBackground8[bg];
+        int text = ansiOfVga(fg) & 7;
+        // White text on the light grey face would be grey on grey, told
+        // apart by bold alone (not at all where bold is no brighter): it is
+        // bold blue, apart from the plain blue text there.
+        if (text == 7 && back == 7 && fg != bg) text = 4;
+        return {text, back, fg >= 8, false};
+    }
     // Without colour, a light background stands for a highlight.
     const bool lightBackground = bg == 7 || bg >= 8;
     return {-1, -1, fg >= 8 && !lightBackground, lightBackground};

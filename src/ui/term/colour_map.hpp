@@ -20,7 +20,8 @@ struct TerminalColours {
 // bright; 8 the ANSI colours with bright text as bold and bright backgrounds
 // as dark ones, chosen so that no two colour pairs of the screen's roles
 // (title and menu bar, highlight, disabled items, labels, inactive title bar
-// and desktop) meet; fewer, no colour at all.
+// and desktop) meet, and white on light grey (labels, frames) as bold blue;
+// fewer, no colour at all.
 TerminalColours terminalColours(Colour fg, Colour bg, int colours);
 
 // The VGA colour's number in ANSI order (VGA 1 blue is ANSI 4, 4 red is 1),

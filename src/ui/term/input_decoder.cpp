@@ -165,4 +165,12 @@ std::vector<InputEvent> MouseDecoder::decode(const MouseReport& report, const Re
     return out;
 }
 
+std::vector<InputEvent> MouseDecoder::decode(std::span<const MouseReport> burst,
+                                             const Rect& desktop, std::int64_t timeMs) {
+    std::vector<InputEvent> out;
+    for (const MouseReport& report : burst)
+        for (const InputEvent& e : decode(report, desktop, timeMs)) out.push_back(e);
+    return out;
+}
+
 }  // namespace velkaro::ui::term

@@ -4,6 +4,7 @@
 // its description, so the rules here are tested without a terminal.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,19 @@ struct MouseReport {
 std::vector<InputEvent> decodeMouse(const MouseReport& report, const Rect& desktop,
                                     std::int64_t timeMs);
 
-// decodeMouse over a run of reports. When a press and its release arrive in
-// one read (a quick tap, a slow link), curses hands over only the release:
-// a release inside the desktop with no press before it stands for both, at
-// its cell. A lone release outside the desktop finishes nothing and is dropped.
+// decodeMouse over a run of reports. Where a press and its release arrive
+// in one read (a quick tap, a slow link) and only the release is handed
+// over, a release inside the desktop with no press before it stands for
+// both, at its cell. A lone release outside the desktop finishes nothing and
+// is dropped.
 class MouseDecoder {
 public:
     std::vector<InputEvent> decode(const MouseReport& report, const Rect& desktop,
+                                   std::int64_t timeMs);
+    // The reports of one read, oldest first, all at `timeMs`: the presses of
+    // a double click sent in one burst are 0 ms apart, so the second press
+    // on the same cell is a double click like one 10 ms after the first.
+    std::vector<InputEvent> decode(std::span<const MouseReport> burst, const Rect& desktop,
                                    std::int64_t timeMs);
 
 private:

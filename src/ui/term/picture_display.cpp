@@ -1,6 +1,5 @@
 #include "ui/term/picture_display.hpp"
 
-#include <sixel.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -162,38 +161,6 @@ std::vector<Colour> resample(const Surface& s, int width, int height) {
     return out;
 }
 
-std::string encodeSixel(const Surface& s, int width, int height) {
-    std::string out;
-    if (width <= 0 || height <= 0) return out;
-    std::vector<Colour> pixels = resample(s, width, height);
-    static_assert(sizeof(Colour) == 1, "libsixel takes one byte per palette index");
-    std::array<unsigned char, 16 * 3> palette{};
-    for (std::size_t i = 0; i < 16; ++i) {
-        palette[3 * i] = vgaPalette()[i].r;
-        palette[3 * i + 1] = vgaPalette()[i].g;
-        palette[3 * i + 2] = vgaPalette()[i].b;
-    }
-
-    sixel_output_t* output = nullptr;
-    sixel_dither_t* dither = nullptr;
-    const sixel_write_function collect = [](char* data, int size, void* priv) {
-        static_cast<std::string*>(priv)->append(data, static_cast<std::size_t>(size));
-        return size;
-    };
-    if (SIXEL_FAILED(sixel_output_new(&output, collect, &out, nullptr))) return {};
-    if (SIXEL_FAILED(sixel_dither_new(&dither, 16, nullptr))) {
-        sixel_output_unref(output);
-        return {};
-    }
-    sixel_dither_set_palette(dither, palette.data());
-    sixel_dither_set_pixelformat(dither, SIXEL_PIXELFORMAT_PAL8);
-    const bool ok = !SIXEL_FAILED(sixel_encode(pixels.data(), width, height, 0, dither, output));
-    sixel_dither_unref(dither);
-    sixel_output_unref(output);
-    if (!ok) out.clear();
-    return out;
-}
-
 std::optional<SixelPlacement> placeSixel(int rows, int cols, CellPixels cell) {
     if (rows < 2 || cols < 1 || cell.width <= 0 || cell.height <= 0) return std::nullopt;
     const long roomWidth = static_cast<long>(cols) * cell.width;
@@ -280,7 +247,7 @@ void drawPicture(const Surface& s, const PictureSupport& support, CellStyle styl
     int cols = 0;
     getmaxyx(stdscr, rows, cols);
     std::optional<SixelPlacement> place;
-    if (support.sixel) {
+    if (support.sixel && sixelEncoding()) {
         if (const auto cell = cellPixelsNow(support, rows, cols))
             place = placeSixel(rows, cols, *cell);
     }

@@ -45,7 +45,12 @@ std::optional<CellPixels> cellSizeFromReply(std::string_view reply);
 // whole picture, so that thin lines and small marks survive shrinking.
 std::vector<Colour> resample(const Surface& s, int width, int height);
 
-// The picture as a sixel image of the given size with the VGA palette.
+// Whether this build makes sixel images (it is built with libsixel); where
+// not, pictures are always cells and the terminal is not asked about them.
+bool sixelEncoding();
+
+// The picture as a sixel image of the given size with the VGA palette;
+// empty where the build makes none.
 std::string encodeSixel(const Surface& s, int width, int height);
 
 // Where a sixel image goes on a terminal of rows x cols cells of `cell`

@@ -21,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/term/colour_map.hpp"
 #include "ui/term/colour_pairs.hpp"
@@ -126,12 +127,15 @@ bool inputGone() {
 }
 
 // Ctrl+S and Ctrl+Q are keys here, not flow control; Ctrl+V and Ctrl+O too.
-// Ctrl+C and Ctrl+Z keep sending their signals.
+// Ctrl+C is a key as well (Exit, which asks first): the terminal sends no
+// SIGINT for it, so a SIGINT is one sent from elsewhere. Ctrl+Z and
+// Ctrl+Backslash keep sending their signals.
 void takeFlowControlKeys() {
     termios t{};
     if (tcgetattr(STDOUT_FILENO, &t) != 0) return;
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     t.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    t.c_cc[VINTR] = _POSIX_VDISABLE;
     tcsetattr(STDOUT_FILENO, TCSADRAIN, &t);
     def_prog_mode();
 }
@@ -144,11 +148,15 @@ wchar_t printable(char32_t ch) {
     return wcwidth(w) == 1 ? w : L'?';
 }
 
-// Without an alternate screen the program's last screen would stay under the
-// shell's prompt, still looking like it asked something: it goes, and the
-// prompt comes at the bottom as after any other full-screen program.
+// The program's last screen goes before the alternate screen is left: without
+// one, or where the terminal ignores it (GNU screen unless its altscreen is
+// on), it would stay under the shell's prompt, still looking like it asked
+// something. The prompt then comes at the bottom as after any other
+// full-screen program; where the alternate screen works this blanks only it.
 std::string blankScreenBottomLeft(int rows) {
-    std::string s = capability("clear");
+    std::string s = capability("sgr0");
+    s += capability("op");
+    s += capability("clear");
     const char* cup = tigetstr("cup");
     if (isTerminfoString(cup)) s += withoutPadding(tiparm(cup, std::max(rows - 1, 0), 0));
     else s += "\r\n";
@@ -180,8 +188,8 @@ std::string leaveSequence(int rows) {
     s += capability("op");
     s += capability("cnorm");
     s += capability("rmkx");
-    const std::string rmcup = capability("rmcup");
-    s += rmcup.empty() ? blankScreenBottomLeft(rows) : rmcup;
+    s += blankScreenBottomLeft(rows);
+    s += capability("rmcup");
     return s;
 }
 
@@ -222,6 +230,7 @@ struct TerminalBackend::Impl {
     std::array<Look, 256> looks{};
     bool tooSmall = false;
     int cursorShown = -1;  // unknown
+    bool cursorHides = true;  // else, hidden, it is parked out of the way
     bool lostInput = false;
     bool utf8 = true;  // else single bytes only: see narrowGlyph
     PictureSupport pictures;
@@ -258,9 +267,18 @@ void TerminalBackend::Impl::layout() {
 }
 
 void TerminalBackend::Impl::showCursor(bool on) {
-    if (cursorShown == int(on)) return;
-    curs_set(on ? 1 : 0);
-    cursorShown = on;
+    if (cursorShown != int(on)) {
+        if (curs_set(on ? 1 : 0) == ERR && !on) cursorHides = false;
+        cursorShown = on;
+    }
+    if (!on && !cursorHides) {
+        // A cursor the terminal cannot hide would sit after the last text
+        // drawn, in the middle of a list: the bottom-right cell is nobody's.
+        int rows = 0;
+        int cols = 0;
+        getmaxyx(stdscr, rows, cols);
+        wmove(stdscr, std::max(rows - 1, 0), std::max(cols - 1, 0));
+    }
 }
 
 void TerminalBackend::Impl::putCell(int row, int col, const Cell& cell) {
@@ -333,11 +351,9 @@ void TerminalBackend::Impl::drawSizeRequest() {
 
 void TerminalBackend::Impl::repaint() {
     layout();
-    if (enter.empty()) {
-        // The way out names the bottom row, which moves with the size.
-        leave = leaveSequence(terminalRows());
-        armEmergencyRestore(leave);
-    }
+    // The way out names the bottom row, which moves with the size.
+    leave = leaveSequence(terminalRows());
+    armEmergencyRestore(leave);
     whole = true;
     if (latest) {
         draw(*latest);
@@ -351,6 +367,7 @@ void TerminalBackend::Impl::repaint() {
 // stops, and on fg everything comes back.
 void TerminalBackend::Impl::suspend() {
     disarmEmergencyRestore();
+    writeAll(blankScreenBottomLeft(terminalRows()));
     endwin();
     writeAll(kMetaEscapeRestore);
     stopProcessUnlessContinued();
@@ -481,18 +498,25 @@ void TerminalBackend::Impl::awaitPictureAnswer() {
     }
 }
 
+// One KEY_MOUSE stands for every report of the read (a double click may
+// come as press, release, press, release at once); curses queues them and
+// hands them over newest first.
 void TerminalBackend::Impl::readMouse() {
+    std::vector<MouseReport> burst;
     MEVENT ev{};
-    if (getmouse(&ev) != OK || tooSmall) return;
-    MouseReport report;
-    report.row = ev.y;
-    report.col = ev.x;
-    report.pressed = ev.bstate & BUTTON1_PRESSED;
-    report.released = ev.bstate & BUTTON1_RELEASED;
-    report.clicked = ev.bstate & BUTTON1_CLICKED;
-    report.wheelUp = ev.bstate & BUTTON4_PRESSED;
-    report.wheelDown = ev.bstate & BUTTON5_PRESSED;
-    for (const InputEvent& e : mouse.decode(report, desktop, steadyMs())) pending.push_back(e);
+    while (getmouse(&ev) == OK) {
+        MouseReport& report = burst.emplace_back();
+        report.row = ev.y;
+        report.col = ev.x;
+        report.pressed = ev.bstate & BUTTON1_PRESSED;
+        report.released = ev.bstate & BUTTON1_RELEASED;
+        report.clicked = ev.bstate & BUTTON1_CLICKED;
+        report.wheelUp = ev.bstate & BUTTON4_PRESSED;
+        report.wheelDown = ev.bstate & BUTTON5_PRESSED;
+    }
+    if (tooSmall) return;
+    std::reverse(burst.begin(), burst.end());
+    for (const InputEvent& e : mouse.decode(burst, desktop, steadyMs())) pending.push_back(e);
 }
 
 std::optional<InputEvent> TerminalBackend::Impl::handleRead(int result, wint_t ch) {
@@ -544,9 +568,14 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
     impl_->layout();
     // The screen is cleared by the first frame's update, not by one of its own.
     writeAll(kMetaEscapeOn);
-    // Asked now, answered through the input: see afterEscape.
-    writeAll(kPictureQueries);
-    impl_->picturesAskedMs = steadyMs();
+    // Asked now, answered through the input: see afterEscape. A build that
+    // draws pictures only in cells has nothing to ask.
+    if (sixelEncoding()) {
+        writeAll(kPictureQueries);
+        impl_->picturesAskedMs = steadyMs();
+    } else {
+        impl_->pictures.answered = true;
+    }
     impl_->leave = leaveSequence(terminalRows());
     impl_->enter = capability("smcup");
     armEmergencyRestore(impl_->leave);
@@ -561,9 +590,9 @@ TerminalBackend::~TerminalBackend() {
     std::set_terminate(gPreviousTerminate);
     if (!emergencyRestoreDone()) {
         disarmEmergencyRestore();
+        writeAll(blankScreenBottomLeft(terminalRows()));
         endwin();
         writeAll(kMetaEscapeRestore);
-        if (impl_->enter.empty()) writeAll(blankScreenBottomLeft(terminalRows()));
     }
     delscreen(impl_->screen);
     removeSignalHandlers();
