@@ -63,7 +63,7 @@ bool loadOverlayFile(FileView& v) {
 
     showSettingsAsInFile(sv);
     showShipFieldsAsStored(sv, 0);
-    sv.ship.lbFileVersion->setCaption(std::string(sv.file.version->versionLabel));
+    sv.ship.versionLabel->setCaption(std::string(sv.file.version->versionLabel));
     showOpenFileName(sv);
     for (ui::MenuItem* m : {sv.ship.WeaponsMenu, sv.ship.OptionsMenu, sv.ship.FileSave,
                             sv.ship.FileSaveAs, sv.ship.FileShipTransfer})
@@ -119,7 +119,7 @@ void saveAs(FileView& v) {
     sv.desktop.showNote("Saved " + name);
 }
 
-void FileExit_Click(FileView& v) {
+void exitProgram(FileView& v) {
     ShipView& sv = v.shipView;
     constexpr const char* kExitTitle = "  Exit Velkaro...  ";
     if (unsavedChanges(sv)) {

@@ -13,15 +13,15 @@ void attachMenuHandlers(Program& p) {
     ui::Desktop* desktop = &p.desktop;
     dialogs::FileDialog* open = &p.open;
     dialogs::FileDialog* saveAs = &p.saveAs;
-    w.AboutMenu->click = [s] { AboutMenu_Click(*s); };
-    w.FileExit->click = [f] { FileExit_Click(*f); };
-    w.WeaponsUnlimLOn->click = [s] { settingCommand(*s, Setting::LaserPower, true); };
-    w.WeaponsUnlimLOff->click = [s] { settingCommand(*s, Setting::LaserPower, false); };
-    w.WeaponsUnlimPOn->click = [s] { settingCommand(*s, Setting::Projectiles, true); };
-    w.WeaponsUnlimPOff->click = [s] { settingCommand(*s, Setting::Projectiles, false); };
-    w.OptionsTimerOn->click = [s] { settingCommand(*s, Setting::MissionTimer, true); };
-    w.OptionsTimerOff->click = [s] { settingCommand(*s, Setting::MissionTimer, false); };
-    p.desktop.onExitRequest = [f] { FileExit_Click(*f); };
+    w.AboutMenu->click = [s] { showAbout(*s); };
+    w.FileExit->click = [f] { exitProgram(*f); };
+    w.laserOn->click = [s] { settingCommand(*s, Setting::LaserPower, true); };
+    w.laserOff->click = [s] { settingCommand(*s, Setting::LaserPower, false); };
+    w.projectilesOn->click = [s] { settingCommand(*s, Setting::Projectiles, true); };
+    w.projectilesOff->click = [s] { settingCommand(*s, Setting::Projectiles, false); };
+    w.timerOn->click = [s] { settingCommand(*s, Setting::MissionTimer, true); };
+    w.timerOff->click = [s] { settingCommand(*s, Setting::MissionTimer, false); };
+    p.desktop.onExitRequest = [f] { exitProgram(*f); };
     p.desktop.beforeFrame = [s] { showOpenFileName(*s); };
     w.FileOpen->click = [open, desktop] { dialogs::openFileDialog(*open, *desktop); };
     w.FileSave->click = [f] { saveInPlace(*f); };
@@ -75,7 +75,7 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
 
     ShipWindow& w = p.ship;
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
-        Ship_Load(desktop, *c, *pl, *cr);
+        prepareMainWindow(desktop, *c, *pl, *cr);
     };
     attachMenuHandlers(p);
     attachHistoryKeys(p);

@@ -58,7 +58,7 @@ void undoCommand(Program& p);
 void redoCommand(Program& p);
 
 // The main window's Load: the colours, and the fixed lists of the dialogs.
-void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
+void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
                transfer::CreateDialog& create);
 
 }  // namespace velkaro::mainwin

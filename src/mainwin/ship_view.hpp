@@ -22,12 +22,12 @@ struct ShipView {
 };
 
 // The main window's own commands.
-void AboutMenu_Click(ShipView& v);
+void showAbout(ShipView& v);
 
 // The craft fields (ship_fields.cpp).
 void ShowShipFields(ShipView& v, int index);
 void StoreShipFields(ShipView& v);
-void lbShips_Click(ShipView& v);
+void chooseCraft(ShipView& v);
 // The load's way of showing a craft: the text fields with all their bytes.
 void showShipFieldsAsStored(ShipView& v, int index);
 // The save's way of taking the boxes over: the long name NUL-filled.
@@ -71,6 +71,6 @@ bool saveInPlace(FileView& v);      // true when the file was written
 void saveAs(FileView& v);
 // Exit: asks, and with unsaved changes offers to save them first (a save
 // that does not take does not end the program).
-void FileExit_Click(FileView& v);
+void exitProgram(FileView& v);
 
 }  // namespace velkaro::mainwin

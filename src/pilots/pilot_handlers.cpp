@@ -77,7 +77,7 @@ bool emptySaveConfirmed(PilotView& v, const std::string& name) {
 
 }  // namespace
 
-void PilotMenu_Click(PilotView& v) {
+void openPilotDialog(PilotView& v) {
     v.dialog.File1->refresh();
     v.desktop.show(*v.dialog.form);
 }
@@ -96,7 +96,7 @@ void File1_DblClick(PilotView& v) {
     d.loadedIdentity = load.identity;
 }
 
-void cbPilotOK_Click(PilotView& v) {
+void savePilotDialog(PilotView& v) {
     PilotsDialog& d = v.dialog;
     const std::optional<std::string> path = selectedPath(d);
     if (!path) return reportNoSelection(v);
@@ -114,7 +114,7 @@ void cbPilotOK_Click(PilotView& v) {
     emptyAndHide(v);
 }
 
-void cbPilotCancel_Click(PilotView& v) { emptyAndHide(v); }
+void cancelPilotDialog(PilotView& v) { emptyAndHide(v); }
 
 void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
     PilotView* p = &v;
@@ -123,10 +123,10 @@ void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
     d.obKilledNo->setSelected(true);
     d.obCapturedNo->setSelected(true);
 
-    pilotMenu.click = [p] { PilotMenu_Click(*p); };
+    pilotMenu.click = [p] { openPilotDialog(*p); };
     d.File1->events.dblClick = [p] { File1_DblClick(*p); };
-    d.cbPilotOK->events.click = [p] { cbPilotOK_Click(*p); };
-    d.cbPilotCancel->events.click = [p] { cbPilotCancel_Click(*p); };
+    d.cbPilotOK->events.click = [p] { savePilotDialog(*p); };
+    d.cbPilotCancel->events.click = [p] { cancelPilotDialog(*p); };
     PilotsDialog* dlg = &d;
     auto edited = [dlg] { dlg->loadedOrEdited = true; };
     for (ui::Control* c : std::initializer_list<ui::Control*>{d.tbTODScore, d.coRank, d.coRating})
@@ -141,11 +141,11 @@ void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
         // The form gives an open drop-down list its own Enter and Escape first.
         c->events.keyDown = [p](int keyCode, int) {
             if (keyCode == ui::keycode::Enter) {
-                cbPilotOK_Click(*p);
+                savePilotDialog(*p);
                 return true;
             }
             if (keyCode == ui::keycode::Escape) {
-                cbPilotCancel_Click(*p);
+                cancelPilotDialog(*p);
                 return true;
             }
             return false;

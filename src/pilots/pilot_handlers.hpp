@@ -19,12 +19,12 @@ struct PilotView {
 void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu);
 
 // Shows the dialog and returns at once; the roster is reread, the values kept.
-void PilotMenu_Click(PilotView& v);
+void openPilotDialog(PilotView& v);
 // Load: the file selected in the roster into the controls.
 void File1_DblClick(PilotView& v);
 // Save: the controls into the file selected in the roster, then empty and hide.
-void cbPilotOK_Click(PilotView& v);
+void savePilotDialog(PilotView& v);
 // Cancel: empty and hide; nothing is written.
-void cbPilotCancel_Click(PilotView& v);
+void cancelPilotDialog(PilotView& v);
 
 }  // namespace velkaro::pilots

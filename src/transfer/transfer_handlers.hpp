@@ -30,20 +30,20 @@ void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem&
                             ui::MenuItem& import);
 
 // Standard to user-defined: caption and " -->" arrows, then shown.
-void FileShipCreate_Click(TransferView& v);
+void openStandardToUserTransfer(TransferView& v);
 // User-defined to standard: caption and " <--" arrows, then shown.
-void FileShipRestore_Click(TransferView& v);
+void openUserToStandardTransfer(TransferView& v);
 // The copy in the direction the arrows show, into the in-memory tables only.
-void cbCreateOK_Click(TransferView& v);
+void transferCraft(TransferView& v);
 // Hides the dialog; the selections stay for the next opening.
-void cbCreateCancel_Click(TransferView& v);
+void cancelTransfer(TransferView& v);
 
 // Shows the import dialog as it was left (the file lists reread).
-void FileShipImport_Click(TransferView& v);
+void openImportDialog(TransferView& v);
 // Checks both names and files, asks, then imports; see import_handlers.cpp.
-void cbImportOK_Click(TransferView& v);
+void importShipData(TransferView& v);
 // Empties both name boxes, puts both file lists on their first entry, hides.
-void cbImportCancel_Click(TransferView& v);
+void cancelImport(TransferView& v);
 // Attaches the import dialog's own handlers (part of attachTransferHandlers).
 void attachImportHandlers(TransferView& v, ui::MenuItem& import);
 

@@ -19,7 +19,7 @@ void showWith(AppHarness& h, const std::string& score, const std::string& rank,
         h.path("P.PLT"),
         gen::makePilot({.seed = 5, .killed = 1, .rank = 3, .score = 777, .rating = 40000}));
     testsupport::writeTestFile(h.path("Q.PLT"), gen::makePilot({.seed = 6}));
-    pilots::PilotMenu_Click(h.a().pilotView);
+    pilots::openPilotDialog(h.a().pilotView);
     pilots::PilotsDialog& d = h.a().pilots;
     const auto& items = d.File1->items();
     d.File1->setSelectedIndex(
@@ -66,7 +66,7 @@ TEST(PilotFileFaults, SaveWritesAllFiveValuesOrNoneAndKeepsTheDialog) {
     c.fileNames = {"P.PLT"};
     c.setup = [](AppHarness& h) { showWith(h, " 31337", "Commander", "Officer", true); };
     c.run = [](AppHarness& h) {
-        return runWatched(h, "", [&h] { pilots::cbPilotOK_Click(h.a().pilotView); });
+        return runWatched(h, "", [&h] { pilots::savePilotDialog(h.a().pilotView); });
     };
     c.fullyWritten = [](AppHarness&, const Files& before) {
         Files f = before;

@@ -89,7 +89,7 @@ TEST(MainWindowStart, MenusBeforeAFileIsLoaded) {
     for (ui::MenuItem* m : {w.FileSave, w.FileSaveAs, w.FileShipTransfer, w.WeaponsMenu, w.OptionsMenu})
         EXPECT_FALSE(m->enabled) << m->name;
     for (ui::MenuItem* m : {w.FileOpen, w.FileShipImport, w.PilotMenu, w.FileExit, w.AboutMenu,
-                            w.WeaponsMenuChoose, w.FileShipCreate, w.WeaponsUnlimLOn})
+                            w.WeaponsMenuChoose, w.FileShipCreate, w.laserOn})
         EXPECT_TRUE(m->enabled) << m->name;
     std::vector<std::string> captions;
     for (auto& item : w.FileMenu->items) captions.push_back(item->caption);
@@ -202,15 +202,15 @@ TEST(MainWindowCommands, SettingCommandsSetCaptionYellowAndFlag) {
 TEST(MainWindowCommands, ChoosingTheStateAlreadySetStillTurnsTheLabelYellow) {
     AppHarness h;
     Program& a = h.a();
-    a.ship.laULStatus->setForeColour(vga::Green);  // as after a load with the patch on
-    a.ship.laULStatus->setCaption(" ON");
+    a.ship.laserStatus->setForeColour(vga::Green);  // as after a load with the patch on
+    a.ship.laserStatus->setCaption(" ON");
     a.state.settings.unlimitedLaserPower = true;
     a.ship.OptionsMenu->enabled = true;
     // Through the keyboard: Options, Laser Power, On.
     h.backend.alt('o').type("l").type("n");
     h.run();
-    EXPECT_EQ(a.ship.laULStatus->caption(), " ON");
-    EXPECT_EQ(a.ship.laULStatus->foreColour(), vga::Yellow);
+    EXPECT_EQ(a.ship.laserStatus->caption(), " ON");
+    EXPECT_EQ(a.ship.laserStatus->foreColour(), vga::Yellow);
     EXPECT_TRUE(a.state.settings.unlimitedLaserPower);
     const int row = h.rowOf(" Laser Power  :");
     const int col = h.screen().find(row, " ON");
