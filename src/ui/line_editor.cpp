@@ -148,7 +148,8 @@ LineEditor::Result LineEditor::handleKey(const KeyEvent& k, int width) {
                 r = Result::Changed;
             } else if (caret_ > 0) {
                 const int from = previousStop(caret_);
-                text_.erase(static_cast<std::size_t>(from), static_cast<std::size_t>(caret_ - from));
+                text_.erase(static_cast<std::size_t>(from),
+                            static_cast<std::size_t>(caret_ - from));
                 anchor_ = caret_ = from;
                 r = Result::Changed;
             }

@@ -131,8 +131,11 @@ void ListView::draw(Painter& p, const Rect& area, const ListColours& c,
         const Colour fg = sel ? c.selectedFg : c.fg;
         const Colour bg = sel ? c.selectedBg : c.bg;
         if (sel) p.fill({area.row + r, area.col, 1, area.width}, U' ', fg, bg);
-        if (drawItem) drawItem(p, area.row + r, area.col, area.width, i, fg, bg);
-        else p.text(area.row + r, area.col, items_[static_cast<std::size_t>(i)], fg, bg, area.width);
+        if (drawItem) {
+            drawItem(p, area.row + r, area.col, area.width, i, fg, bg);
+        } else {
+            p.text(area.row + r, area.col, items_[static_cast<std::size_t>(i)], fg, bg, area.width);
+        }
     }
 }
 

@@ -229,7 +229,7 @@ struct TerminalBackend::Impl {
     };
     std::array<Look, 256> looks{};
     bool tooSmall = false;
-    int cursorShown = -1;  // unknown
+    int cursorShown = -1;     // unknown
     bool cursorHides = true;  // else, hidden, it is parked out of the way
     bool lostInput = false;
     bool utf8 = true;  // else single bytes only: see narrowGlyph
