@@ -27,7 +27,7 @@ void fillShipLists(FileView& v, const ovl::GameVersion& version) {
     list.setTopIndex(0);
 
     // The transfer dialog lists the standard craft of the loaded release.
-    ui::ListBox& standard = *v.standardCraft;
+    ui::ListBox& standard = v.standardCraft;
     const int standardCount = version.standardShipCount;
     while (standard.itemCount() > standardCount) standard.removeItem(standard.itemCount() - 1);
     for (int i = standard.itemCount(); i < standardCount; ++i)

@@ -62,17 +62,6 @@ void redoCommand(Program& p) {
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     auto program = std::make_unique<Program>(desktop, fs);
     Program& p = *program;
-    p.ship = buildShipWindow(desktop);
-    p.choose = weapons::buildChooseDialog(desktop);
-    // Every dialog with folder lists starts in the folder the program started
-    // in and keeps its own from then on; the working directory never moves.
-    const std::string folder = fs.currentDirectory();
-    p.pilots = pilots::buildPilotsDialog(desktop, fs, folder);
-    p.create = transfer::buildCreateDialog(desktop);
-    p.open = dialogs::buildOpenDialog(desktop, fs, folder);
-    p.saveAs = dialogs::buildSaveAsDialog(desktop, fs, folder);
-    p.import = transfer::buildImportDialog(desktop, fs, folder);
-
     ShipWindow& w = p.ship;
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
         prepareMainWindow(desktop, *c, *pl, *cr);

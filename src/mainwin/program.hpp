@@ -7,6 +7,7 @@
 
 #include "dialogs/file_dialog.hpp"
 #include "edit/open_file.hpp"
+#include "mainwin/forms.hpp"
 #include "mainwin/ship_view.hpp"
 #include "mainwin/ship_window.hpp"
 #include "pilots/pilot_handlers.hpp"
@@ -23,7 +24,10 @@
 namespace velkaro::mainwin {
 
 struct Program {
-    Program(ui::Desktop& d, platform::FileSystem& f) : desktop(d), fs(f) {}
+    // Every dialog with folder lists starts in the folder the program started
+    // in and keeps its own from then on; the working directory never moves.
+    Program(ui::Desktop& d, platform::FileSystem& f)
+        : desktop(d), fs(f), forms(buildForms(d, f, f.currentDirectory())) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -31,24 +35,26 @@ struct Program {
     platform::FileSystem& fs;
     edit::OpenFile state;
 
-    ShipWindow ship;
-    weapons::ChooseDialog choose;
-    weapons::RackDialog weapon1;  // built by weapons::attachWeaponsHandlers
-    pilots::PilotsDialog pilots;
-    transfer::CreateDialog create;
-    transfer::ImportDialog import;
-    dialogs::FileDialog open;    // Fopen
-    dialogs::FileDialog saveAs;  // Fsaveas
+    // Built first, whole; everything below refers to finished forms.
+    Forms forms;
+    ShipWindow& ship = forms.ship;
+    weapons::ChooseDialog& choose = forms.choose;
+    weapons::RackDialog& weapon1 = forms.weapon1;
+    pilots::PilotsDialog& pilots = forms.pilots;
+    transfer::CreateDialog& create = forms.create;
+    transfer::ImportDialog& import = forms.import;
+    dialogs::FileDialog& open = forms.open;
+    dialogs::FileDialog& saveAs = forms.saveAs;
 
     ShipView shipView{desktop, state, ship};
-    FileView fileView{shipView, fs, open, saveAs, create.lbStdShips};
+    FileView fileView{shipView, fs, open, saveAs, *create.lbStdShips};
     weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
     transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}};
     pilots::PilotView pilotView{desktop, fs, pilots};
 };
 
-// Builds every form, attaches the handlers and shows the main window (which
-// runs its start-up procedure).
+// Builds every form, makes the views of them, attaches the handlers and
+// shows the main window (which runs its start-up procedure).
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
 
 // Alt+Backspace and Ctrl+Y: the last step taken back, or the next undone one

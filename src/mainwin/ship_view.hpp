@@ -62,7 +62,7 @@ struct FileView {
     dialogs::FileDialog& open;    // Fopen
     dialogs::FileDialog& saveAs;  // Fsaveas
     // The transfer dialog's list of the loaded release's standard craft.
-    ui::ListBox*& standardCraft;
+    ui::ListBox& standardCraft;
 };
 
 // With unsaved changes a load asks first; No loads nothing.

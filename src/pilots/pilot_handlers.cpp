@@ -82,7 +82,7 @@ void openPilotDialog(PilotView& v) {
     v.desktop.show(*v.dialog.form);
 }
 
-void File1_DblClick(PilotView& v) {
+void loadPilotFromRoster(PilotView& v) {
     PilotsDialog& d = v.dialog;
     const std::optional<std::string> path = selectedPath(d);
     if (!path) return reportNoSelection(v);
@@ -124,7 +124,7 @@ void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
     d.obCapturedNo->setSelected(true);
 
     pilotMenu.click = [p] { openPilotDialog(*p); };
-    d.File1->events.dblClick = [p] { File1_DblClick(*p); };
+    d.File1->events.dblClick = [p] { loadPilotFromRoster(*p); };
     d.cbPilotOK->events.click = [p] { savePilotDialog(*p); };
     d.cbPilotCancel->events.click = [p] { cancelPilotDialog(*p); };
     PilotsDialog* dlg = &d;

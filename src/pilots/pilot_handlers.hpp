@@ -21,7 +21,7 @@ void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu);
 // Shows the dialog and returns at once; the roster is reread, the values kept.
 void openPilotDialog(PilotView& v);
 // Load: the file selected in the roster into the controls.
-void File1_DblClick(PilotView& v);
+void loadPilotFromRoster(PilotView& v);
 // Save: the controls into the file selected in the roster, then empty and hide.
 void savePilotDialog(PilotView& v);
 // Cancel: empty and hide; nothing is written.

@@ -4,7 +4,6 @@ namespace velkaro::weapons {
 
 void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks) {
     WeaponsView* p = &v;
-    v.weapon1 = buildRackDialog(v.desktop);
 
     ChooseDialog& c = v.choose;
     ChooseDialog* cd = &c;

@@ -30,7 +30,7 @@ struct WeaponsView {
 
 using edit::kRackStepMax;
 
-// Builds `Weapon1` and wires both dialogs and the items "Choose Weapons to
+// Wires both dialogs and the items "Choose Weapons to
 // Install..." (`choose`) and "Configure Weapon Racks..." (`racks`).
 void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks);
 

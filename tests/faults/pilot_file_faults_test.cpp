@@ -38,7 +38,7 @@ TEST(PilotFileFaults, LoadShowsTheWholePilotOrKeepsTheValuesShown) {
     c.fileNames = {"P.PLT"};
     c.setup = [](AppHarness& h) { showWith(h, " 5", "General", "Ace", false); };
     c.run = [](AppHarness& h) {
-        return runWatched(h, "", [&h] { pilots::File1_DblClick(h.a().pilotView); });
+        return runWatched(h, "", [&h] { pilots::loadPilotFromRoster(h.a().pilotView); });
     };
     c.fullyWritten = [](AppHarness&, const Files& before) { return before; };
     c.expectDone = [](AppHarness& h, const BoxSeen& box) {

@@ -638,7 +638,7 @@ void AppSession::pilot() {
     const bool readable = file != files_.end() && file->second.pilot;
     bool loaded = false;
     if (chance(40)) {
-        pilots::File1_DblClick(app().pilotView);
+        pilots::loadPilotFromRoster(app().pilotView);
         loaded = readable;
         done += " Load";
     }
