@@ -420,13 +420,13 @@ static_assert(kWriteRuns.back().end() == kRacks.end(), "the racks end the owned 
 
 }  // namespace layout
 
+// Each row's kind, size and limits agree with its encoding, and no key is
+// given twice. (That each row has the accessors of its kind is a test's: a
+// compiler may not compare function pointers while it instruments them.)
 constexpr bool rowsMatchTheirMembers() {
     for (const CraftField& f : kCraftFields) {
         const bool text = f.encoding == Encoding::Text;
         if (text != (f.kind == ValueKind::Text)) return false;
-        if (text ? (f.access.text == nullptr || f.access.setText == nullptr)
-                 : (f.access.number == nullptr || f.access.setNumber == nullptr))
-            return false;
         if (!text && f.size != (f.encoding == Encoding::Signed16 ? 2u : 1u)) return false;
         if (f.low > f.high || (!text && (f.low < f.storedLow() || f.high > f.storedHigh())))
             return false;

@@ -4,6 +4,7 @@
 
 #include "expected_layout.hpp"
 #include "gen_random.hpp"
+#include "ovl/craft_fields.hpp"
 #include "overlay_gen.hpp"
 #include "platform/memory_byte_file.hpp"
 #include "support/fault_file_system.hpp"
@@ -59,6 +60,17 @@ ShipData randomShip(std::uint64_t seed) {
         rack = {i16(), i16(), i16(), i16()};
     }
     return ship;
+}
+
+TEST(CraftFields, EveryRowHasTheAccessorsOfItsKind) {
+    for (const CraftField& f : kCraftFields) {
+        SCOPED_TRACE(std::string(f.key));
+        if (f.encoding == Encoding::Text) {
+            EXPECT_TRUE(f.access.text != nullptr && f.access.setText != nullptr);
+        } else {
+            EXPECT_TRUE(f.access.number != nullptr && f.access.setNumber != nullptr);
+        }
+    }
 }
 
 TEST(ReadShip, TakesEveryFieldFromItsOffset) {
