@@ -65,9 +65,8 @@ bool loadOverlayFile(FileView& v) {
     showShipFieldsAsStored(sv, 0);
     sv.ship.versionLabel->setCaption(std::string(sv.file.version->versionLabel));
     showOpenFileName(sv);
-    for (ui::MenuItem* m : {sv.ship.WeaponsMenu, sv.ship.OptionsMenu, sv.ship.FileSave,
-                            sv.ship.FileSaveAs, sv.ship.FileShipTransfer})
-        m->enabled = true;
+    // What a loaded file enables.
+    sv.desktop.commandsChanged();
     d.tbFilename->setText("");
     return true;
 }

@@ -6,28 +6,6 @@ namespace velkaro::mainwin {
 
 namespace {
 
-void attachMenuHandlers(Program& p) {
-    ShipWindow& w = p.ship;
-    ShipView* s = &p.shipView;
-    FileView* f = &p.fileView;
-    ui::Desktop* desktop = &p.desktop;
-    dialogs::FileDialog* open = &p.open;
-    dialogs::FileDialog* saveAs = &p.saveAs;
-    w.AboutMenu->click = [s] { showAbout(*s); };
-    w.FileExit->click = [f] { exitProgram(*f); };
-    w.laserOn->click = [s] { settingCommand(*s, Setting::LaserPower, true); };
-    w.laserOff->click = [s] { settingCommand(*s, Setting::LaserPower, false); };
-    w.projectilesOn->click = [s] { settingCommand(*s, Setting::Projectiles, true); };
-    w.projectilesOff->click = [s] { settingCommand(*s, Setting::Projectiles, false); };
-    w.timerOn->click = [s] { settingCommand(*s, Setting::MissionTimer, true); };
-    w.timerOff->click = [s] { settingCommand(*s, Setting::MissionTimer, false); };
-    p.desktop.onExitRequest = [f] { exitProgram(*f); };
-    p.desktop.beforeFrame = [s] { showOpenFileName(*s); };
-    w.FileOpen->click = [open, desktop] { dialogs::openFileDialog(*open, *desktop); };
-    w.FileSave->click = [f] { saveInPlace(*f); };
-    w.FileSaveAs->click = [saveAs, desktop] { dialogs::openFileDialog(*saveAs, *desktop); };
-}
-
 // The Open dialog's OK. A load that took replaces the table the weapons
 // dialogs were filled from: they close as their Cancel does, so nothing of
 // an old craft reaches a craft of the new file.
@@ -40,16 +18,44 @@ void showHistoryStep(Program& p) {
     weapons::refillWeaponsDialogs(p.weaponsView);
 }
 
-void attachHistoryKeys(Program& p) {
-    Program* program = &p;
-    const edit::OpenFile* file = &p.state;
-    p.desktop.onUndoRequest = [program] { undoCommand(*program); };
-    p.desktop.onRedoRequest = [program] { redoCommand(*program); };
-    p.desktop.undoAvailable = [file] { return file->fileLoaded() && file->history.canUndo(); };
-    p.desktop.redoAvailable = [file] { return file->fileLoaded() && file->history.canRedo(); };
+}  // namespace
+
+bool ProgramCommands::enabled(ui::CommandId id) const {
+    const edit::OpenFile& file = p_.state;
+    switch (kCommands.at(static_cast<std::size_t>(id)).when) {
+        case WhenEnabled::Always: return true;
+        case WhenEnabled::FileLoaded: return file.fileLoaded();
+        case WhenEnabled::UndoAvailable: return file.fileLoaded() && file.history.canUndo();
+        case WhenEnabled::RedoAvailable: return file.fileLoaded() && file.history.canRedo();
+    }
+    return false;
 }
 
-}  // namespace
+void ProgramCommands::run(ui::CommandId id) {
+    Program& p = p_;
+    switch (static_cast<Command>(id)) {
+        case Command::Open: return dialogs::openFileDialog(p.open, p.desktop);
+        case Command::Save: saveInPlace(p.fileView); return;
+        case Command::SaveAs: return dialogs::openFileDialog(p.saveAs, p.desktop);
+        case Command::StandardToUser: return transfer::openStandardToUserTransfer(p.transferView);
+        case Command::UserToStandard: return transfer::openUserToStandardTransfer(p.transferView);
+        case Command::Import: return transfer::openImportDialog(p.transferView);
+        case Command::EditPilots: return pilots::openPilotDialog(p.pilotView);
+        case Command::ChooseWeapons: return weapons::openWeaponsDialog(p.weaponsView);
+        case Command::ConfigureRacks: return weapons::openRackDialog(p.weaponsView);
+        case Command::LaserOn: return settingCommand(p.shipView, Setting::LaserPower, true);
+        case Command::LaserOff: return settingCommand(p.shipView, Setting::LaserPower, false);
+        case Command::ProjectilesOn: return settingCommand(p.shipView, Setting::Projectiles, true);
+        case Command::ProjectilesOff:
+            return settingCommand(p.shipView, Setting::Projectiles, false);
+        case Command::TimerOn: return settingCommand(p.shipView, Setting::MissionTimer, true);
+        case Command::TimerOff: return settingCommand(p.shipView, Setting::MissionTimer, false);
+        case Command::About: return showAbout(p.shipView);
+        case Command::Undo: return undoCommand(p);
+        case Command::Redo: return redoCommand(p);
+        case Command::Exit: return exitProgram(p.fileView);
+    }
+}
 
 void undoCommand(Program& p) {
     if (edit::undoStep(p.state)) showHistoryStep(p);
@@ -66,25 +72,26 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
         prepareMainWindow(desktop, *c, *pl, *cr);
     };
-    attachMenuHandlers(p);
-    attachHistoryKeys(p);
+    ShipView* s = &p.shipView;
+    p.desktop.beforeFrame = [s] { showOpenFileName(*s); };
     attachShipFieldHandlers(p.shipView);
     FileView* f = &p.fileView;
     weapons::WeaponsView* wv = &p.weaponsView;
-    dialogs::attachFileDialogHandlers(p.open, desktop, [f, wv] { openOk(*f, *wv); }, true);
-    dialogs::attachFileDialogHandlers(p.saveAs, desktop, [f] { saveAs(*f); }, false);
-    pilots::attachPilotHandlers(p.pilotView, *w.PilotMenu);
+    dialogs::attachFileDialogHandlers(
+        p.open, desktop, [f, wv] { openOk(*f, *wv); }, true);
+    dialogs::attachFileDialogHandlers(
+        p.saveAs, desktop, [f] { saveAs(*f); }, false);
+    pilots::attachPilotHandlers(p.pilotView);
 
     // A transfer takes the shown craft as the boxes show it, and a transfer
     // onto it shows what it now holds.
-    ShipView* s = &p.shipView;
     p.transferView.storeShown = [s] { StoreShipFields(*s); };
     p.transferView.showCraft = [s](int index) { ShowShipFields(*s, index); };
-    transfer::attachTransferHandlers(p.transferView, *w.FileShipCreate, *w.FileShipRestore,
-                                     *w.FileShipImport);
+    transfer::attachTransferHandlers(p.transferView);
     // The rack dialog's caption is the long name as the main window shows it.
     p.weaponsView.craftCaption = [tb = w.tbLongName] { return tb->text(); };
-    weapons::attachWeaponsHandlers(p.weaponsView, *w.WeaponsMenuChoose, *w.WeaponsRacks1);
+    weapons::attachWeaponsHandlers(p.weaponsView);
+    desktop.setCommands(p.commands);
     desktop.show(*p.ship.form);
     return program;
 }

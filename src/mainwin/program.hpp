@@ -4,9 +4,11 @@
 // destroyed. Only the wiring sees all of it: every handler gets its view.
 
 #include <memory>
+#include <span>
 
 #include "dialogs/file_dialog.hpp"
 #include "edit/open_file.hpp"
+#include "mainwin/commands.hpp"
 #include "mainwin/forms.hpp"
 #include "mainwin/ship_view.hpp"
 #include "mainwin/ship_window.hpp"
@@ -22,6 +24,20 @@
 #include "weapons/weapons_handlers.hpp"
 
 namespace velkaro::mainwin {
+
+struct Program;
+
+// The command table as the desktop takes it: enabled and run on the program.
+class ProgramCommands final : public ui::CommandTable {
+public:
+    explicit ProgramCommands(Program& p) : p_(p) {}
+    std::span<const ui::CommandSpec> commands() const override { return kCommandSpecs; }
+    bool enabled(ui::CommandId id) const override;
+    void run(ui::CommandId id) override;
+
+private:
+    Program& p_;
+};
 
 struct Program {
     // Every dialog with folder lists starts in the folder the program started
@@ -51,6 +67,7 @@ struct Program {
     weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
     transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}};
     pilots::PilotView pilotView{desktop, fs, pilots};
+    ProgramCommands commands{*this};
 };
 
 // Builds every form, makes the views of them, attaches the handlers and
@@ -64,7 +81,7 @@ void undoCommand(Program& p);
 void redoCommand(Program& p);
 
 // The main window's Load: the colours, and the fixed lists of the dialogs.
-void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
-               transfer::CreateDialog& create);
+void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose,
+                       pilots::PilotsDialog& pilots, transfer::CreateDialog& create);
 
 }  // namespace velkaro::mainwin

@@ -98,10 +98,6 @@ void buildMenus(ShipWindow& w) {
     w.timerOff = &w.timerMenu->add("OptionsTimerOff", "O&ff");
 
     w.AboutMenu = &bar.add("AboutMenu", "&About");
-
-    // Usable only once a file is loaded.
-    for (ui::MenuItem* m : {w.FileSave, w.FileSaveAs, w.FileShipTransfer, w.WeaponsMenu, w.OptionsMenu})
-        m->enabled = false;
 }
 
 }  // namespace

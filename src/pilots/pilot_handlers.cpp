@@ -116,14 +116,13 @@ void savePilotDialog(PilotView& v) {
 
 void cancelPilotDialog(PilotView& v) { emptyAndHide(v); }
 
-void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
+void attachPilotHandlers(PilotView& v) {
     PilotView* p = &v;
     PilotsDialog& d = v.dialog;
     // As first created: "No" in both frames.
     d.obKilledNo->setSelected(true);
     d.obCapturedNo->setSelected(true);
 
-    pilotMenu.click = [p] { openPilotDialog(*p); };
     d.File1->events.dblClick = [p] { loadPilotFromRoster(*p); };
     d.cbPilotOK->events.click = [p] { savePilotDialog(*p); };
     d.cbPilotCancel->events.click = [p] { cancelPilotDialog(*p); };

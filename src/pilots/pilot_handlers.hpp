@@ -15,8 +15,8 @@ struct PilotView {
     PilotsDialog& dialog;
 };
 
-// Wires the dialog's events and the main window's "Edit Pilot File..." item.
-void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu);
+// Wires the dialog's events.
+void attachPilotHandlers(PilotView& v);
 
 // Shows the dialog and returns at once; the roster is reread, the values kept.
 void openPilotDialog(PilotView& v);

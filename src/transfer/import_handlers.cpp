@@ -121,11 +121,10 @@ void importShipData(TransferView& v) {
 
 void cancelImport(TransferView& v) { resetAndHide(v); }
 
-void attachImportHandlers(TransferView& v, ui::MenuItem& import) {
+void attachImportHandlers(TransferView& v) {
     TransferView* p = &v;
     ImportDialog& d = v.import;
     ImportDialog* dlg = &d;
-    import.click = [p] { openImportDialog(*p); };
     dialogs::chainFileLists(*d.SrcDrive, *d.SrcDir, *d.lbSrcFiles);
     dialogs::chainFileLists(*d.DestDrive, *d.DestDir, *d.lbDestFiles);
     // Only a double click takes the name; a click just selects.

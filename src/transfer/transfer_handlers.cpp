@@ -55,14 +55,11 @@ void transferCraft(TransferView& v) {
 
 void cancelTransfer(TransferView& v) { v.desktop.hide(*v.create.form); }
 
-void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
-                            ui::MenuItem& import) {
+void attachTransferHandlers(TransferView& v) {
     TransferView* p = &v;
-    create.click = [p] { openStandardToUserTransfer(*p); };
-    restore.click = [p] { openUserToStandardTransfer(*p); };
     v.create.cbCreateOK->events.click = [p] { transferCraft(*p); };
     v.create.cbCreateCancel->events.click = [p] { cancelTransfer(*p); };
-    attachImportHandlers(v, import);
+    attachImportHandlers(v);
 }
 
 }  // namespace velkaro::transfer

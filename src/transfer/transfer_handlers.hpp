@@ -24,10 +24,8 @@ struct TransferView {
     std::function<void(int index)> showCraft;
 };
 
-// Wires both dialogs and the main window's FileShipCreate, FileShipRestore
-// and FileShipImport items.
-void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
-                            ui::MenuItem& import);
+// Wires both dialogs.
+void attachTransferHandlers(TransferView& v);
 
 // Standard to user-defined: caption and " -->" arrows, then shown.
 void openStandardToUserTransfer(TransferView& v);
@@ -45,6 +43,6 @@ void importShipData(TransferView& v);
 // Empties both name boxes, puts both file lists on their first entry, hides.
 void cancelImport(TransferView& v);
 // Attaches the import dialog's own handlers (part of attachTransferHandlers).
-void attachImportHandlers(TransferView& v, ui::MenuItem& import);
+void attachImportHandlers(TransferView& v);
 
 }  // namespace velkaro::transfer

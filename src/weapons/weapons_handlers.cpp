@@ -2,12 +2,11 @@
 
 namespace velkaro::weapons {
 
-void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks) {
+void attachWeaponsHandlers(WeaponsView& v) {
     WeaponsView* p = &v;
 
     ChooseDialog& c = v.choose;
     ChooseDialog* cd = &c;
-    choose.click = [p] { openWeaponsDialog(*p); };
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
         c.rows[static_cast<std::size_t>(row)].check->events.click = [cd, row] { toggleWeaponSlot(*cd, row); };
     c.WeaponsChooseOK->events.click = [p] { storeWeaponsDialog(*p); };
@@ -25,7 +24,6 @@ void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& r
             };
         }
     }
-    racks.click = [p] { openRackDialog(*p); };
     r.cbWeapon1OK->events.click = [p] { storeRackDialog(*p); };
     r.cbWeapon1Cancel->events.click = [p] { cancelRackDialog(*p); };
     r.cbDisplayRacks->events.click = [p] { displayRacks(*p); };

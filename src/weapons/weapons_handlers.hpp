@@ -30,9 +30,8 @@ struct WeaponsView {
 
 using edit::kRackStepMax;
 
-// Wires both dialogs and the items "Choose Weapons to
-// Install..." (`choose`) and "Configure Weapon Racks..." (`racks`).
-void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks);
+// Wires both dialogs.
+void attachWeaponsHandlers(WeaponsView& v);
 
 // Closes whichever of the two dialogs is open as its Cancel does.
 void closeWeaponsDialogs(WeaponsView& v);
