@@ -1,6 +1,7 @@
 // Velkaro: editor for the ship data in X-Wing's overlay files and for its
-// pilot files. Without arguments the full-screen editor; with them the
-// command line (dump, diff, apply, --help, --version).
+// pilot files. Without arguments the full-screen editor, with one file the
+// editor with that file opened; with other arguments the command line (dump,
+// diff, apply, craft, --help, --version).
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "build_id.hpp"
+#include "cli/command_names.hpp"
 #include "mainwin/program.hpp"
 #include "platform/file_system.hpp"
 #include "ui/desktop.hpp"
@@ -44,7 +46,8 @@ int runCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     // A write past the file-size limit then fails with its reason, like any other.
     std::signal(SIGXFSZ, SIG_IGN);
-    if (argc > 1) return runCommandLine(argc, argv);
+    const bool withFile = argc == 2 && velkaro::cli::isEditorFileArgument(argv[1]);
+    if (argc > 1 && !withFile) return runCommandLine(argc, argv);
 
     std::string why;
     if (!velkaro::ui::TerminalBackend::terminalIsUsable(why)) {
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
         velkaro::ui::TerminalBackend terminal;
         velkaro::ui::Desktop desktop(terminal);
         auto app = velkaro::mainwin::startApp(desktop, velkaro::platform::realFileSystem());
+        if (withFile) velkaro::mainwin::openAtStart(*app, argv[1]);
         desktop.run();
         endedBy = terminal.quitSignal();
     } catch (const std::exception& e) {

@@ -516,7 +516,8 @@ std::string refusal(const std::vector<PatchInput>& inputs, std::size_t index,
 // The patch that puts back what an apply changed, written beside nothing.
 void writeRevertPatch(platform::FileSystem& fs, const std::string& path, const Document& now,
                       const Document& before, const platform::FileIdentity& like) {
-    const Document patch = compareDocuments(now, before).patch;
+    Document patch = compareDocuments(now, before).patch;
+    patch.revert = true;
     const std::string text =
         endsWithIgnoringCase(path, ".json") ? toJson(patch) + '\n' : toToml(patch);
     const platform::WriteOutcome out = edit::writeNewFile(
@@ -566,10 +567,15 @@ int apply(platform::FileSystem& fs, const ApplyOptions& options, Streams io) {
         return lines.empty() ? 0 : 1;
     }
     if (!anyPatch) return 0;
-    if (!options.output.empty()) {
-        writeNewFile(fs, options.output, file);
-    } else if (changed) {
-        writeInto(fs, options.file, file);
+    try {
+        if (!options.output.empty()) {
+            writeNewFile(fs, options.output, file);
+        } else if (changed) {
+            writeInto(fs, options.file, file);
+        }
+    } catch (Failure& f) {
+        if (!options.revert.empty()) f.message += " No revert patch was written.";
+        throw;
     }
     if (options.verbose) printLines(io.out, lines);
     if (!options.revert.empty())
@@ -584,7 +590,9 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
     CLI::App app{
         "Editor for the ship data in X-Wing's overlay files (*.OVL) and for its pilot files\n"
         "(*.PLT). Without arguments: the full-screen editor, on the files of the current\n"
-        "directory (it needs a terminal of at least 80x25).",
+        "directory (it needs a terminal of at least 80x25). 'velkaro FILE' starts the editor\n"
+        "with FILE opened: an overlay file as File > Open opens it, a pilot file in the\n"
+        "pilot dialog.",
         "velkaro"};
     app.set_version_flag("--version", "velkaro " + std::string(version));
     // Checked after parsing, so that an unknown option is named first.
@@ -657,23 +665,24 @@ int runCommandLine(int argc, const char* const* argv, std::string_view version,
                        "where patches set a field to different values, take the later");
     applyCmd->add_flag("--json", applyOptions.json, "standard input holds a JSON patch");
 
-    bool schemaJsonFlag = false;
-    CLI::App* schemaCmd =
-        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
-    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
-
     CLI::App* craftCmd = app.add_subcommand("craft", "List the craft names a patch may use");
     craftCmd->footer("In list order, with their index.");
     craftCmd->add_option("--release", release, "the release: 1.0, 1.1, 1.1a or 1.2")
         ->type_name("R");
     craftCmd->add_option("FILE", file, "an overlay file, whose release is taken");
 
+    bool schemaJsonFlag = false;
+    CLI::App* schemaCmd =
+        app.add_subcommand("schema", "Print every key a dump or patch may hold, one line a key");
+    schemaCmd->add_flag("--json", schemaJsonFlag, "print a JSON Schema (draft 2020-12) instead");
+
     // Set after the commands are made, which would take it over: the keys are
     // the editor's, for its own help only.
     app.footer(
-        "Editor keys: F10 menu, Alt+letter menus and buttons, Tab next field, F6 next\n"
-        "window, Enter OK, Esc Cancel, Ctrl+Q exit. Esc then a digit is a function\n"
-        "key (Esc 0 is F10), Esc then a letter is Alt and the letter.");
+        "Editor keys: F1 help, F10 menu, Alt+letter menus and buttons, Tab next field,\n"
+        "F6 next window, Enter OK, Esc Cancel, Ctrl+Q or Ctrl+C exit (asking first when\n"
+        "there are unsaved changes). Esc then a digit is a function key (Esc 0 is F10),\n"
+        "Esc then a letter is Alt and the letter.");
 
     try {
         app.parse(argc, argv);

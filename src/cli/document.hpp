@@ -101,6 +101,9 @@ using ModHeader = std::vector<std::pair<std::string_view, std::string>>;
 struct Document {
     std::string release;            // an overlay file's; empty for a pilot file and in a patch
     ModHeader mod;                  // a patch's own header; empty for a file
+    // A patch that puts back values as a file held them, whether or not the
+    // editor would store them.
+    bool revert = false;
     std::vector<Section> sections;  // the settings then the craft in table order; or the pilot
 
     Section* find(SectionKind kind, std::string_view name);

@@ -284,6 +284,7 @@ std::string changesToJson(const std::vector<Change>& changes) {
 std::string toJson(const Document& doc) {
     Json root = Json::object();
     if (!doc.release.empty()) root["release"] = doc.release;
+    if (doc.revert) root["revert"] = true;
     for (const auto& [key, text] : doc.mod) root["mod"][std::string(key)] = text;
     for (const Section& s : doc.sections) {
         if (s.kind == SectionKind::Craft) {

@@ -52,10 +52,14 @@ public:
     void top(const PatchNode& patch, Document& doc) {
         const bool overlay = !doc.release.empty();
         doc_ = &doc;
+        // A revert patch puts values back as a file held them, wherever it names that.
+        for (const PatchNode& node : patch.items)
+            if (node.key == "revert" && node.kind == PatchNode::Kind::Boolean && node.integer)
+                asStored_ = true;
         Given given;
         for (const PatchNode& node : patch.items) {
             const std::string& key = node.key;
-            const bool known = key == "mod" || key == "$schema" ||
+            const bool known = key == "mod" || key == "$schema" || key == "revert" ||
                                (overlay ? key == "release" || key == "settings" || key == "craft"
                                         : key == "pilot");
             if (!known) {
@@ -65,6 +69,8 @@ public:
                 continue;
             } else if (key == "mod") {
                 mod(node, nullptr);
+            } else if (key == "revert") {
+                if (node.kind != PatchNode::Kind::Boolean) fail(node, "revert: expected true or false");
             } else if (key == "$schema") {
                 // Names the schema an editor checks the patch against.
                 if (node.kind != PatchNode::Kind::Text) fail(node, "$schema: expected a text");
@@ -77,7 +83,7 @@ public:
                 section(node, *doc.find(kind, key));
             }
         }
-        checkSlots();
+        if (!asStored_) checkSlots();
     }
 
     // The texts of a [mod] table into `header`, when given.
@@ -105,6 +111,8 @@ public:
 private:
     const MergeOptions& options_;
     const Document* doc_ = nullptr;
+    // Values the editor would not store are taken: the patch puts back a file's.
+    bool asStored_ = false;
     // The line of each value the patch changed, by section and place.
     std::map<std::pair<const Section*, std::size_t>, int> changedAt_;
 
@@ -319,7 +327,7 @@ private:
     template <typename Label>
     bool storable(const PatchNode& node, const FieldSpec& spec, const FieldValue& value,
                   Label label) {
-        const std::string why = editorRefusal(spec, value);
+        const std::string why = asStored_ ? std::string() : editorRefusal(spec, value);
         if (why.empty()) return true;
         fail(node, label() + ": " + why);
         return false;

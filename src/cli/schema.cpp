@@ -42,6 +42,15 @@ constexpr std::string_view kSlotRule =
     "Apply also checks each weapon slot a patch changes as the weapons dialog does: the start "
     "rack not after the end rack, a projectile weapon on at most two racks";
 
+// What apply takes that a schema, which cannot see the file, cannot know.
+constexpr std::string_view kAsTheFileHas =
+    "A value a patch gives as the file already holds it is taken whatever it is, so that a file's "
+    "own dump applies to it";
+
+constexpr std::string_view kRevertMeaning =
+    "a patch that puts back values as a file held them (apply --revert-patch writes it): it may "
+    "set any value the bytes hold, and its weapon slots are not checked";
+
 // A named kind's number: any byte.
 constexpr long long kByteHigh = 255;
 
@@ -69,23 +78,39 @@ std::string quotedList(const std::vector<std::string_view>& names) {
     return out;
 }
 
-// What the editor stores in a craft's field where that is less than its
-// bytes hold: "the editor stores 0 to 32000".
-std::string editorNote(const FieldSpec& spec) {
+// The values a patch may set in a field: what the editor stores in a
+// craft's field (a range, or its only values), else what the bytes hold. A
+// revert patch may set anything the bytes hold.
+struct Allowed {
+    long long low = 0;
+    long long high = 0;
+    std::span<const ovl::NamedValue> choices;
+};
+
+Allowed allowedOf(const FieldSpec& spec, bool asStored) {
+    const bool named = spec.kind == FieldKind::EnergyType ||
+                       spec.kind == FieldKind::ProjectileType || spec.kind == FieldKind::Rank;
+    Allowed all{spec.low, named ? kByteHigh : spec.high, {}};
     const ovl::CraftField* row = spec.craft;
-    if (!row || spec.kind == FieldKind::Text) return {};
-    std::string note;
-    if (!row->choices.empty()) {
-        for (const ovl::NamedValue& choice : row->choices)
-            note.append(note.empty() ? "" : ", ")
-                .append(std::to_string(choice.value))
-                .append(" (")
+    if (asStored || !row || spec.kind == FieldKind::Text) return all;
+    if (!row->choices.empty()) return {all.low, all.high, row->choices};
+    return {row->low, row->high, {}};
+}
+
+std::string choiceList(std::span<const ovl::NamedValue> choices, FieldKind kind) {
+    std::string out;
+    for (const ovl::NamedValue& choice : choices) {
+        out.append(out.empty() ? "" : ", ");
+        if (kind == FieldKind::Integer || choice.value == 0) {
+            out.append(std::to_string(choice.value)).append(" (").append(choice.name).append(")");
+        } else {
+            out.append("\"")
                 .append(choice.name)
-                .append(")");
-        return "the editor stores " + note;
+                .append("\" (")
+                .append(std::to_string(choice.value)) += ')';
+        }
     }
-    if (row->low == spec.low && row->high == spec.high) return {};
-    return "the editor stores " + std::to_string(row->low) + " to " + std::to_string(row->high);
+    return out;
 }
 
 // The ratings the pilot editor shows for rating points, and the points it
@@ -113,18 +138,19 @@ std::string meaningOf(const FieldSpec& spec) {
     // The pilot's rating points: the one field whose values have names by range.
     if (spec.kind == FieldKind::Integer && spec.key == "rating_points")
         meaning.append(": ").append(ratingBands());
-    const std::string note = editorNote(spec);
-    if (!note.empty()) meaning.append(meaning.empty() ? "" : "; ").append(note);
     return meaning;
 }
 
 KeyRow rowOf(std::string key, const FieldSpec& spec) {
     KeyRow row{std::move(key), {}, {}, meaningOf(spec)};
+    const Allowed allowed = allowedOf(spec, false);
     switch (spec.kind) {
         case FieldKind::Flag: row.type = "true/false"; break;
         case FieldKind::Integer:
             row.type = "whole number";
-            row.range = std::to_string(spec.low) + " to " + std::to_string(spec.high);
+            row.range = allowed.choices.empty()
+                            ? std::to_string(allowed.low) + " to " + std::to_string(allowed.high)
+                            : choiceList(allowed.choices, spec.kind);
             break;
         case FieldKind::Text:
             row.type = "text";
@@ -134,7 +160,9 @@ KeyRow rowOf(std::string key, const FieldSpec& spec) {
         case FieldKind::ProjectileType:
         case FieldKind::Rank:
             row.type = spec.kind == FieldKind::Rank ? "rank" : "weapon type";
-            row.range = quotedList(namesOf(spec)) + ", or 0 to " + std::to_string(kByteHigh);
+            row.range = allowed.choices.empty()
+                            ? quotedList(namesOf(spec)) + ", or 0 to " + std::to_string(kByteHigh)
+                            : choiceList(allowed.choices, spec.kind);
             break;
     }
     return row;
@@ -144,6 +172,7 @@ std::vector<KeyRow> keyRows() {
     std::vector<KeyRow> rows;
     rows.push_back({"release", "text", "\"1.0\", \"1.1\", \"1.1a\", \"1.2\"",
                     "the release a dump was made from; another one in a patch is a warning"});
+    rows.push_back({"revert", "true/false", "", std::string(kRevertMeaning)});
     for (const ModKey& mod : kModKeys)
         rows.push_back({"mod." + std::string(mod.key), "text", "", std::string(mod.meaning)});
     for (SectionKind kind : {SectionKind::Settings, SectionKind::Craft, SectionKind::Pilot}) {
@@ -197,11 +226,17 @@ std::string gameCharacterClass() {
     return out + "]";
 }
 
-Json valueSchema(const FieldSpec& spec, const std::string& characters) {
+Json valueSchema(const FieldSpec& spec, const std::string& characters, bool asStored) {
+    const Allowed allowed = allowedOf(spec, asStored);
+    Json values = Json::array();
+    for (const ovl::NamedValue& choice : allowed.choices) values.push_back(choice.value);
+    const Json numbers =
+        allowed.choices.empty()
+            ? Json{{"type", "integer"}, {"minimum", allowed.low}, {"maximum", allowed.high}}
+            : Json{{"type", "integer"}, {"enum", values}};
     switch (spec.kind) {
         case FieldKind::Flag: return {{"type", "boolean"}};
-        case FieldKind::Integer:
-            return {{"type", "integer"}, {"minimum", spec.low}, {"maximum", spec.high}};
+        case FieldKind::Integer: return numbers;
         case FieldKind::Text:
             return {{"type", "string"},
                     {"maxLength", spec.width},
@@ -209,20 +244,27 @@ Json valueSchema(const FieldSpec& spec, const std::string& characters) {
         case FieldKind::EnergyType:
         case FieldKind::ProjectileType:
         case FieldKind::Rank: {
+            // A name apply knows, where its code is one the field may take.
             Json names = Json::array();
-            for (std::string_view name : namesOf(spec)) names.push_back(name);
-            return {{"anyOf",
-                     Json::array({{{"enum", names}},
-                                  {{"type", "integer"}, {"minimum", 0}, {"maximum", kByteHigh}}})}};
+            for (std::string_view name : namesOf(spec)) {
+                const bool taken = allowed.choices.empty() ||
+                                   std::any_of(allowed.choices.begin(), allowed.choices.end(),
+                                               [&](const ovl::NamedValue& c) {
+                                                   return c.value != 0 && c.name == name;
+                                               });
+                if (taken) names.push_back(name);
+            }
+            return {{"anyOf", Json::array({{{"enum", names}}, numbers})}};
         }
     }
     return {};
 }
 
-Json fieldsSchema(std::span<const FieldSpec> specs, const std::string& characters) {
+Json fieldsSchema(std::span<const FieldSpec> specs, const std::string& characters,
+                  bool asStored = false) {
     Json properties = Json::object();
     for (const FieldSpec& spec : specs) {
-        Json value = valueSchema(spec, characters);
+        Json value = valueSchema(spec, characters, asStored);
         if (const std::string meaning = meaningOf(spec); !meaning.empty())
             value["description"] = meaning;
         properties[std::string(spec.key)] = std::move(value);
@@ -274,20 +316,24 @@ std::string schemaTable() {
     out +=
         "NAME: a craft's list text (velkaro craft); lists take an array of every entry, or a "
         "table keyed by index.\n";
-    out += std::string(kSlotRule) + ".\n";
+    out += std::string(kSlotRule) + ".\n" + std::string(kAsTheFileHas) + ".\n";
     return out;
 }
 
 std::string schemaJson() {
     const std::string characters = gameCharacterClass();
     Json defs = Json::object();
-    Json craft = fieldsSchema(fieldsOf(SectionKind::Craft), characters);
-    for (const ListSpec& list : listsOf(SectionKind::Craft)) {
-        const std::string entry = std::string(list.key) + "_entry";
-        defs[entry] = closedObject(fieldsSchema(list.entry, characters));
-        craft[std::string(list.key)] = listSchema(list, entry);
+    // A craft as a patch may change it, and as a revert patch may put it back.
+    for (const bool asStored : {false, true}) {
+        const std::string suffix = asStored ? "_as_stored" : "";
+        Json craft = fieldsSchema(fieldsOf(SectionKind::Craft), characters, asStored);
+        for (const ListSpec& list : listsOf(SectionKind::Craft)) {
+            const std::string entry = std::string(list.key) + "_entry" + suffix;
+            defs[entry] = closedObject(fieldsSchema(list.entry, characters, asStored));
+            craft[std::string(list.key)] = listSchema(list, entry);
+        }
+        defs["craft" + suffix] = closedObject(std::move(craft));
     }
-    defs["craft"] = closedObject(std::move(craft));
     Json mod = Json::object();
     for (const ModKey& key : kModKeys)
         mod[std::string(key.key)] = {{"type", "string"}, {"description", key.meaning}};
@@ -307,22 +353,33 @@ std::string schemaJson() {
 
     const Json schemaKey = {{"type", "string"},
                             {"description", "the schema an editor checks against"}};
+    const Json revertKey = {{"type", "boolean"}, {"description", std::string(kRevertMeaning)}};
     Json overlay = closedObject(
         {{"$schema", schemaKey},
          {"release", {{"type", "string"}, {"examples", releases}}},
+         {"revert", revertKey},
          {"mod", {{"$ref", "#/$defs/mod"}}},
          {"settings", closedObject(fieldsSchema(fieldsOf(SectionKind::Settings), characters))},
-         {"craft",
-          {{"type", "object"},
-           {"propertyNames", {{"enum", names}}},
-           {"additionalProperties", {{"$ref", "#/$defs/craft"}}}}}});
+         {"craft", {{"type", "object"}, {"propertyNames", {{"enum", names}}}}}});
     overlay["title"] = "an overlay file";
-    // A patch for a release without the B-Wing cannot name it.
-    overlay["if"] = {{"properties", {{"release", {{"enum", withoutBWing}}}}},
-                     {"required", Json::array({"release"})}};
-    overlay["then"] = {{"properties", {{"craft", {{"propertyNames", {{"enum", olderNames}}}}}}}};
+    auto craftIs = [](const std::string& def) {
+        return Json{
+            {"properties", {{"craft", {{"additionalProperties", {{"$ref", "#/$defs/" + def}}}}}}}};
+    };
+    overlay["allOf"] = Json::array(
+        {// A patch for a release without the B-Wing cannot name it.
+         {{"if",
+           {{"properties", {{"release", {{"enum", withoutBWing}}}}},
+            {"required", Json::array({"release"})}}},
+          {"then", {{"properties", {{"craft", {{"propertyNames", {{"enum", olderNames}}}}}}}}}},
+         {{"if",
+           {{"properties", {{"revert", {{"const", true}}}}},
+            {"required", Json::array({"revert"})}}},
+          {"then", craftIs("craft_as_stored")},
+          {"else", craftIs("craft")}}});
     Json pilot = closedObject(
         {{"$schema", schemaKey},
+         {"revert", revertKey},
          {"mod", {{"$ref", "#/$defs/mod"}}},
          {"pilot", closedObject(fieldsSchema(fieldsOf(SectionKind::Pilot), characters))}});
     pilot["title"] = "a pilot file";
@@ -333,7 +390,10 @@ std::string schemaJson() {
         {"description",
          "What velkaro dump prints and velkaro apply takes, for an overlay file (*.OVL) or a "
          "pilot file (*.PLT). A patch holds only what it changes. " +
-             std::string(kSlotRule) + ", which this schema cannot say."},
+             std::string(kSlotRule) + ", which this schema cannot say. " +
+             std::string(kAsTheFileHas) +
+             "; this schema, which cannot see the file, holds it to "
+             "the editor's limits."},
         {"anyOf", Json::array({overlay, pilot})},
         {"$defs", std::move(defs)}};
     return root.dump(2) + "\n";
@@ -363,7 +423,7 @@ std::string schemaManSection() {
         "is a craft's list text, as\n"
         ".B velkaro craft\n"
         "lists them; a list takes an array of every entry or a table keyed by index.\n" +
-        roff(kSlotRule) + ".\n";
+        roff(kSlotRule) + ".\n" + roff(kAsTheFileHas) + ".\n";
     for (const KeyRow& row : keyRows()) {
         out += ".TP\n.B " + roff(row.key) + "\n" + roff(row.type);
         if (!row.range.empty()) out += ", " + roff(row.range);

@@ -346,6 +346,7 @@ std::string toToml(const Document& doc) {
         appendTomlString(out, doc.release);
         out += '\n';
     }
+    if (doc.revert) out += "revert = true\n";
     if (!doc.mod.empty()) {
         appendHeader(out, "mod");
         for (const auto& [key, text] : doc.mod) {

@@ -17,8 +17,13 @@ std::optional<TransferEnds> transferEnds(const OpenFile& file, int standard, int
     return toUser ? TransferEnds{standard, user} : TransferEnds{user, standard};
 }
 
-void transferCraft(OpenFile& file, TransferEnds ends) {
+void transferCraft(OpenFile& file, TransferEnds ends,
+                   const std::optional<StoredTexts>& shownSource) {
     EditedState before = editedState(file);
+    if (shownSource && ends.source == file.currentShipIndex) {
+        ovl::ShipRecord& source = file.ships.at(static_cast<std::size_t>(ends.source));
+        source = recordWith(source, *shownSource);
+    }
     copyShip(file.ships, file.racks, ends.source, ends.target);
     recordStep(file, std::move(before), ends.target);
 }

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "edit/craft_fields.hpp"
 #include "edit/open_file.hpp"
 
 namespace velkaro::edit {
@@ -21,8 +22,11 @@ Message bothShipsMessage();
 // None without a file or for a craft the release does not have.
 std::optional<TransferEnds> transferEnds(const OpenFile& file, int standard, int slot, bool toUser);
 
-// Every field and rack of `ends.source` onto `ends.target`: a step on the target.
-void transferCraft(OpenFile& file, TransferEnds ends);
+// Every field and rack of `ends.source` onto `ends.target`: a step on the
+// target. `shownSource`: the source is the current craft and takes these
+// texts first, as a store would, in the same step.
+void transferCraft(OpenFile& file, TransferEnds ends,
+                   const std::optional<StoredTexts>& shownSource = std::nullopt);
 
 // Told after every transfer.
 Message transferDoneMessage();

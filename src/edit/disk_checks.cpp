@@ -7,6 +7,10 @@ bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::st
     return now && file.openFileIdentity && !now->sameStateAs(*file.openFileIdentity);
 }
 
+std::string busyText(const std::string& shownName) {
+    return shownName + " is being written by another program.";
+}
+
 std::string changedOnDiskQuestion(const std::string& shownName, const std::string& question) {
     return shownName + " has changed on disk since it was loaded.\r" + question;
 }

@@ -16,6 +16,10 @@ namespace velkaro::edit {
 // left it. A file that is gone is not: the write itself reports that.
 bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path);
 
+// Why a write or a load of the file shown as `shownName` did nothing:
+// another program holds its write lock.
+std::string busyText(const std::string& shownName);
+
 // The question asked before writing over such a file.
 std::string changedOnDiskQuestion(const std::string& shownName, const std::string& question);
 

@@ -27,7 +27,9 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     platform::Status recovery;
     result.putBackNote = recoverFile(fs, path, recovery);
     if (!recovery) {
-        result.failure = "Cannot load " + upperCase(name) + ":\r" + recovery.message;
+        result.failure =
+            "Cannot load " + upperCase(name) + ":\r" +
+            (recovery.error == platform::kFileBusy ? busyText(upperCase(name)) : recovery.message);
         return result;
     }
     // Noted before the read: a change in between makes a save ask, never the other way.
@@ -76,7 +78,9 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
                                 : std::vector<std::uint8_t>{});
     if (out.ok() || out.state == platform::DiskState::New) noteTablesInFile(file);
     if (out.ok()) return std::nullopt;
-    return "Could not save " + file.openFileName + ":\r" + out.status.message +
+    const std::string why =
+        out.refused == platform::Refusal::Busy ? busyText(file.openFileName) : out.status.message;
+    return "Could not save " + file.openFileName + ":\r" + why +
            platform::afterFailedWrite(out, "\rNothing was changed in the file.");
 }
 

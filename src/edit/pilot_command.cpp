@@ -27,6 +27,8 @@ std::optional<std::string> recovered(platform::FileSystem& fs, const std::string
     std::string told = recoverFile(fs, path, failed);
     if (note) *note = std::move(told);
     if (failed) return std::nullopt;
+    if (failed.error == platform::kFileBusy)
+        return std::string(doing) + " the pilot file " + name + ":\r" + busyText(name);
     return failure(doing, name, failed.message);
 }
 
@@ -63,6 +65,9 @@ std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string
     if (!status) return failure("Cannot save", name, status.message);
     const platform::WriteOutcome out = writeInPlace(fs, path, whole->bytes(), &*readAs);
     if (out.ok()) return std::nullopt;
+    if (out.refused == platform::Refusal::Busy)
+        return "Cannot save the pilot file " + name + ":\r" + busyText(name) +
+               "\rNothing was changed in the file.";
     return failure("Cannot save", name, out.status.message) +
            platform::afterFailedWrite(out, "\rNothing was changed in the file.");
 }

@@ -30,6 +30,7 @@ enum class Command : int {
     About,
     Undo,
     Redo,
+    Help,
     Exit,
 };
 
@@ -65,6 +66,8 @@ inline constexpr std::array kCommands = {
                 "Alt+Backspace Undo", ui::HintPlace::Last}, WhenEnabled::UndoAvailable},
     CommandRow{{idOf(Command::Redo), "", {ui::ctrl(U'y')}, "Ctrl+Y Redo", ui::HintPlace::Last},
                WhenEnabled::RedoAvailable},
+    CommandRow{{idOf(Command::Help), "", {ui::KeyChord{ui::Key::F1}}, "F1 Help",
+                ui::HintPlace::First}, WhenEnabled::Always},
     // Ctrl+C is a key here, not a signal: it asks as Exit does.
     CommandRow{{idOf(Command::Exit), "FileExit", {ui::ctrl(U'q'), ui::ctrl(U'c')}, "Ctrl+Q Exit",
                 ui::HintPlace::Last}, WhenEnabled::Always},

@@ -12,6 +12,7 @@ Forms buildForms(ui::Desktop& desktop, platform::FileSystem& fs, const std::stri
         .open = dialogs::buildOpenDialog(desktop, fs, folder),
         .saveAs = dialogs::buildSaveAsDialog(desktop, fs, folder),
         .import = transfer::buildImportDialog(desktop, fs, folder),
+        .help = buildHelpWindow(desktop),
         .weapon1 = weapons::buildRackDialog(desktop),
     };
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/file_dialog.hpp"
+#include "mainwin/help_window.hpp"
 #include "mainwin/ship_window.hpp"
 #include "pilots/pilots_dialog.hpp"
 #include "platform/file_system.hpp"
@@ -24,6 +25,7 @@ struct Forms {
     dialogs::FileDialog open;    // Fopen
     dialogs::FileDialog saveAs;  // Fsaveas
     transfer::ImportDialog import;
+    HelpWindow help;
     weapons::RackDialog weapon1;
 };
 

@@ -22,11 +22,15 @@ void showHistoryStep(Program& p) {
 
 bool ProgramCommands::enabled(ui::CommandId id) const {
     const edit::OpenFile& file = p_.state;
+    // Typed text is a change an undo takes back, and one after which
+    // nothing is left to redo.
     switch (kCommands.at(static_cast<std::size_t>(id)).when) {
         case WhenEnabled::Always: return true;
         case WhenEnabled::FileLoaded: return file.fileLoaded();
-        case WhenEnabled::UndoAvailable: return file.fileLoaded() && file.history.canUndo();
-        case WhenEnabled::RedoAvailable: return file.fileLoaded() && file.history.canRedo();
+        case WhenEnabled::UndoAvailable:
+            return file.fileLoaded() && (file.history.canUndo() || typedTextUnstored(p_.shipView));
+        case WhenEnabled::RedoAvailable:
+            return file.fileLoaded() && file.history.canRedo() && !typedTextUnstored(p_.shipView);
     }
     return false;
 }
@@ -53,22 +57,27 @@ void ProgramCommands::run(ui::CommandId id) {
         case Command::About: return showAbout(p.shipView);
         case Command::Undo: return undoCommand(p);
         case Command::Redo: return redoCommand(p);
+        case Command::Help: return showHelp(p.help, p.desktop);
         case Command::Exit: return exitProgram(p.fileView);
     }
 }
 
+// Typed text a store would take is a change of its own, stored first: an
+// undo then takes it back (a redo brings it again), and a redo finds it
+// the newest change, with nothing undone after it.
 void undoCommand(Program& p) {
+    if (typedTextUnstored(p.shipView)) StoreShipFields(p.shipView);
     if (edit::undoStep(p.state)) showHistoryStep(p);
 }
 
 void redoCommand(Program& p) {
+    if (typedTextUnstored(p.shipView)) StoreShipFields(p.shipView);
     if (edit::redoStep(p.state)) showHistoryStep(p);
 }
 
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     auto program = std::make_unique<Program>(desktop, fs);
     Program& p = *program;
-    ShipWindow& w = p.ship;
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
         prepareMainWindow(desktop, *c, *pl, *cr);
     };
@@ -85,11 +94,15 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
 
     // A transfer takes the shown craft as the boxes show it, and a transfer
     // onto it shows what it now holds.
-    p.transferView.storeShown = [s] { StoreShipFields(*s); };
+    p.transferView.shownTexts = [s] { return normaliseShownFields(*s); };
     p.transferView.showCraft = [s](int index) { ShowShipFields(*s, index); };
+    weapons::WeaponsView* weaponsView = &p.weaponsView;
+    p.transferView.showReplaced = [weaponsView](int index) {
+        weapons::refillWeaponsDialogs(*weaponsView, index);
+    };
     transfer::attachTransferHandlers(p.transferView);
-    // The rack dialog's caption is the long name as the main window shows it.
-    p.weaponsView.craftCaption = [tb = w.tbLongName] { return tb->text(); };
+    // The dialogs' captions name the craft by its long name as the main window shows it.
+    p.weaponsView.craftCaption = [s](int index) { return shownLongName(*s, index); };
     weapons::attachWeaponsHandlers(p.weaponsView);
     desktop.setCommands(p.commands);
     desktop.show(*p.ship.form);

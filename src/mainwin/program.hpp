@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <span>
+#include <string>
 
 #include "dialogs/file_dialog.hpp"
 #include "edit/open_file.hpp"
 #include "mainwin/commands.hpp"
 #include "mainwin/forms.hpp"
+#include "mainwin/help_window.hpp"
 #include "mainwin/ship_view.hpp"
 #include "mainwin/ship_window.hpp"
 #include "pilots/pilot_handlers.hpp"
@@ -61,11 +63,12 @@ struct Program {
     transfer::ImportDialog& import = forms.import;
     dialogs::FileDialog& open = forms.open;
     dialogs::FileDialog& saveAs = forms.saveAs;
+    HelpWindow& help = forms.help;
 
     ShipView shipView{desktop, state, ship};
     FileView fileView{shipView, fs, open, saveAs, *create.lbStdShips};
     weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
-    transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}};
+    transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}, {}};
     pilots::PilotView pilotView{desktop, fs, pilots};
     ProgramCommands commands{*this};
 };
@@ -76,9 +79,16 @@ std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs
 
 // Alt+Backspace and Ctrl+Y: the last step taken back, or the next undone one
 // made again; the main window and every shown dialog then show the state.
-// Nothing happens when there is no such step.
+// Nothing happens when there is no such step. Text typed into the main
+// window that a store would take is stored first, as a step of its own.
 void undoCommand(Program& p);
 void redoCommand(Program& p);
+
+// `velkaro FILE`: FILE loaded as File > Open loads it, its messages
+// included (the editor stays empty when it cannot be), a directory part
+// being the directory chosen in the dialog; a pilot file (*.PLT) loaded
+// into the pilot dialog, shown.
+void openAtStart(Program& p, const std::string& file);
 
 // The main window's Load: the colours, and the fixed lists of the dialogs.
 void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose,

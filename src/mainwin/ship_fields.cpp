@@ -36,10 +36,19 @@ void ShowShipFields(ShipView& v, int index) { showCraft(v, index, false); }
 
 void showShipFieldsAsStored(ShipView& v, int index) { showCraft(v, index, true); }
 
-void StoreShipFields(ShipView& v) {
-    const edit::StoredTexts stored = edit::storeRule(typedTexts(v.ship));
+edit::StoredTexts normaliseShownFields(ShipView& v) {
+    edit::StoredTexts stored = edit::storeRule(typedTexts(v.ship));
     showTexts(v, stored.shown, true);
-    edit::storeIntoCurrent(v.file, stored);
+    return stored;
+}
+
+void StoreShipFields(ShipView& v) { edit::storeIntoCurrent(v.file, normaliseShownFields(v)); }
+
+std::string shownLongName(const ShipView& v, int index) {
+    if (index == v.file.currentShipIndex) return v.ship.tbLongName->text();
+    if (!v.file.fileLoaded() || index < 0 || static_cast<std::size_t>(index) >= v.file.ships.size())
+        return {};
+    return edit::craftTexts(v.file.ships[static_cast<std::size_t>(index)])["long_name"];
 }
 
 void takeOverShownFields(ShipView& v) {

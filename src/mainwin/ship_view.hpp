@@ -27,6 +27,11 @@ void showAbout(ShipView& v);
 // The craft fields (ship_fields.cpp).
 void ShowShipFields(ShipView& v, int index);
 void StoreShipFields(ShipView& v);
+// The boxes as a store takes them, shown so; nothing is stored.
+edit::StoredTexts normaliseShownFields(ShipView& v);
+// Craft `index`'s long name as the window shows it: the box's text for the
+// craft shown, typing included.
+std::string shownLongName(const ShipView& v, int index);
 void chooseCraft(ShipView& v);
 // The load's way of showing a craft: the text fields with all their bytes.
 void showShipFieldsAsStored(ShipView& v, int index);

@@ -186,6 +186,8 @@ Status renameNoReplace(const std::string& from, const std::string& to) {
     // creating `to` in between could be replaced.
     struct stat info {};
     if (::lstat(to.c_str(), &info) == 0) return exists;
+    // A check that fails otherwise than by finding nothing tells nothing.
+    if (errno != ENOENT) return fail(doing, errno);
     if (::rename(from.c_str(), to.c_str()) != 0) return fail(doing, errno);
     return Status::success();
 }

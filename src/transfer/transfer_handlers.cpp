@@ -43,12 +43,15 @@ void transferCraft(TransferView& v) {
     // the standard list to the release's craft.
     const auto ends = edit::transferEnds(v.file, standard, slot, d.directionLabel->caption() == kToUser);
     if (!ends) return;
-    // The shown craft is copied as the user sees it, and a copy onto it
-    // replaces what the boxes show, so that the next store cannot undo it.
-    // Between two other craft the screen stays as it is.
-    if (ends->source == v.file.currentShipIndex && v.storeShown) v.storeShown();
-    edit::transferCraft(v.file, *ends);
+    // The shown craft is copied as the user sees it, stored in the same step,
+    // and a copy onto it replaces what the boxes show, so that the next store
+    // cannot undo it; so does a dialog open for the target. Between two
+    // other craft the main window stays as it is.
+    std::optional<edit::StoredTexts> shown;
+    if (ends->source == v.file.currentShipIndex && v.shownTexts) shown = v.shownTexts();
+    edit::transferCraft(v.file, *ends, shown);
     if (ends->target == v.file.currentShipIndex && v.showCraft) v.showCraft(ends->target);
+    if (v.showReplaced) v.showReplaced(ends->target);
     v.desktop.hide(*d.form);
     tell(v, edit::transferDoneMessage());
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "edit/craft_fields.hpp"
 #include "edit/open_file.hpp"
 #include "platform/file_system.hpp"
 #include "transfer/create_dialog.hpp"
@@ -18,10 +19,12 @@ struct TransferView {
     edit::OpenFile& file;
     CreateDialog& create;
     ImportDialog& import;
-    // The main window's craft: its boxes stored into the record, and record
-    // `index` shown in them.
-    std::function<void()> storeShown;
+    // The main window's craft: its boxes as a store takes them (the boxes
+    // then show them so), and record `index` shown in them.
+    std::function<edit::StoredTexts()> shownTexts;
     std::function<void(int index)> showCraft;
+    // The other views bound to record `index` show what it now holds.
+    std::function<void(int index)> showReplaced;
 };
 
 // Wires both dialogs.

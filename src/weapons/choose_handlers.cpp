@@ -58,10 +58,12 @@ edit::WeaponsEntry entryShown(const ChooseDialog& d) {
     return entry;
 }
 
-// The rows and link mode of the current craft, which the dialog is then for.
-void fillRows(WeaponsView& v) {
+// The rows, link mode and caption of craft `craft`, which the dialog is then for.
+void fillRows(WeaponsView& v, int craft) {
     ChooseDialog& d = v.choose;
-    d.shipIndex = v.file.currentShipIndex;
+    d.shipIndex = craft;
+    d.form->setCaption(
+        chooseCaption(v.craftCaption ? v.craftCaption(craft) : std::string(), d.form->bounds.width));
     const ovl::ShipRecord& s = v.file.ships.at(static_cast<std::size_t>(d.shipIndex));
     const auto slots = edit::shownSlots(s);
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
@@ -89,13 +91,13 @@ void openWeaponsDialog(WeaponsView& v) {
     // Still open for a craft: its rows must not carry over to this one.
     if (v.desktop.isShown(*d.form)) clearRows(d);
     v.desktop.show(*d.form);
-    fillRows(v);
+    fillRows(v, v.file.currentShipIndex);
 }
 
 void refillChoose(WeaponsView& v) {
     if (!v.file.fileLoaded() || !v.desktop.isShown(*v.choose.form)) return;
     clearRows(v.choose);
-    fillRows(v);
+    fillRows(v, v.choose.shipIndex);
 }
 
 void storeWeaponsDialog(WeaponsView& v) {
@@ -107,5 +109,18 @@ void storeWeaponsDialog(WeaponsView& v) {
 }
 
 void cancelWeaponsDialog(WeaponsView& v) { closeChoose(v); }
+
+std::string chooseCaption(const std::string& longName, int formWidth) {
+    std::string caption = "Weapons To Install";
+    // The name as the game shows it: up to its first NUL, without trailing blanks.
+    std::string name = longName.substr(0, longName.find('\0'));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty()) return caption;
+    caption += ": ";
+    // The title bar leaves a cell at each end.
+    const auto room = static_cast<std::size_t>(std::max(formWidth - 2, 0));
+    if (caption.size() + name.size() > room) name.resize(room > caption.size() ? room - caption.size() : 0);
+    return caption + name;
+}
 
 }  // namespace velkaro::weapons

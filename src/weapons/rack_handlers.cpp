@@ -19,10 +19,10 @@ edit::ShipRackTexts textsShown(const RackDialog& d) {
     return texts;
 }
 
-// The boxes and caption of the current craft, which the dialog is then for.
-void fillRacks(WeaponsView& v) {
+// The boxes and caption of craft `craft`, which the dialog is then for.
+void fillRacks(WeaponsView& v, int craft) {
     RackDialog& d = v.weapon1;
-    d.shipIndex = v.file.currentShipIndex;
+    d.shipIndex = craft;
     const edit::ShipRackTexts texts = edit::rackTexts(*edit::racksOf(v.file, d.shipIndex));
     for (std::size_t r = 0; r < texts.size(); ++r) {
         const RackBoxes& b = d.racks[r];
@@ -31,7 +31,7 @@ void fillRacks(WeaponsView& v) {
         b.z->setText(texts[r].z);
         b.p->setText(texts[r].projectiles);
     }
-    d.shipNameLabel->setCaption(v.craftCaption ? v.craftCaption() : std::string());
+    d.shipNameLabel->setCaption(v.craftCaption ? v.craftCaption(craft) : std::string());
 }
 
 }  // namespace
@@ -54,13 +54,13 @@ bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower
 
 void openRackDialog(WeaponsView& v) {
     if (!v.file.fileLoaded()) return;
-    fillRacks(v);
+    fillRacks(v, v.file.currentShipIndex);
     v.desktop.show(*v.weapon1.form);
 }
 
 void refillRacks(WeaponsView& v) {
     if (!v.file.fileLoaded() || !v.desktop.isShown(*v.weapon1.form)) return;
-    fillRacks(v);
+    fillRacks(v, v.weapon1.shipIndex);
 }
 
 void storeRackDialog(WeaponsView& v) {

@@ -34,9 +34,9 @@ void closeWeaponsDialogs(WeaponsView& v) {
     if (v.desktop.isShown(*v.weapon1.form)) cancelRackDialog(v);
 }
 
-void refillWeaponsDialogs(WeaponsView& v) {
-    refillChoose(v);
-    refillRacks(v);
+void refillWeaponsDialogs(WeaponsView& v, std::optional<int> craft) {
+    if (!craft || v.choose.shipIndex == *craft) refillChoose(v);
+    if (!craft || v.weapon1.shipIndex == *craft) refillRacks(v);
 }
 
 }  // namespace velkaro::weapons

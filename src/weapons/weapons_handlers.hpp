@@ -5,6 +5,7 @@
 // the menu showed them: the main window may move on while they are open.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "edit/open_file.hpp"
@@ -24,8 +25,9 @@ struct WeaponsView {
     edit::OpenFile& file;
     ChooseDialog& choose;
     RackDialog& weapon1;
-    // The rack dialog's caption: the craft's long name as the main window shows it.
-    std::function<std::string()> craftCaption;
+    // Craft `index`'s long name as the main window shows it (typed text
+    // included when it shows that craft): the dialogs' captions name it.
+    std::function<std::string(int index)> craftCaption;
 };
 
 using edit::kRackStepMax;
@@ -35,11 +37,16 @@ void attachWeaponsHandlers(WeaponsView& v);
 
 // Closes whichever of the two dialogs is open as its Cancel does.
 void closeWeaponsDialogs(WeaponsView& v);
-// Whichever of the two is shown is filled again from the current craft, as
-// its menu item fills it, and stays where it is among the forms.
-void refillWeaponsDialogs(WeaponsView& v);
+// Whichever of the two is shown is filled again, as its menu item fills it,
+// from the record of the craft it was loaded for, which it keeps; it stays
+// where it is among the forms. With `craft`, only one loaded for that craft.
+void refillWeaponsDialogs(WeaponsView& v, std::optional<int> craft = std::nullopt);
 void refillChoose(WeaponsView& v);
 void refillRacks(WeaponsView& v);
+
+// The weapons dialog's caption for a craft's long name: it names the craft,
+// within the frame.
+std::string chooseCaption(const std::string& longName, int formWidth);
 
 // Choose: shows the dialog and fills the rows of the current craft's
 // occupied slots and its link mode; shown again while open, it first clears

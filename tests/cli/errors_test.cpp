@@ -299,7 +299,7 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         {{"apply", h.path("HUGE.OVL"), h.path("hull.toml")}, 2,
          "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes, larger than any overlay or pilot file (16 MiB at most)\n"},
         {{"dump", h.path("HUGE.OVL")}, 2, "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes"},
-        {{"--help"}, 0, "", Broken::None, "", "Editor keys: F10 menu"},
+        {{"--help"}, 0, "", Broken::None, "", "Editor keys: F1 help, F10 menu"},
         {{"dump", "--help"}, 0, "", Broken::None, "", "Usage:", "Editor keys"},
         {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, "", Broken::None, "",
          "[\n  {\n    \"field\": \"release\",\n    \"a\": \"1.2\",\n    \"b\": \"1.0\"\n  },\n"

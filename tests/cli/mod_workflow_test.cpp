@@ -13,6 +13,7 @@
 #include "overlay_gen.hpp"
 #include "ovl/game_version.hpp"
 #include "pilot_gen.hpp"
+#include "support/fault_file_system.hpp"
 
 namespace velkaro::cli {
 namespace {
@@ -297,27 +298,43 @@ TEST_P(ModEveryRelease, TheRevertPatchGivesBackTheOriginalBytes) {
         gen::OverlaySpec spec = gen::defaultOverlaySpec(v, 8);
         spec.ships[0].longName = ovl::FixedText<24>(std::string("Red\0Five \x81", 10), '\0');
         spec.ships[2].energyWeaponType[3] = 0x33;  // no name: kept as a number
+        spec.ships[0].hull = -7;  // a value the editor never stores: put back all the same
         h.write("XW.OVL", gen::makeOverlay(spec));
         const Bytes original = h.bytes("XW.OVL");
         h.writeText("a.toml",
                     "[settings]\nunlimited_laser_power = true\nmission_timer_disabled = true\n\n"
-                    "[craft.\"X-Wing\"]\nlong_name = \"Gold Leader\"\nhull = -5\n"
+                    "[craft.\"X-Wing\"]\nlong_name = \"Gold Leader\"\nhull = 5\n"
                     "energy_weapons.0 = { type = \"Ion Cannons\", end_rack = 11 }\n");
         h.writeText(
             "b.json",
             "{\"craft\": {\"A-Wing\": {\"energy_weapons\": {\"3\": {\"type\": \"R Lasers\"}},"
-            " \"racks\": {\"11\": {\"x\": -32768, \"projectiles\": 300}}},"
+            " \"racks\": {\"11\": {\"x\": -32768, \"projectiles\": 200}}},"
             " \"User Def #5\": {\"short_name\": \"U5\", \"roll\": 255}}}");
         const RunResult r = h.run({"apply", "--revert-patch", h.path(revert), h.path("XW.OVL"),
                                    h.path("a.toml"), h.path("b.json")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
-        EXPECT_NE(h.bytes("XW.OVL"), original);
+        const Bytes changed = h.bytes("XW.OVL");
+        EXPECT_NE(changed, original);
         const RunResult back = h.run({"apply", h.path("XW.OVL"), h.path(revert)});
         ASSERT_EQ(back.status, 0) << back.err;
         EXPECT_EQ(h.bytes("XW.OVL"), original);
-        // The weapon code without a name goes back as its number.
-        EXPECT_NE(text(h.bytes(revert)).find("51"), std::string::npos);
+        // The weapon code without a name goes back as its number; the patch
+        // says it puts back a file's values, which the editor may not store.
+        const std::string held = text(h.bytes(revert));
+        EXPECT_NE(held.find("51"), std::string::npos);
+        const std::string mark =
+            std::string(revert) == "R.toml" ? "revert = true\n" : "\"revert\": true,";
+        ASSERT_NE(held.find(mark), std::string::npos) << held;
+        std::string unmarked = held;
+        unmarked.erase(unmarked.find(mark), mark.size());
+        h.writeText(std::string("plain.") + (revert + 2), unmarked);
+        h.write("XW.OVL", changed);
+        const RunResult refused =
+            h.run({"apply", h.path("XW.OVL"), h.path(std::string("plain.") + (revert + 2))});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("is not a value the editor stores"), std::string::npos)
+            << refused.err;
     }
 }
 
@@ -351,7 +368,7 @@ TEST(Revert, IsWrittenOnlyBesideNothingAndOnlyWhenTheApplyWorked) {
     const RunResult good =
         h.run({"apply", "--revert-patch", h.path("R.toml"), h.path("XW.OVL"), h.path("good.toml")});
     EXPECT_EQ(good.status, 0) << good.err;
-    EXPECT_EQ(text(h.bytes("R.toml")), "[craft.\"X-Wing\"]\nhull = 300\n");
+    EXPECT_EQ(text(h.bytes("R.toml")), "revert = true\n\n[craft.\"X-Wing\"]\nhull = 300\n");
     EXPECT_EQ(h.run({"apply", "--dry-run", "--revert-patch", h.path("S.toml"), h.path("XW.OVL"),
                      h.path("good.toml")})
                   .status,
@@ -647,6 +664,55 @@ TEST(StandardInput, TakesJsonAndBytePatchesAndDumpsAnOverlayFile) {
     expected[recordAt(v12, 0) + kHull] = 9;
     expected[recordAt(v12, 0) + kHull + 1] = 0;
     EXPECT_EQ(h.bytes("XW.OVL"), expected);
+}
+
+}  // namespace
+}  // namespace velkaro::cli
+
+namespace velkaro::cli {
+namespace {
+
+// Every file operation of an apply that also writes a revert patch, failing
+// in turn: the file keeps its old bytes and no revert patch is left, or it
+// has its new bytes and the message says that no revert patch was written,
+// or both were written. A failure that leaves the file changed says so.
+TEST(Revert, DiskFaultsLeaveTheFileAndTheRevertPatchInStep) {
+    using testsupport::Op;
+    const std::string mod = "[craft.\"X-Wing\"]\nhull = 1\n";
+    int failed = 0;
+    for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Identify, Op::Create, Op::Append,
+                  Op::SetAttributes, Op::Link, Op::Replace, Op::SyncDirectory}) {
+        for (int successes = 0; successes < 40; ++successes) {
+            testsupport::FaultFileSystem fs(platform::realFileSystem());
+            CliHarness h(fs);
+            h.write("XW.OVL", overlay(v12));
+            const Bytes original = h.bytes("XW.OVL");
+            h.writeText("mod.toml", mod);
+            fs.failAfter(op, successes, "Input/output error");
+            const RunResult r = h.run({"apply", "--revert-patch", h.path("R.toml"),
+                                       h.path("XW.OVL"), h.path("mod.toml")});
+            if (fs.failures(op) == 0) break;
+            fs.clear();
+            SCOPED_TRACE("op " + std::to_string(static_cast<int>(op)) + " after " +
+                         std::to_string(successes));
+            const std::vector<std::string> names = h.names();
+            const bool revertWritten =
+                std::find(names.begin(), names.end(), "R.toml") != names.end();
+            if (r.status == 0) {
+                EXPECT_TRUE(revertWritten);
+                continue;
+            }
+            ++failed;
+            EXPECT_EQ(r.status, 2);
+            EXPECT_FALSE(revertWritten);
+            EXPECT_EQ(h.run({"dump", h.path("XW.OVL")}).status, 0);
+            if (h.bytes("XW.OVL") != original) {
+                EXPECT_NE(r.err.find("o revert patch was written"), std::string::npos) << r.err;
+            }
+            EXPECT_EQ(h.names(), (std::vector<std::string>{"XW.OVL", "mod.toml"})) << r.err;
+        }
+    }
+    EXPECT_GT(failed, 10);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # --help and --version print and exit 0; an unknown option, command or
-# argument is a usage error (2) that names it on stderr. Standard output
+# argument is a usage error (2) that names it on stderr; one argument that
+# is no command or option is a file for the editor. Standard output
 # that cannot be written, standard input closed and a file-size limit each
 # end a command with status 2 and their cause, the file as it was; a closed
 # pipe ends it by SIGPIPE; a patch may come from a pipe or a FIFO.
@@ -15,12 +16,12 @@ out="$("$velkaro" --version)" || fail "--version exited $?"
 
 out="$("$velkaro" --help)" || fail "--help exited $?"
 grep -q '^Usage: velkaro' <<<"$out" || fail "--help printed no usage line"
-for cmd in dump diff apply; do
+for cmd in dump diff apply craft schema; do
     out="$("$velkaro" "$cmd" --help)" || fail "$cmd --help exited $?"
     grep -q "^Usage: velkaro $cmd" <<<"$out" || fail "$cmd --help printed '$out'"
 done
 
-for args in "--bogus" "file.ovl" "-x" "dump --bogus x.ovl"; do
+for args in "--bogus" "-x" "dump --bogus x.ovl" "dump x.ovl --bogus"; do
     set +e
     # shellcheck disable=SC2086
     out="$("$velkaro" $args 2>/dev/null)"
@@ -41,6 +42,11 @@ err="$("$velkaro" </dev/null 2>&1 >/dev/null)"
 status=$?
 set -e
 [[ $status -ne 0 && "$err" == velkaro:* ]] || fail "no terminal: exit $status, '$err'"
+set +e
+err="$("$velkaro" file.ovl </dev/null 2>&1 >/dev/null)"
+status=$?
+set -e
+[[ $status -eq 1 && "$err" == *"must be a terminal"* ]] || fail "'file.ovl' is not the editor's: exit $status, '$err'"
 work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-cli.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"

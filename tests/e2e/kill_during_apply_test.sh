@@ -2,17 +2,22 @@
 # `velkaro apply` killed (strace injecting SIGKILL) at each call of each
 # system call that writes, renames or flushes: once a command has read the
 # file again, it holds its old bytes or its new ones, and nothing else is
-# left in the folder. In place, in place behind a journal (the file has a
-# second hard link), and into a new file with --output.
+# left in the folder, nor a journal anywhere, nor a lock. In place, in place
+# behind a journal (the file has a second hard link in another folder, and
+# the load after the kill goes through that other name), and into a new file
+# with --output.
 set -euo pipefail
 velkaro="$1"
 gen="$2"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 command -v strace >/dev/null || fail "strace is not installed"
 
+command -v flock >/dev/null || fail "flock (util-linux) is not installed"
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-kill-apply.XXXXXX")"
 trap 'rm -rf -- "$work"' EXIT
 cd "$work"
+export VELKARO_JOURNAL_DIR="$work/journals"
 mkdir files links
 "$gen" overlay 1.2 old.ovl --seed 51 >/dev/null
 "$gen" overlay 1.2 other.ovl --seed 52 >/dev/null
@@ -35,7 +40,7 @@ old_or_new() { cmp -s "$1" old.ovl || cmp -s "$1" new.ovl || fail "$what: $1 is 
 
 kills=0
 for mode in in-place hard-linked output; do
-    for call in pwrite64 write fsync fchmod fchown linkat rename renameat2 unlink; do
+    for call in flock pwrite64 write fsync fchmod fchown fsetxattr linkat rename renameat2 unlink; do
         for ((n = 1; n <= 40; n++)); do
             what="$mode, kill at $call #$n"
             rm -rf files links && mkdir files links
@@ -56,7 +61,12 @@ for mode in in-place hard-linked output; do
                 break  # past the last call
             fi
             kills=$((kills + 1))
-            "$velkaro" dump files/XW.OVL >/dev/null 2>&1 || fail "$what: the file does not load"
+            # The lock went with the program.
+            flock -n files/XW.OVL true || fail "$what: the file is still locked"
+            loaded=files/XW.OVL
+            [[ $mode == hard-linked ]] && loaded=links/XW.OVL
+            "$velkaro" dump "$loaded" >/dev/null 2>&1 || fail "$what: the file does not load"
+            [[ -z "$(ls -A journals 2>/dev/null)" ]] || fail "$what: journals left: $(ls -A journals)"
             old_or_new files/XW.OVL
             if [[ $mode == output ]]; then
                 if [[ -e files/NEW.OVL ]]; then

@@ -13,6 +13,7 @@ source "$here/bytes.sh"
 
 command -v strace >/dev/null || e2e_fail "strace is not installed"
 e2e_workdir kill
+export VELKARO_JOURNAL_DIR="$E2E_WORK/journals"
 mkdir files
 cd files
 "$gen" overlay 1.2 XW.OVL --seed 41
@@ -97,6 +98,9 @@ expect_old_or_new() {
             *) e2e_fail "$what: $file is left behind" ;;
         esac
     done
+    [[ -z "$(ls -A "$VELKARO_JOURNAL_DIR" 2>/dev/null)" ]] ||
+        e2e_fail "$what: journals left: $(ls -A "$VELKARO_JOURNAL_DIR")"
+    flock -n XW.OVL true || e2e_fail "$what: XW.OVL is still locked"
 }
 
 # SCENARIO STEPS LINKED FAULT...: the run without a fault gives the new
@@ -124,8 +128,8 @@ scenario() {
     done
 }
 
-scenario "Save" edit_and_save no fchmod:1 fsync:1 linkat:1 rename:1 fsync:2
-scenario "Save in place" edit_and_save yes fsync:1 linkat:1 pwrite64:1 pwrite64:2 fsync:3 unlink:1
+scenario "Save" edit_and_save no flock:1 fchmod:1 fsync:1 linkat:1 rename:1 fsync:2
+scenario "Save in place" edit_and_save yes flock:1 fsync:1 linkat:1 pwrite64:1 pwrite64:2 fsync:3 unlink:1
 scenario "Save As" edit_and_save_as no fchmod:1 fsync:1 linkat:1 fsync:2
 scenario "Import" import no fsync:1 rename:1 fsync:2
 echo "PASS"

@@ -47,14 +47,31 @@ for release in RELEASES:
     for what, doc in docs.items():
         for error in validator.iter_errors(doc):
             failures.append(f"{release} {what}: {error.message}")
+# A revert patch, which may put back what the editor does not store.
+with open("mod.toml", "w", encoding="utf-8") as f:
+    f.write('[craft."Tug"]\nhull = 5\nenergy_weapons.0 = { type = "R Lasers", start_rack = 0, '
+            'end_rack = 1 }\n')
+subprocess.run([velkaro, "apply", "--output", "MOD.OVL", "--revert-patch", "undo.toml",
+                "X1.2.OVL", "mod.toml"], check=True)
+for error in validator.iter_errors(tomllib.loads(open("undo.toml", encoding="utf-8").read())):
+    failures.append(f"revert patch: {error.message}")
 for error in validator.iter_errors(json.loads(run("dump", "--json", "LUKE.PLT").stdout)):
     failures.append(f"pilot dump: {error.message}")
 
 # (what, patch text, good): TOML unless it starts with "{".
 X = '[craft."X-Wing"]\n'
 PATCHES = [
-    ("a hull in range", X + "hull = -32768\n", True),
+    ("a hull at the editor's top", X + "hull = 32000\n", True),
+    ("a hull of 0", X + "hull = 0\n", True),
+    ("a hull past the editor's top", X + "hull = 32001\n", False),
+    ("a hull below 0", X + "hull = -1\n", False),
     ("a hull past 16 bits", X + "hull = 32768\n", False),
+    ("a link mode the dialog stores", X + "laser_link_mode = 2\n", True),
+    ("a link mode it does not", X + "laser_link_mode = 3\n", False),
+    ("the link mode's second byte not 0", X + "laser_link_mode_byte2 = 1\n", False),
+    ("a rack past 11", X + "energy_weapons.1 = { start_rack = 12 }\n", False),
+    ("more projectiles than the rack dialog stores", X + "racks.2 = { projectiles = 256 }\n", False),
+    ("a negative rack position", X + "racks.2 = { x = -32768 }\n", True),
     ("a byte below 0", X + "roll = -1\n", False),
     ("a byte at 255", X + "pitch = 255\n", True),
     ("a short name of three", X + 'short_name = "XWX"\n', True),
@@ -67,7 +84,10 @@ PATCHES = [
     ("an energy weapon by name", X + 'energy_weapons.0 = { type = "Ion Cannons" }\n', True),
     ("a tracer in an energy slot", X + 'energy_weapons.0 = { type = "R Tracers" }\n', False),
     ("a tracer in a projectile slot", X + 'projectile_weapons.1 = { type = "R Tracers" }\n', True),
-    ("a type by number", X + "energy_weapons.3 = { type = 255 }\n", True),
+    ("a type by its code", X + "energy_weapons.3 = { type = 20 }\n", True),
+    ("a code the dialog does not offer", X + "energy_weapons.3 = { type = 255 }\n", False),
+    ("a torpedo in an energy slot", X + 'energy_weapons.3 = { type = "Torpedos" }\n', False),
+    ("emptying a slot", X + "projectile_weapons.1 = { type = 0 }\n", True),
     ("a type past a byte", X + "energy_weapons.3 = { type = 256 }\n", False),
     ("a slot past the list", X + "energy_weapons.4 = { type = 18 }\n", False),
     ("a rack keyed 03", X + "racks.03 = { x = 1 }\n", True),
@@ -77,6 +97,11 @@ PATCHES = [
     ("twelve racks", X + "racks = [" + "{}, " * 11 + "{ projectiles = 9 }]\n", True),
     ("eleven racks", X + "racks = [" + "{}, " * 10 + "{}]\n", False),
     ("racks as a number", X + "racks = 3\n", False),
+    ("a revert patch with what the editor does not store",
+     "revert = true\n" + X + "hull = -5\nenergy_weapons.3 = { type = 255 }\n", True),
+    ("a revert patch past 16 bits", "revert = true\n" + X + "hull = 32768\n", False),
+    ("revert as a number", "revert = 1\n" + X + "hull = 5\n", False),
+    ("a patch that is no revert", "revert = false\n" + X + "hull = -5\n", False),
     ("a setting", "[settings]\nunlimited_projectiles = true\n", True),
     ("a setting as 1", "[settings]\nunlimited_projectiles = 1\n", False),
     ("an unknown setting", "[settings]\ninvincible = true\n", False),

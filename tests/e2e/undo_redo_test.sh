@@ -32,8 +32,8 @@ e2e_keys Tab Tab Tab Tab Tab
 for _ in $(seq 8); do e2e_keys BSpace; done
 e2e_type "1234"
 e2e_wait_for "1234"
-# Typing is not a change until the box is stored.
-e2e_wait_gone "Alt+Backspace Undo"
+# Typing is not stored until the box is, but Undo would take it back.
+e2e_wait_for "Alt+Backspace Undo"
 # Back to the list and on to the next craft: the hull is stored.
 e2e_keys BTab BTab BTab BTab BTab
 e2e_keys Down

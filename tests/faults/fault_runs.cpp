@@ -97,6 +97,13 @@ void expectEachFileWholeOrUntouched(const Files& now, const Files& before, const
 
 }  // namespace
 
+// The journals kept where they cannot be beside their file, by name.
+Files sharedJournals() {
+    const char* journals = std::getenv("VELKARO_JOURNAL_DIR");
+    if (journals == nullptr || !std::filesystem::exists(journals)) return {};
+    return filesIn(journals);
+}
+
 void failEachCallInTurn(const Command& c, const FaultCase* lasting) {
     const std::map<Op, int> calls = callsOf(c);
     if (::testing::Test::HasFailure()) return;
@@ -124,6 +131,9 @@ void failEachCallInTurn(const Command& c, const FaultCase* lasting) {
                     << "no file named in:\n"
                     << box.screen;
                 expectEachFileWholeOrUntouched(now, before, full, box);
+                for (const auto& [name, bytes] : sharedJournals())
+                    EXPECT_TRUE(box.mentions(name))
+                        << "the journal " << name << " is left unmentioned";
                 c.expectNotDone(h);
                 // The program goes on: the same command now works, once the
                 // files the user was told are left are removed.
@@ -143,6 +153,8 @@ void failEachCallInTurn(const Command& c, const FaultCase* lasting) {
             } else {
                 // Told nothing, so it must all have been done.
                 EXPECT_EQ(now, full) << "no message about the failure; the screen:\n" << box.screen;
+                EXPECT_TRUE(sharedJournals().empty())
+                    << "a journal is left after a write that worked";
                 c.expectDone(h, box);
             }
             if (::testing::Test::HasFailure()) return;

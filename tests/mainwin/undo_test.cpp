@@ -149,23 +149,25 @@ void runSession(const char* name, const std::vector<Step>& steps) {
 }
 
 TEST(Undo, SessionsOfEditsUndoneAndRedone) {
-    runSession("edit, undo, redo", {{"type", typeHull(kHull), 0, 0, false, false, kHull},
+    // Typed text not yet stored is a change Undo takes back and after which
+    // nothing is left to redo.
+    runSession("edit, undo, redo", {{"type", typeHull(kHull), 0, 0, true, false, kHull},
                                     {"craft change stores", pick(kShown), -1, kShown, true, false},
                                     {"undo", undoKey(), 0, 0, false, true},
                                     {"redo", redoKey(), 2, 0, true, false},
                                     {"redo again: nothing", redoKey(), 2, 0, true, false},
                                     {"undo", undoKey(), 0, 0, false, true},
                                     {"undo again: nothing", undoKey(), 0, 0, false, true}});
-    runSession("new edit after undo", {{"type", typeHull(kHull), 0, 0, false, false, kHull},
+    runSession("new edit after undo", {{"type", typeHull(kHull), 0, 0, true, false, kHull},
                                        {"store", pick(kShown), -1, kShown, true, false},
                                        {"undo", undoKey(), 0, 0, false, true},
-                                       {"type another", typeHull("555"), 0, 0, false, true, "555"},
+                                       {"type another", typeHull("555"), 0, 0, true, false, "555"},
                                        {"store it: no redo", pick(kShown), -1, kShown, true, false},
                                        {"undo", undoKey(), 0, 0, false, true},
                                        {"undo again: nothing", undoKey(), 0, 0, false, true},
                                        {"redo brings the new one", redoKey(), 5, 0, true, false}});
     runSession("undo across a craft change",
-               {{"type", typeHull(kHull), 0, 0, false, false, kHull},
+               {{"type", typeHull(kHull), 0, 0, true, false, kHull},
                 {"store", pick(kShown), -1, kShown, true, false},
                 {"type", typeHull("1234"), 2, kShown, true, false, "1234"},
                 {"store", pick(5), -1, 5, true, false},

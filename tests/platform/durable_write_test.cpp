@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -187,6 +189,39 @@ TEST_F(DurableWrite, ALoadRemovesADamagedJournalAndCopiesOfProgramsThatAreGone) 
     // Their programs may still be writing them; files of another file; names
     // the program never makes.
     for (const std::string& p : kept) EXPECT_TRUE(fileExists(p)) << p;
+}
+
+// Where no unnamed file can be made (FAT, some FUSE file systems), a process
+// killed between making its temporary and naming it leaves a named file: the
+// next load of the file it was for removes it once the process is gone.
+TEST_F(DurableWrite, ALoadRemovesTheTemporaryOfAProcessKilledBeforeItsRename) {
+    writeTestFile(path(), counting(5000));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto made = realFileSystemWithNamedTemporaries().create(dir.path(), "XW.OVL");
+        const Bytes bytes = counting(5000, 1);
+        if (!made || !made->write(bytes)) ::_exit(1);
+        const char done = 'x';
+        if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+        ::pause();  // killed here, its temporary never named nor removed
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::close(ready[0]);
+    EXPECT_EQ(entriesIn(dir.path()), 2u) << "the temporary, beside its file";
+    EXPECT_TRUE(recoverInterruptedWrite(fs, path()).status.ok);
+    EXPECT_EQ(entriesIn(dir.path()), 2u) << "its process is still running";
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(recoverInterruptedWrite(fs, path()).status.ok);
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "removed once its process is gone";
+    EXPECT_EQ(readFileBytes(path()), counting(5000));
 }
 
 TEST_F(DurableWrite, AJournalForAFileOfAnotherSizeIsReportedAndKept) {

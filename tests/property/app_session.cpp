@@ -461,7 +461,17 @@ void AppSession::checkShownState() {
 // as they were before the undos.
 void AppSession::undoRedo() {
     const edit::OpenFile& s = app().state;
-    const ovl::ShipTable ships = s.ships;
+    ovl::ShipTable ships = s.ships;
+    // Typed text a store would take is stored by the first undo, as a change
+    // of its own, which the redos bring back too.
+    const bool typed = mainwin::typedTextUnstored(app().shipView);
+    if (typed) {
+        auto& shown = ships.at(static_cast<std::size_t>(s.currentShipIndex));
+        const mainwin::ShipWindow& w = app().ship;
+        edit::CraftTexts texts;
+        for (std::size_t i = 0; i < edit::kBoxCount; ++i) texts.box[i] = w.fieldBoxes[i]->text();
+        shown = edit::recordWith(shown, edit::storeRule(texts));
+    }
     const ovl::RackTable racks = s.racks;
     const ovl::SettingFlags settings = s.settings;
     const int n = 1 + pick(3);
@@ -477,8 +487,8 @@ void AppSession::undoRedo() {
         }
     }
     const bool back = chance(50);
-    note("undo " + std::to_string(n) + " (" + std::to_string(undone) + " undone)" +
-         (back ? ", redo as many" : ""));
+    note("undo " + std::to_string(n) + " (" + std::to_string(undone) + " undone" +
+         (typed ? ", typed text first" : "") + ")" + (back ? ", redo as many" : ""));
     if (!back) return;
     for (int i = 0; i < undone; ++i) {
         EXPECT_TRUE(hintShows("Ctrl+Y Redo"));
