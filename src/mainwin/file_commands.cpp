@@ -43,11 +43,10 @@ bool loadOverlayFile(FileView& v) {
     const std::string name = !d.tbFilename->text().empty() ? d.tbFilename->text()
                                                           : d.File1->selectedName();
     // No keeps everything: the open file, its history, the dialog as it is.
-    if (unsavedChanges(sv) &&
-        sv.desktop.messageBox(edit::discardChangesQuestion(sv.file),
-                              ui::msgbox::YesNo | ui::msgbox::Exclamation |
-                                  ui::msgbox::DefaultButton2,
-                              kLoadTitle) != ui::msgbox::Yes)
+    if (unsavedChanges(sv) && sv.desktop.messageBox(edit::discardChangesQuestion(sv.file),
+                                                    ui::msgbox::YesNo | ui::msgbox::Exclamation |
+                                                        ui::msgbox::DefaultButton2,
+                                                    kLoadTitle) != ui::msgbox::Yes)
         return false;
     // A load that fails leaves the open file as it was.
     const edit::LoadResult result = edit::loadOverlay(sv.file, v.fs, d.Dir1->path(), name);

@@ -36,7 +36,8 @@ struct Section {
 
 const std::vector<Section>& sections() {
     static const std::vector<Section> all = {
-        {"Keys", kKeyHelp,
+        {"Keys",
+         kKeyHelp,
          {"Esc then a digit is a function key (Esc 1 to Esc 9 are F1 to F9, Esc 0 is F10), "
           "Esc then a letter is Alt and the letter. In menus, arrows move, Enter or the "
           "item's letter runs it, Esc closes one level."}},
@@ -124,7 +125,8 @@ std::vector<std::string> helpLines(int width) {
 
 HelpWindow buildHelpWindow(ui::Desktop& desktop) {
     HelpWindow w;
-    w.form = &desktop.addForm(std::make_unique<ui::Form>("Help", "Velkaro Help", Rect{1, 2, 23, 76}));
+    w.form =
+        &desktop.addForm(std::make_unique<ui::Form>("Help", "Velkaro Help", Rect{1, 2, 23, 76}));
     ui::Form& f = *w.form;
     w.text = &f.add<ui::ListBox>("lbHelp", Rect{0, 1, 18, 72});
     w.text->tabIndex = 0;

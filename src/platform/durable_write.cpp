@@ -1,9 +1,9 @@
 #include "platform/durable_write.hpp"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
@@ -89,11 +89,14 @@ std::vector<JournalPlace> journalPlacesFor(const std::string& path, const FileId
     return places;
 }
 
-// A journal in the shared place counts only when the file's owner, the user
-// or the system made it: anyone may put a file there.
+// A journal in the shared place counts only when it was made by someone the
+// file's mode lets write it anyway (its owner, its group, everyone), by the
+// user or by the system: anyone may put a file there, and a journal is a
+// way to have bytes written into the file.
 bool trusted(const JournalPlace& place, const FileIdentity& journal, const FileIdentity& file) {
-    return !place.shared || journal.owner == 0 || journal.owner == file.owner ||
-           journal.owner == ::geteuid();
+    return !place.shared || journal.owner == 0 || journal.owner == ::geteuid() ||
+           journal.owner == file.owner || (file.mode & 0002) != 0 ||
+           ((file.mode & 0020) != 0 && journal.group == file.group);
 }
 
 // The journal was made for the file `id`, not for one before it that had
@@ -115,7 +118,9 @@ Status noPendingJournal(FileSystem& fs, const std::string& path, const FileIdent
         Status why;
         const auto found = fs.identify(place.path, &why);
         if (!found) {
-            if (why.error != ENOENT && why.error != ENOTDIR)
+            // The shared place closed to this user: the load has said so.
+            if (why.error != ENOENT && why.error != ENOTDIR &&
+                !(place.shared && why.error == EACCES))
                 return Status::failure(
                     "Cannot write " + path + ": cannot look for its journal: " + why.message,
                     why.error);
@@ -386,7 +391,12 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
         Status why;
         const auto found = fs.identify(place.path, &why);
         if (!found) {
-            if (why.error != ENOENT && why.error != ENOTDIR)
+            // The shared place closed to this user (made so by hand): the
+            // file is loaded as it is, with a word.
+            if (place.shared && why.error == EACCES)
+                tell(why.message + ": a journal of a save of " + nameOf(path) +
+                     " that did not finish may be there.");
+            else if (why.error != ENOENT && why.error != ENOTDIR)
                 return fail("a journal of it may be there, and " + why.message);
             continue;
         }

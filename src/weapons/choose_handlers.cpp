@@ -62,8 +62,8 @@ edit::WeaponsEntry entryShown(const ChooseDialog& d) {
 void fillRows(WeaponsView& v, int craft) {
     ChooseDialog& d = v.choose;
     d.shipIndex = craft;
-    d.form->setCaption(
-        chooseCaption(v.craftCaption ? v.craftCaption(craft) : std::string(), d.form->bounds.width));
+    d.form->setCaption(chooseCaption(v.craftCaption ? v.craftCaption(craft) : std::string(),
+                                     d.form->bounds.width));
     const ovl::ShipRecord& s = v.file.ships.at(static_cast<std::size_t>(d.shipIndex));
     const auto slots = edit::shownSlots(s);
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
@@ -119,7 +119,8 @@ std::string chooseCaption(const std::string& longName, int formWidth) {
     caption += ": ";
     // The title bar leaves a cell at each end.
     const auto room = static_cast<std::size_t>(std::max(formWidth - 2, 0));
-    if (caption.size() + name.size() > room) name.resize(room > caption.size() ? room - caption.size() : 0);
+    if (caption.size() + name.size() > room)
+        name.resize(room > caption.size() ? room - caption.size() : 0);
     return caption + name;
 }
 

@@ -1,12 +1,13 @@
 // The subcommands the program tells from a file to open are those the
 // command line has.
+#include "cli/command_names.hpp"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/command_names.hpp"
 #include "cli_harness.hpp"
 
 namespace velkaro::cli {

@@ -67,6 +67,24 @@ expect_same_bytes files/XW.OVL both.ovl
 [[ -z "$(ls -A files | grep -v -x XW.OVL || true)" ]] || e2e_fail "left in files/: $(ls -A files)"
 [[ -z "$(ls -A "$VELKARO_JOURNAL_DIR")" ]] || e2e_fail "journals left: $(ls -A "$VELKARO_JOURNAL_DIR")"
 
+# Another user's write in place (the folder takes no file of theirs), killed
+# after its first range: its journal is where root's load finds it, and root
+# puts the old bytes back.
+cp old.ovl files/SHARED.OVL
+chmod 666 files/SHARED.OVL
+status=0
+{ strace -f -o /dev/null -e inject=pwrite64:signal=KILL:when=2 \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    "$velkaro" apply files/SHARED.OVL p1.toml >/dev/null 2>&1; } 2>/dev/null || status=$?
+[[ $status == 137 ]] || e2e_fail "nobody's apply was not killed in its write ($status)"
+cmp -s files/SHARED.OVL old.ovl && e2e_fail "nobody's apply was killed before its first range"
+[[ "$(stat -c %U "$VELKARO_JOURNAL_DIR"/* 2>/dev/null)" == nobody ]] || e2e_fail "no journal of nobody's"
+"$velkaro" dump files/SHARED.OVL >/dev/null 2>root.err || e2e_fail "root's load failed: $(cat root.err)"
+grep -q "old contents have been put back" root.err || e2e_fail "root was not told: $(cat root.err)"
+expect_same_bytes files/SHARED.OVL old.ovl
+[[ -z "$(ls -A "$VELKARO_JOURNAL_DIR")" ]] || e2e_fail "journals left: $(ls -A "$VELKARO_JOURNAL_DIR")"
+rm files/SHARED.OVL
+
 # Each check of what the name is failing in turn, from the first on.
 cp old.ovl files/XW.OVL
 ln -s XW.OVL files/LINK.OVL

@@ -84,5 +84,31 @@ for mode in in-place hard-linked output; do
         done
     done
 done
+# A file with a name in game/ and one in mods/: an apply through game/ killed
+# in the middle of its write in place; an apply through mods/ then puts the
+# old bytes back first and applies its own patch, which a load through game/
+# keeps.
+what="two names, killed through one, written through the other"
+rm -rf game mods && mkdir game mods
+cp old.ovl game/XW.OVL
+ln game/XW.OVL mods/XW.OVL
+"$gen" overlay 1.2 third.ovl --seed 53 >/dev/null
+set +e
+"$velkaro" diff --patch old.ovl third.ovl >p2.toml
+{ ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+    strace -f -o /dev/null -e inject=pwrite64:signal=KILL:when=2 \
+    "$velkaro" apply game/XW.OVL mod.toml >/dev/null 2>&1; } 2>/dev/null
+status=$?
+set -e
+((status == 137)) || fail "$what: the first apply was not killed ($status)"
+cp old.ovl expected.ovl
+"$velkaro" apply expected.ovl p2.toml
+"$velkaro" apply mods/XW.OVL p2.toml 2>second.err || fail "$what: the second apply failed"
+grep -q "old contents have been put back" second.err || fail "$what: not told: $(cat second.err)"
+"$velkaro" dump game/XW.OVL >/dev/null 2>dump.err || fail "$what: the file does not load"
+[[ ! -s dump.err ]] || fail "$what: the load through game/ said: $(cat dump.err)"
+cmp -s game/XW.OVL expected.ovl || fail "$what: the second patch was not kept whole"
+[[ -z "$(ls -A journals game mods | grep -v -e XW.OVL -e : || true)" ]] || fail "$what: files left"
+
 ((kills >= 10)) || fail "only $kills kills: the system calls were not met"
 echo "PASS ($kills kills)"

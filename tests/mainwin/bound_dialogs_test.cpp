@@ -122,7 +122,8 @@ TEST(BoundDialogs, UndoAndRedoRefillADialogFromItsOwnCraft) {
             EXPECT_EQ(d.caption(s), caption);
             EXPECT_EQ(d.shownValue(s), linkOrRack(d, s, kXWing));
             // OK writes into X-Wing, never into the craft the undo showed.
-            const int typed = d.name == std::string("rack dialog") ? -321 : (xWingBefore == 2 ? 1 : 2);
+            const int typed =
+                d.name == std::string("rack dialog") ? -321 : (xWingBefore == 2 ? 1 : 2);
             d.typeValue(s, typed);
             d.ok(s);
             EXPECT_EQ(d.storedValue(s, kXWing), typed);
@@ -134,7 +135,8 @@ TEST(BoundDialogs, UndoAndRedoRefillADialogFromItsOwnCraft) {
 TEST(BoundDialogs, ATransferOntoTheirCraftRefillsThem) {
     for (const Dialog& d : dialogs()) {
         for (bool ontoTheDialogsCraft : {true, false}) {
-            SCOPED_TRACE(std::string(d.name) + (ontoTheDialogsCraft ? ", onto its craft" : ", elsewhere"));
+            SCOPED_TRACE(std::string(d.name) +
+                         (ontoTheDialogsCraft ? ", onto its craft" : ", elsewhere"));
             Session s;
             const edit::OpenFile& f = s.a().state;
             const int slot5 = edit::userDefinedRecord(*f.version, 5);

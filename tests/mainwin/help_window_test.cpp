@@ -56,10 +56,10 @@ TEST(Help, SaysTheStepsUndoAndTheCommandLine) {
     for (const std::string& line : lines) EXPECT_LE(line.size(), 69u) << line;
     const std::string help = joined(lines);
     for (const char* part :
-         {"Up, Down step by 1", "Shift+Up, Shift+Down step by 10 ", "Ctrl+Up, Ctrl+Down step by 100 ",
-          "Shift+Ctrl+Up, Shift+Ctrl+Down step by 1000", "0 to 32000", "0 to 255",
-          "Alt+Backspace takes back the last change", "One change is:",
-          "stored first, as a change of its own", "velkaro FILE"})
+         {"Up, Down step by 1", "Shift+Up, Shift+Down step by 10 ",
+          "Ctrl+Up, Ctrl+Down step by 100 ", "Shift+Ctrl+Up, Shift+Ctrl+Down step by 1000",
+          "0 to 32000", "0 to 255", "Alt+Backspace takes back the last change",
+          "One change is:", "stored first, as a change of its own", "velkaro FILE"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     for (std::string_view name : cli::kCommandNames)
         EXPECT_NE(help.find("velkaro " + std::string(name)), std::string::npos) << name;

@@ -18,10 +18,10 @@ using testsupport::AppHarness;
 
 struct StartCase {
     const char* what;
-    std::string argument;      // relative to the working directory, or absolute
-    std::string message;       // the box shown first, "" for none
-    std::string openFile;      // loaded, "" for none
-    std::string pilotScore;    // the pilot dialog shown with this score, "" when not shown
+    std::string argument;    // relative to the working directory, or absolute
+    std::string message;     // the box shown first, "" for none
+    std::string openFile;    // loaded, "" for none
+    std::string pilotScore;  // the pilot dialog shown with this score, "" when not shown
 };
 
 void makeFiles(AppHarness& h) {
@@ -70,7 +70,8 @@ TEST(StartFile, TheFileIsOpenedAsTheOpenDialogWouldOpenIt) {
             EXPECT_EQ(a.ship.openFileLabel->caption(), c.openFile);
         }
         EXPECT_FALSE(h.desktop.isShown(*a.open.form));
-        EXPECT_EQ(h.desktop.isShown(*a.pilots.form), !c.pilotScore.empty() || c.message == "Pilot File Not Found");
+        EXPECT_EQ(h.desktop.isShown(*a.pilots.form),
+                  !c.pilotScore.empty() || c.message == "Pilot File Not Found");
         if (!c.pilotScore.empty()) {
             EXPECT_EQ(a.pilots.tbTODScore->text(), c.pilotScore);
         }

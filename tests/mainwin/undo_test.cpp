@@ -229,7 +229,7 @@ TEST(Undo, AShownDialogShowsTheStateAndStaysWhereItIs) {
     weapons::storeRackDialog(a.weaponsView);
     EXPECT_EQ(a.state.racks[kShown][0].x, 321);
     // Shown again, this time for another craft, and on top of the main window.
-    pick(5);
+    pick(5)(s);
     weapons::openRackDialog(a.weaponsView);
     a.weapon1.racks[0].y->setText("typed, not stored");
     undoKey()(s);
@@ -237,15 +237,19 @@ TEST(Undo, AShownDialogShowsTheStateAndStaysWhereItIs) {
     EXPECT_EQ(a.state.currentShipIndex, kShown);
     EXPECT_TRUE(s.h.desktop.isShown(*a.weapon1.form));
     EXPECT_EQ(s.h.desktop.activeForm(), a.weapon1.form);
-    EXPECT_EQ(a.weapon1.shipIndex, kShown);
-    EXPECT_EQ(a.weapon1.racks[0].x->text(), std::to_string(loaded.racks[kShown][0].x));
-    EXPECT_EQ(a.weapon1.racks[0].y->text(), std::to_string(loaded.racks[kShown][0].y));
+    // It keeps the craft it was opened for, refilled from that craft's record.
+    EXPECT_EQ(a.weapon1.shipIndex, 5);
+    EXPECT_EQ(a.weapon1.racks[0].x->text(), std::to_string(loaded.racks[5][0].x));
+    EXPECT_EQ(a.weapon1.racks[0].y->text(), std::to_string(loaded.racks[5][0].y));
     redoKey()(s);
-    EXPECT_EQ(a.weapon1.racks[0].x->text(), "321");
-    // The dialog's OK stores into the craft it now shows.
+    EXPECT_EQ(a.state.racks[kShown][0].x, 321);
+    EXPECT_EQ(a.weapon1.shipIndex, 5);
+    EXPECT_EQ(a.weapon1.racks[0].x->text(), std::to_string(loaded.racks[5][0].x));
+    // The dialog's OK stores into the craft it was opened for.
     a.weapon1.racks[0].z->setText("-44");
     weapons::storeRackDialog(a.weaponsView);
-    EXPECT_EQ(a.state.racks[kShown][0].z, -44);
+    EXPECT_EQ(a.state.racks[5][0].z, -44);
+    EXPECT_EQ(a.state.racks[kShown][0].z, loaded.racks[kShown][0].z);
     EXPECT_EQ(a.state.racks[kShown][0].x, 321);
 }
 

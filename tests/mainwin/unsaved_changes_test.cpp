@@ -68,14 +68,14 @@ const std::vector<Change>& changes() {
         {"laser power switched",
          [](Fixture& f) {
              f.h.backend.alt('o').type("l").type(f.a().state.settings.unlimitedLaserPower ? "f"
-                                                                                           : "n");
+                                                                                          : "n");
              f.h.run();
          },
          true},
         {"a setting chosen as it was",
          [](Fixture& f) {
              f.h.backend.alt('o').type("l").type(f.a().state.settings.unlimitedLaserPower ? "n"
-                                                                                           : "f");
+                                                                                          : "f");
              f.h.run();
          },
          false},
@@ -211,9 +211,9 @@ TEST(UnsavedChanges, ExitOffersToSaveThemFirst) {
             else f.h.backend.alt('f').type("x");
             std::string firstQuestion;
             f.h.backend.then([&](const ui::CellGrid& g) {
-                firstQuestion = g.contains(kSaveFirst)             ? "save"
+                firstQuestion = g.contains(kSaveFirst)        ? "save"
                                 : g.contains("Are you sure?") ? "sure"
-                                                                   : "none";
+                                                              : "none";
             });
             for (const std::string& answer : c.answers) {
                 if (answer == "\x1b") f.h.backend.key(Key::Escape);
@@ -239,7 +239,8 @@ TEST(UnsavedChanges, ASaveThatFailsDoesNotExit) {
     typeHull(f, "4321");
     f.h.fs.failNext(Op::Append, "No space left on device");
     f.h.backend.ctrl('c').type("y").type("y");
-    f.h.backend.then([](const ui::CellGrid& g) { EXPECT_TRUE(g.contains("Could not save XW.OVL")); });
+    f.h.backend.then(
+        [](const ui::CellGrid& g) { EXPECT_TRUE(g.contains("Could not save XW.OVL")); });
     f.h.backend.key(Key::Enter);
     f.h.run();
     EXPECT_FALSE(f.h.desktop.quitRequested());

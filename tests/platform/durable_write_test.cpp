@@ -395,6 +395,27 @@ TEST_F(DurableWrite, AJournalIsPutBackOnlyOverExactlyItsOldAndNewBytes) {
     EXPECT_TRUE(replaceContents(fs, path(), now).ok()) << "nothing of this file's to put back";
 }
 
+// The shared place closed to the user (a folder made so by hand): loads go on
+// and say that a journal may be there.
+TEST_F(DurableWrite, ALoadThatCannotLookInTheSharedPlaceSaysSo) {
+    TempDir state;
+    const std::string journals = state.file("journals");
+    ASSERT_EQ(::mkdir(journals.c_str(), 0), 0);
+    ScopedEnv env("VELKARO_JOURNAL_DIR", journals);
+    writeTestFile(path(), counting(100));
+    ASSERT_EQ(::chmod(path().c_str(), 0666), 0);
+    const int status = testsupport::runUnprivileged(dir, [this] {
+        const Recovery r = recoverInterruptedWrite(realFileSystem(), path());
+        if (!r.status.ok) return 1;
+        if (r.note.find("Permission denied") == std::string::npos ||
+            r.note.find("XW.OVL") == std::string::npos)
+            return 2;
+        return replaceContents(realFileSystem(), path(), edited(counting(100))).ok() ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFileBytes(path()), edited(counting(100)));
+}
+
 // Two writers: the second waits a short time for the first's lock, then
 // writes nothing; nor does a load act on a journal while its write may go on.
 TEST_F(DurableWrite, AWriteOrALoadWaitsForTheWriteLockAndThenLeavesTheFile) {
