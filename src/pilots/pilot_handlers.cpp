@@ -19,8 +19,8 @@ void report(PilotView& v, const std::string& text) {
     v.desktop.messageBox(text, ui::msgbox::OkOnly, kTitle);
 }
 
-// The roster's selected file in the roster's own directory: other dialogs move
-// the working directory, never the list.
+// The roster's selected file in the roster's own directory, whatever the
+// working directory is.
 std::optional<std::string> selectedPath(const PilotsDialog& d) {
     const std::string name = d.File1->selectedName();
     if (name.empty()) return std::nullopt;

@@ -8,7 +8,9 @@ void attachWeaponsHandlers(WeaponsView& v) {
     ChooseDialog& c = v.choose;
     ChooseDialog* cd = &c;
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
-        c.rows[static_cast<std::size_t>(row)].check->events.click = [cd, row] { toggleWeaponSlot(*cd, row); };
+        c.rows[static_cast<std::size_t>(row)].check->events.click = [cd, row] {
+            toggleWeaponSlot(*cd, row);
+        };
     c.WeaponsChooseOK->events.click = [p] { storeWeaponsDialog(*p); };
     c.WeaponsChooseCancel->events.click = [p] { cancelWeaponsDialog(*p); };
 
