@@ -64,7 +64,12 @@ _velkaro() {
         return 0
     fi
     case $command/$position in
-        /*) COMPREPLY=($(compgen -W "dump diff apply craft schema" -- "$cur")) ;;
+        # The first word: a command, or a file the editor starts with.
+        /*)
+            ((COMP_CWORD == 1)) || return 0
+            COMPREPLY=($(compgen -W "dump diff apply craft schema" -- "$cur"))
+            _velkaro_files "$cur" ovl plt
+            ;;
         dump/0 | diff/0 | diff/1 | apply/0) _velkaro_files "$cur" ovl plt ;;
         apply/*) _velkaro_files "$cur" toml json ips bps ;;
         craft/0) _velkaro_files "$cur" ovl ;;

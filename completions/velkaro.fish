@@ -43,6 +43,8 @@ complete -c velkaro -n __fish_use_subcommand -a diff -d 'Print what differs betw
 complete -c velkaro -n __fish_use_subcommand -a apply -d 'Write patches into a file in place'
 complete -c velkaro -n __fish_use_subcommand -a craft -d 'List the craft names a patch may use'
 complete -c velkaro -n __fish_use_subcommand -a schema -d 'Print every key a dump or patch may hold'
+# Or a file, the first word alone: the editor starts with it.
+complete -c velkaro -n 'test (count (commandline -opc)) -eq 1' -a '(__velkaro_files ovl plt)'
 
 set -l commands dump diff apply craft schema
 complete -c velkaro -n "__fish_seen_subcommand_from $commands" -s h -l help -d 'Print help and exit'

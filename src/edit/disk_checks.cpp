@@ -2,8 +2,10 @@
 
 namespace velkaro::edit {
 
-bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path) {
+bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path,
+                   std::optional<platform::FileIdentity>* seen) {
     const auto now = fs.identify(path);
+    if (seen) *seen = now;
     return now && file.openFileIdentity && !now->sameStateAs(*file.openFileIdentity);
 }
 

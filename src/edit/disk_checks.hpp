@@ -14,7 +14,9 @@ namespace velkaro::edit {
 
 // The file at `path` is no longer as the load (or the program's last write)
 // left it. A file that is gone is not: the write itself reports that.
-bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path);
+// `seen` gets the state looked at, for the write to hold the file to.
+bool changedOnDisk(const OpenFile& file, platform::FileSystem& fs, const std::string& path,
+                   std::optional<platform::FileIdentity>* seen = nullptr);
 
 // Why a write or a load of the file shown as `shownName` did nothing:
 // another program holds its write lock.

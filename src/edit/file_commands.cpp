@@ -59,12 +59,14 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     return result;
 }
 
-std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs) {
+std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs,
+                                       const platform::FileIdentity* accepted) {
     const std::string path = file.path();
     platform::WriteOutcome out;
     std::vector<std::uint8_t> written;
     // Noted before the read: the write takes only a file still in this state.
-    const std::optional<platform::FileIdentity> readAs = fs.identify(path);
+    const std::optional<platform::FileIdentity> readAs =
+        accepted ? std::optional(*accepted) : fs.identify(path);
     if (auto bytes = ovl::overlayBytesOnDisk(fs, path, file.contents(), out.status)) {
         out = writeInPlace(fs, path, *bytes, readAs ? &*readAs : nullptr);
         written = std::move(*bytes);
@@ -78,8 +80,10 @@ std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs)
                                 : std::vector<std::uint8_t>{});
     if (out.ok() || out.state == platform::DiskState::New) noteTablesInFile(file);
     if (out.ok()) return std::nullopt;
-    const std::string why =
-        out.refused == platform::Refusal::Busy ? busyText(file.openFileName) : out.status.message;
+    std::string why = out.status.message;
+    if (out.refused == platform::Refusal::Busy) why = busyText(file.openFileName);
+    if (out.refused == platform::Refusal::Changed)
+        why = file.openFileName + " has changed on disk since it was read.";
     return "Could not save " + file.openFileName + ":\r" + why +
            platform::afterFailedWrite(out, "\rNothing was changed in the file.");
 }

@@ -26,7 +26,11 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
 
 // Writes the tables into the open file. Its failure message, if any; the
 // identity and bytes noted follow whatever the write left on disk.
-std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs);
+// `accepted`, when given: the state of the file the user agreed to save over
+// (at the changed-on-disk check); a file in another one by the time the
+// write holds its lock is left as it is.
+std::optional<std::string> saveInPlace(OpenFile& file, platform::FileSystem& fs,
+                                       const platform::FileIdentity* accepted = nullptr);
 
 // The name a Save As takes from what was typed: without surrounding blanks,
 // in upper case; empty when only blanks were typed.

@@ -29,7 +29,8 @@ ImportRead readForImport(platform::FileSystem& fs, const std::string& sourcePath
         std::string note = recoverFile(fs, path, failed);
         if (!failed) {
             read.failure = ImportFailure{
-                {"Cannot import:\r" + failed.message + "\rNothing was written.", kImportError}, side};
+                {"Cannot import:\r" + failed.message + "\rNothing was written.", kImportError},
+                side};
             return read;
         }
         if (!note.empty()) read.notes.push_back({std::move(note), kImportError});
@@ -37,16 +38,17 @@ ImportRead readForImport(platform::FileSystem& fs, const std::string& sourcePath
     read.source = readImportSource(fs, sourcePath);
     if (read.source.problem != ImportProblem::None)
         read.failure = fileProblem(read.source.problem, ImportSide::Source, sourceName,
-                                   "Cannot import from " + sourceName + ":\r" +
-                                       read.source.reason + "\rNothing was written.");
+                                   "Cannot import from " + sourceName + ":\r" + read.source.reason +
+                                       "\rNothing was written.");
     return read;
 }
 
 std::optional<ImportFailure> writeImport(OpenFile& file, platform::FileSystem& fs,
                                          const std::string& destinationPath,
                                          const std::string& destinationName,
-                                         const ImportSource& source, bool intoOpenFile) {
-    const ImportResult result = writeImportSlots(fs, destinationPath, source);
+                                         const ImportSource& source, bool intoOpenFile,
+                                         const platform::FileIdentity* accepted) {
+    const ImportResult result = writeImportSlots(fs, destinationPath, source, accepted);
     // The program's own import: a later Save writes over it without asking.
     if (intoOpenFile && (result.problem == ImportProblem::None ||
                          result.write.state == platform::DiskState::OldOrNew ||

@@ -34,7 +34,8 @@ ImportRead readForImport(platform::FileSystem& fs, const std::string& sourcePath
 std::optional<ImportFailure> writeImport(OpenFile& file, platform::FileSystem& fs,
                                          const std::string& destinationPath,
                                          const std::string& destinationName,
-                                         const ImportSource& source, bool intoOpenFile);
+                                         const ImportSource& source, bool intoOpenFile,
+                                         const platform::FileIdentity* accepted = nullptr);
 
 Message importDoneMessage(const std::string& sourceName, const std::string& destinationName);
 

@@ -78,7 +78,7 @@ ImportSource readImportSource(platform::FileSystem& fs, const std::string& path)
 }
 
 ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
-                              const ImportSource& source) {
+                              const ImportSource& source, const platform::FileIdentity* accepted) {
     ImportResult out;
     auto fail = [&out](ImportProblem p, std::string why) {
         out.problem = p;
@@ -91,7 +91,8 @@ ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
 
     std::vector<std::uint8_t> bytes;
     // Noted before the read: the write takes only a file still in this state.
-    const std::optional<platform::FileIdentity> readAs = fs.identify(path);
+    const std::optional<platform::FileIdentity> readAs =
+        accepted ? std::optional(*accepted) : fs.identify(path);
     {
         ImportProblem problem = ImportProblem::None;
         std::string reason;

@@ -55,7 +55,10 @@ struct ImportResult {
 // enough), then the file with those slots replaced is written as one durable
 // write: it holds its old bytes or all the new ones. The file never changes
 // size, and no byte outside the written fields moves.
+// With `accepted`, the file is held to that state (the one the user agreed to
+// import into) rather than to the one seen before its read.
 ImportResult writeImportSlots(platform::FileSystem& fs, const std::string& path,
-                              const ImportSource& source);
+                              const ImportSource& source,
+                              const platform::FileIdentity* accepted = nullptr);
 
 }  // namespace velkaro::edit

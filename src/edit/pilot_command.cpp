@@ -50,10 +50,15 @@ PilotLoad loadPilot(platform::FileSystem& fs, const std::string& path, const std
 }
 
 std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string& path,
-                                     const std::string& name, const pilots::PilotRecord& record) {
-    if (auto refused = recovered(fs, path, "Cannot save", name)) return refused;
+                                     const std::string& name, const pilots::PilotRecord& record,
+                                     const platform::FileIdentity* accepted) {
+    std::string note;
+    if (auto refused = recovered(fs, path, "Cannot save", name, &note)) return refused;
+    // Old bytes put back just now make a state of this program's own.
+    if (!note.empty()) accepted = nullptr;
     platform::Status status;
-    const std::optional<platform::FileIdentity> readAs = fs.identify(path, &status);
+    const std::optional<platform::FileIdentity> readAs =
+        accepted ? std::optional(*accepted) : fs.identify(path, &status);
     std::optional<platform::MemoryByteFile> whole;
     if (auto file = readAs ? fs.open(path, platform::OpenMode::ReadOnly, &status) : nullptr) {
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
@@ -73,9 +78,10 @@ std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string
 }
 
 bool pilotChangedOnDisk(platform::FileSystem& fs, const std::string& path,
-                        const std::optional<platform::FileIdentity>& loaded) {
-    const auto now = fs.identify(path);
-    return now && loaded && !now->sameStateAs(*loaded);
+                        const std::optional<platform::FileIdentity>& loaded,
+                        std::optional<platform::FileIdentity>& seen) {
+    seen = fs.identify(path);
+    return seen && loaded && !seen->sameStateAs(*loaded);
 }
 
 std::string scoreText(std::int32_t score) {

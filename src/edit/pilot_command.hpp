@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "plt/pilot_file.hpp"
 #include "platform/file_system.hpp"
+#include "plt/pilot_file.hpp"
 
 namespace velkaro::edit {
 
@@ -27,12 +27,18 @@ PilotLoad loadPilot(platform::FileSystem& fs, const std::string& path, const std
 // The failure message, if any. The file is written as a whole, the way an
 // overlay file is saved: under its write lock, after what a stopped save
 // left is put right, only while the file is as this save read it.
+// `accepted`, when given: the state the file had when the user chose to save
+// into it; a file in another one by the time the write holds its lock is
+// left as it is.
 std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string& path,
-                                     const std::string& name, const pilots::PilotRecord& record);
+                                     const std::string& name, const pilots::PilotRecord& record,
+                                     const platform::FileIdentity* accepted = nullptr);
 
-// The file at `path` is no longer as the load noted (`loaded`).
+// The file at `path` is no longer as the load noted (`loaded`); `seen` gets
+// the state looked at.
 bool pilotChangedOnDisk(platform::FileSystem& fs, const std::string& path,
-                        const std::optional<platform::FileIdentity>& loaded);
+                        const std::optional<platform::FileIdentity>& loaded,
+                        std::optional<platform::FileIdentity>& seen);
 
 // The score as the score box shows it: " 7", " 0", "-7".
 std::string scoreText(std::int32_t score);

@@ -2,10 +2,11 @@
 // under a new name through the Save As dialog: the core does the work, the
 // main window shows what it did.
 
+#include "edit/file_commands.hpp"
+
 #include <string>
 
 #include "edit/disk_checks.hpp"
-#include "edit/file_commands.hpp"
 #include "mainwin/ship_view.hpp"
 #include "ovl/craft_names.hpp"
 
@@ -40,8 +41,8 @@ bool loadOverlayFile(FileView& v) {
     dialogs::FileDialog& d = v.open;
     ShipView& sv = v.shipView;
     d.tbFilename->setText(edit::upperCase(d.tbFilename->text()));
-    const std::string name = !d.tbFilename->text().empty() ? d.tbFilename->text()
-                                                          : d.File1->selectedName();
+    const std::string name =
+        !d.tbFilename->text().empty() ? d.tbFilename->text() : d.File1->selectedName();
     // No keeps everything: the open file, its history, the dialog as it is.
     if (unsavedChanges(sv) && sv.desktop.messageBox(edit::discardChangesQuestion(sv.file),
                                                     ui::msgbox::YesNo | ui::msgbox::Exclamation |
@@ -79,12 +80,13 @@ bool saveInPlace(FileView& v) {
                               kSaveTitle) != ui::msgbox::Yes)
         return false;
     const std::string& name = sv.file.openFileName;
-    if (edit::changedOnDisk(sv.file, v.fs, sv.file.path()) &&
+    std::optional<platform::FileIdentity> seen;
+    if (edit::changedOnDisk(sv.file, v.fs, sv.file.path(), &seen) &&
         sv.desktop.messageBox(edit::changedOnDiskQuestion(name, "Save over it?"),
                               ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                               kSaveTitle) != ui::msgbox::Yes)
         return false;
-    if (const auto failure = edit::saveInPlace(sv.file, v.fs)) {
+    if (const auto failure = edit::saveInPlace(sv.file, v.fs, seen ? &*seen : nullptr)) {
         sv.desktop.messageBox(*failure, kOkBox, kSaveTitle);
         return false;
     }

@@ -102,13 +102,16 @@ void savePilotDialog(PilotView& v) {
     if (!path) return reportNoSelection(v);
     const std::string name = d.File1->selectedName();
     if (!holdsPilot(d) && !emptySaveConfirmed(v, name)) return;
-    if (*path == d.loadedPath && edit::pilotChangedOnDisk(v.fs, *path, d.loadedIdentity) &&
+    // The state looked at here is the one the save holds the file to.
+    std::optional<platform::FileIdentity> seen;
+    if (*path == d.loadedPath && edit::pilotChangedOnDisk(v.fs, *path, d.loadedIdentity, seen) &&
         v.desktop.messageBox(edit::changedOnDiskQuestion(name, "Save over it?"),
                              ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                              kTitle) != ui::msgbox::Yes)
         return;
     const PilotRecord record = recordShown(d);
-    if (const auto failure = edit::savePilot(v.fs, *path, name, record)) return report(v, *failure);
+    if (const auto failure = edit::savePilot(v.fs, *path, name, record, seen ? &*seen : nullptr))
+        return report(v, *failure);
     // What the file holds now is this save's.
     if (*path == d.loadedPath) d.loadedIdentity = v.fs.identify(*path);
     emptyAndHide(v);

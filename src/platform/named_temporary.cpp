@@ -34,7 +34,11 @@ bool processIsGone(std::string_view digits, bool ownGone) {
 }  // namespace
 
 std::string leftOverPrefixFor(const std::string& target) {
-    return "." + target.substr(0, kLongestTargetPart) + ".velkaro-";
+    const std::string_view kept = std::string_view(target).substr(0, kLongestTargetPart);
+    std::string prefix;
+    prefix.reserve(kept.size() + 10);
+    prefix.append(".").append(kept).append(".velkaro-");
+    return prefix;
 }
 
 std::optional<NamedTemporary> createNamedTemporary(const std::string& directory,

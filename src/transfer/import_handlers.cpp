@@ -106,13 +106,15 @@ void importShipData(TransferView& v) {
     for (const edit::Message& note : read.notes) report(v, note.text, note.title.c_str());
     if (read.failure) return reportFailure(v, *read.failure);
     const bool intoOpenFile = edit::isOpenFile(v.file, fs, destinationPath);
-    if (intoOpenFile && edit::changedOnDisk(v.file, fs, destinationPath) &&
+    // The state looked at here is the one the import holds the file to.
+    std::optional<platform::FileIdentity> seen;
+    if (intoOpenFile && edit::changedOnDisk(v.file, fs, destinationPath, &seen) &&
         v.desktop.messageBox(edit::changedOnDiskQuestion(destination, "Import into it anyway?"),
                              ui::msgbox::YesNo | ui::msgbox::DefaultButton2,
                              "Import Confirmation") != ui::msgbox::Yes)
         return resetAndHide(v);
-    if (const auto failure =
-            edit::writeImport(v.file, fs, destinationPath, destination, read.source, intoOpenFile))
+    if (const auto failure = edit::writeImport(v.file, fs, destinationPath, destination,
+                                               read.source, intoOpenFile, seen ? &*seen : nullptr))
         return reportFailure(v, *failure);
     v.desktop.hide(*d.form);
     const edit::Message done = edit::importDoneMessage(source, destination);

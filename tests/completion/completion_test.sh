@@ -80,8 +80,11 @@ expect() {
 # The overlay and pilot files in any case, and directories; nothing else.
 game=(Mods Pilot.PlT XW12.OVL tour.plt)
 patches=(Mod.TOML Mods bytes.IPS mod.json more.bps)
-expect "velkaro " apply craft diff dump schema
+# The first word: a command, or a file for the editor.
+expect "velkaro " apply craft diff dump schema "${game[@]}"
 expect "velkaro d" diff dump
+expect "velkaro X" XW12.OVL
+expect "velkaro XW12.OVL "
 expect "velkaro dump " "${game[@]}"
 expect "velkaro dump X" XW12.OVL
 expect "velkaro dump Mods/" inner.ovl

@@ -42,12 +42,14 @@ wait_locked() {
     e2e_fail "$what: nothing took the lock of $1"
 }
 
-# A slowed apply in the background: CALL delayed (CALL or CALL:when=N).
+# A slowed apply in the background: CALL delayed (CALL or CALL:when=N) by
+# $delay, well beyond the second of waiting a second writer allows.
+delay=3s
 slow_apply() {
     local call="$1"
     shift
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -f -o /dev/null -e "inject=${call%%:*}:delay_enter=3s${call#"${call%%:*}"}" \
+        strace -f -o /dev/null -e "inject=${call%%:*}:delay_enter=$delay${call#"${call%%:*}"}" \
         "$velkaro" apply "$@" >slow.out 2>slow.err &
     slow=$!
 }
@@ -149,7 +151,8 @@ e2e_run "$velkaro"
 e2e_wait_for "Velkaro 3.0"
 e2e_open_file "xw.ovl" "V1.2 (B-Wing)"
 e2e_keys M-o; e2e_type "l"; e2e_type "n"
-slow_apply rename files/XW.OVL p1.toml
+# The editor's keys take their time to arrive: a longer delay.
+delay=5s slow_apply rename files/XW.OVL p1.toml
 wait_locked files/XW.OVL
 e2e_keys M-f; e2e_wait_for "Save..."; e2e_type "s"
 e2e_wait_for "Are you sure?"; e2e_type "y"

@@ -159,6 +159,36 @@ TEST_F(Changed, SaveAsOfAReadOnlyOriginalMakesAReadOnlyCopy) {
     EXPECT_NE(saved, original);
 }
 
+// The state the user agreed to save over is the one the write holds the file
+// to: a change after the question (the game writing it meanwhile) is left
+// as it is, and the Save says so.
+TEST(ChangedOnDisk, AChangeAfterTheQuestionIsNotWrittenOver) {
+    AppHarness h;
+    mainwin::load(h);
+    const Bytes theirs =
+        gen::makeOverlay(gen::defaultOverlaySpec(*ovl::findGameVersion("1.2"), 62));
+    const Bytes later = gen::makeOverlay(gen::defaultOverlaySpec(*ovl::findGameVersion("1.2"), 63));
+    testsupport::writeTestFile(h.path("XW.OVL"), theirs);
+    h.queueSave(true);
+    h.backend.then([&h, &later](const ui::CellGrid& g) {
+        EXPECT_TRUE(g.contains(kChanged)) << g.text();
+        // Another size too, so that no clock could make the two states one.
+        Bytes grown = later;
+        grown.push_back(0);
+        testsupport::writeTestFile(h.path("XW.OVL"), grown);
+    });
+    h.backend.type("y");
+    h.backend.then([](const ui::CellGrid& g) {
+        EXPECT_TRUE(g.contains("Could not save XW.OVL:")) << g.text();
+        EXPECT_TRUE(g.contains("changed on disk since it was read")) << g.text();
+    });
+    h.backend.key(Key::Enter);
+    h.run();
+    Bytes grown = later;
+    grown.push_back(0);
+    EXPECT_EQ(h.bytesOf("XW.OVL"), grown);
+}
+
 // A write in place was stopped part way: the load puts the old bytes back
 // from the journal beside the file, says so, and shows the old values.
 TEST(ChangedOnDisk, ALoadPutsBackAFileAStoppedWriteLeftTornAndSaysSo) {
