@@ -28,7 +28,7 @@ void fillShipLists(FileView& v, const ovl::GameVersion& version) {
     list.setTopIndex(0);
 
     // The transfer dialog lists the standard craft of the loaded release.
-    ui::ListBox& standard = *v.standardCraft;
+    ui::ListBox& standard = v.standardCraft;
     const int standardCount = version.standardShipCount;
     while (standard.itemCount() > standardCount) standard.removeItem(standard.itemCount() - 1);
     for (int i = standard.itemCount(); i < standardCount; ++i)
@@ -63,11 +63,10 @@ bool loadOverlayFile(FileView& v) {
 
     showSettingsAsInFile(sv);
     showShipFieldsAsStored(sv, 0);
-    sv.ship.lbFileVersion->setCaption(std::string(sv.file.version->versionLabel));
+    sv.ship.versionLabel->setCaption(std::string(sv.file.version->versionLabel));
     showOpenFileName(sv);
-    for (ui::MenuItem* m : {sv.ship.WeaponsMenu, sv.ship.OptionsMenu, sv.ship.FileSave,
-                            sv.ship.FileSaveAs, sv.ship.FileShipTransfer})
-        m->enabled = true;
+    // What a loaded file enables.
+    sv.desktop.commandsChanged();
     d.tbFilename->setText("");
     return true;
 }
@@ -120,7 +119,7 @@ void saveAs(FileView& v) {
     sv.desktop.showNote("Saved " + name);
 }
 
-void FileExit_Click(FileView& v) {
+void exitProgram(FileView& v) {
     ShipView& sv = v.shipView;
     constexpr const char* kExitTitle = "  Exit Velkaro...  ";
     if (unsavedChanges(sv)) {

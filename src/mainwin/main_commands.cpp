@@ -10,12 +10,12 @@ namespace {
 
 ui::Label* statusLabel(ShipWindow& w, Setting setting) {
     switch (setting) {
-        case Setting::LaserPower: return w.laULStatus;
-        case Setting::Projectiles: return w.laUPStatus;
+        case Setting::LaserPower: return w.laserStatus;
+        case Setting::Projectiles: return w.projectilesStatus;
         case Setting::MissionTimer: break;
     }
     // The label shows whether the timer runs: " ON" means not disabled.
-    return w.laUTStatus;
+    return w.timerStatus;
 }
 
 void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
@@ -25,7 +25,7 @@ void setStatusLabel(ui::Label& label, bool on, ui::Colour colour) {
 
 }  // namespace
 
-void AboutMenu_Click(ShipView& v) {
+void showAbout(ShipView& v) {
     v.desktop.messageBox("   Velkaro  \r         v " + std::string(kVersion), ui::msgbox::OkOnly,
                          "About...");
 }
@@ -36,7 +36,7 @@ bool unsavedChanges(const ShipView& v) {
 
 void showOpenFileName(ShipView& v) {
     if (!v.file.fileLoaded()) return;
-    ui::Label& label = *v.ship.lbOpenFile;
+    ui::Label& label = *v.ship.openFileLabel;
     const std::string& name = v.file.openFileName;
     if (!unsavedChanges(v)) return label.setCaption(name);
     // The mark stays in sight: a name too long for it is cut before it,

@@ -6,28 +6,6 @@ namespace velkaro::mainwin {
 
 namespace {
 
-void attachMenuHandlers(Program& p) {
-    ShipWindow& w = p.ship;
-    ShipView* s = &p.shipView;
-    FileView* f = &p.fileView;
-    ui::Desktop* desktop = &p.desktop;
-    dialogs::FileDialog* open = &p.open;
-    dialogs::FileDialog* saveAs = &p.saveAs;
-    w.AboutMenu->click = [s] { AboutMenu_Click(*s); };
-    w.FileExit->click = [f] { FileExit_Click(*f); };
-    w.WeaponsUnlimLOn->click = [s] { settingCommand(*s, Setting::LaserPower, true); };
-    w.WeaponsUnlimLOff->click = [s] { settingCommand(*s, Setting::LaserPower, false); };
-    w.WeaponsUnlimPOn->click = [s] { settingCommand(*s, Setting::Projectiles, true); };
-    w.WeaponsUnlimPOff->click = [s] { settingCommand(*s, Setting::Projectiles, false); };
-    w.OptionsTimerOn->click = [s] { settingCommand(*s, Setting::MissionTimer, true); };
-    w.OptionsTimerOff->click = [s] { settingCommand(*s, Setting::MissionTimer, false); };
-    p.desktop.onExitRequest = [f] { FileExit_Click(*f); };
-    p.desktop.beforeFrame = [s] { showOpenFileName(*s); };
-    w.FileOpen->click = [open, desktop] { dialogs::openFileDialog(*open, *desktop); };
-    w.FileSave->click = [f] { saveInPlace(*f); };
-    w.FileSaveAs->click = [saveAs, desktop] { dialogs::openFileDialog(*saveAs, *desktop); };
-}
-
 // The Open dialog's OK. A load that took replaces the table the weapons
 // dialogs were filled from: they close as their Cancel does, so nothing of
 // an old craft reaches a craft of the new file.
@@ -40,23 +18,49 @@ void showHistoryStep(Program& p) {
     weapons::refillWeaponsDialogs(p.weaponsView);
 }
 
-void attachHistoryKeys(Program& p) {
-    Program* program = &p;
-    const edit::OpenFile* file = &p.state;
-    const ShipView* shown = &p.shipView;
-    p.desktop.onUndoRequest = [program] { undoCommand(*program); };
-    p.desktop.onRedoRequest = [program] { redoCommand(*program); };
+}  // namespace
+
+bool ProgramCommands::enabled(ui::CommandId id) const {
+    const edit::OpenFile& file = p_.state;
     // Typed text is a change an undo takes back, and one after which
     // nothing is left to redo.
-    p.desktop.undoAvailable = [file, shown] {
-        return file->fileLoaded() && (file->history.canUndo() || typedTextUnstored(*shown));
-    };
-    p.desktop.redoAvailable = [file, shown] {
-        return file->fileLoaded() && file->history.canRedo() && !typedTextUnstored(*shown);
-    };
+    switch (kCommands.at(static_cast<std::size_t>(id)).when) {
+        case WhenEnabled::Always: return true;
+        case WhenEnabled::FileLoaded: return file.fileLoaded();
+        case WhenEnabled::UndoAvailable:
+            return file.fileLoaded() && (file.history.canUndo() || typedTextUnstored(p_.shipView));
+        case WhenEnabled::RedoAvailable:
+            return file.fileLoaded() && file.history.canRedo() && !typedTextUnstored(p_.shipView);
+    }
+    return false;
 }
 
-}  // namespace
+void ProgramCommands::run(ui::CommandId id) {
+    Program& p = p_;
+    switch (static_cast<Command>(id)) {
+        case Command::Open: return dialogs::openFileDialog(p.open, p.desktop);
+        case Command::Save: saveInPlace(p.fileView); return;
+        case Command::SaveAs: return dialogs::openFileDialog(p.saveAs, p.desktop);
+        case Command::StandardToUser: return transfer::openStandardToUserTransfer(p.transferView);
+        case Command::UserToStandard: return transfer::openUserToStandardTransfer(p.transferView);
+        case Command::Import: return transfer::openImportDialog(p.transferView);
+        case Command::EditPilots: return pilots::openPilotDialog(p.pilotView);
+        case Command::ChooseWeapons: return weapons::openWeaponsDialog(p.weaponsView);
+        case Command::ConfigureRacks: return weapons::openRackDialog(p.weaponsView);
+        case Command::LaserOn: return settingCommand(p.shipView, Setting::LaserPower, true);
+        case Command::LaserOff: return settingCommand(p.shipView, Setting::LaserPower, false);
+        case Command::ProjectilesOn: return settingCommand(p.shipView, Setting::Projectiles, true);
+        case Command::ProjectilesOff:
+            return settingCommand(p.shipView, Setting::Projectiles, false);
+        case Command::TimerOn: return settingCommand(p.shipView, Setting::MissionTimer, true);
+        case Command::TimerOff: return settingCommand(p.shipView, Setting::MissionTimer, false);
+        case Command::About: return showAbout(p.shipView);
+        case Command::Undo: return undoCommand(p);
+        case Command::Redo: return redoCommand(p);
+        case Command::Help: return showHelp(p.help, p.desktop);
+        case Command::Exit: return exitProgram(p.fileView);
+    }
+}
 
 // Typed text a store would take is a change of its own, stored first: an
 // undo then takes it back (a redo brings it again), and a redo finds it
@@ -74,46 +78,33 @@ void redoCommand(Program& p) {
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {
     auto program = std::make_unique<Program>(desktop, fs);
     Program& p = *program;
-    p.ship = buildShipWindow(desktop);
-    p.choose = weapons::buildChooseDialog(desktop);
-    // Every dialog with folder lists starts in the folder the program started
-    // in and keeps its own from then on; the working directory never moves.
-    const std::string folder = fs.currentDirectory();
-    p.pilots = pilots::buildPilotsDialog(desktop, fs, folder);
-    p.create = transfer::buildCreateDialog(desktop);
-    p.open = dialogs::buildOpenDialog(desktop, fs, folder);
-    p.saveAs = dialogs::buildSaveAsDialog(desktop, fs, folder);
-    p.import = transfer::buildImportDialog(desktop, fs, folder);
-    p.help = buildHelpWindow(desktop);
-    desktop.onHelpRequest = [&p] { showHelp(p.help, p.desktop); };
-
-    ShipWindow& w = p.ship;
     p.ship.form->onLoad = [&desktop, c = &p.choose, pl = &p.pilots, cr = &p.create] {
-        Ship_Load(desktop, *c, *pl, *cr);
+        prepareMainWindow(desktop, *c, *pl, *cr);
     };
-    attachMenuHandlers(p);
-    attachHistoryKeys(p);
+    ShipView* s = &p.shipView;
+    p.desktop.beforeFrame = [s] { showOpenFileName(*s); };
     attachShipFieldHandlers(p.shipView);
     FileView* f = &p.fileView;
     weapons::WeaponsView* wv = &p.weaponsView;
-    dialogs::attachFileDialogHandlers(p.open, desktop, [f, wv] { openOk(*f, *wv); }, true);
-    dialogs::attachFileDialogHandlers(p.saveAs, desktop, [f] { saveAs(*f); }, false);
-    pilots::attachPilotHandlers(p.pilotView, *w.PilotMenu);
+    dialogs::attachFileDialogHandlers(
+        p.open, desktop, [f, wv] { openOk(*f, *wv); }, true);
+    dialogs::attachFileDialogHandlers(
+        p.saveAs, desktop, [f] { saveAs(*f); }, false);
+    pilots::attachPilotHandlers(p.pilotView);
 
     // A transfer takes the shown craft as the boxes show it, and a transfer
     // onto it shows what it now holds.
-    ShipView* s = &p.shipView;
     p.transferView.shownTexts = [s] { return normaliseShownFields(*s); };
     p.transferView.showCraft = [s](int index) { ShowShipFields(*s, index); };
     weapons::WeaponsView* weaponsView = &p.weaponsView;
     p.transferView.showReplaced = [weaponsView](int index) {
         weapons::refillWeaponsDialogs(*weaponsView, index);
     };
-    transfer::attachTransferHandlers(p.transferView, *w.FileShipCreate, *w.FileShipRestore,
-                                     *w.FileShipImport);
+    transfer::attachTransferHandlers(p.transferView);
     // The dialogs' captions name the craft by its long name as the main window shows it.
     p.weaponsView.craftCaption = [s](int index) { return shownLongName(*s, index); };
-    weapons::attachWeaponsHandlers(p.weaponsView, *w.WeaponsMenuChoose, *w.WeaponsRacks1);
+    weapons::attachWeaponsHandlers(p.weaponsView);
+    desktop.setCommands(p.commands);
     desktop.show(*p.ship.form);
     return program;
 }

@@ -4,10 +4,13 @@
 // destroyed. Only the wiring sees all of it: every handler gets its view.
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "dialogs/file_dialog.hpp"
 #include "edit/open_file.hpp"
+#include "mainwin/commands.hpp"
+#include "mainwin/forms.hpp"
 #include "mainwin/help_window.hpp"
 #include "mainwin/ship_view.hpp"
 #include "mainwin/ship_window.hpp"
@@ -24,8 +27,25 @@
 
 namespace velkaro::mainwin {
 
+struct Program;
+
+// The command table as the desktop takes it: enabled and run on the program.
+class ProgramCommands final : public ui::CommandTable {
+public:
+    explicit ProgramCommands(Program& p) : p_(p) {}
+    std::span<const ui::CommandSpec> commands() const override { return kCommandSpecs; }
+    bool enabled(ui::CommandId id) const override;
+    void run(ui::CommandId id) override;
+
+private:
+    Program& p_;
+};
+
 struct Program {
-    Program(ui::Desktop& d, platform::FileSystem& f) : desktop(d), fs(f) {}
+    // Every dialog with folder lists starts in the folder the program started
+    // in and keeps its own from then on; the working directory never moves.
+    Program(ui::Desktop& d, platform::FileSystem& f)
+        : desktop(d), fs(f), forms(buildForms(d, f, f.currentDirectory())) {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -33,25 +53,28 @@ struct Program {
     platform::FileSystem& fs;
     edit::OpenFile state;
 
-    ShipWindow ship;
-    weapons::ChooseDialog choose;
-    weapons::RackDialog weapon1;  // built by weapons::attachWeaponsHandlers
-    pilots::PilotsDialog pilots;
-    transfer::CreateDialog create;
-    transfer::ImportDialog import;
-    dialogs::FileDialog open;    // Fopen
-    dialogs::FileDialog saveAs;  // Fsaveas
-    HelpWindow help;
+    // Built first, whole; everything below refers to finished forms.
+    Forms forms;
+    ShipWindow& ship = forms.ship;
+    weapons::ChooseDialog& choose = forms.choose;
+    weapons::RackDialog& weapon1 = forms.weapon1;
+    pilots::PilotsDialog& pilots = forms.pilots;
+    transfer::CreateDialog& create = forms.create;
+    transfer::ImportDialog& import = forms.import;
+    dialogs::FileDialog& open = forms.open;
+    dialogs::FileDialog& saveAs = forms.saveAs;
+    HelpWindow& help = forms.help;
 
     ShipView shipView{desktop, state, ship};
-    FileView fileView{shipView, fs, open, saveAs, create.lbStdShips};
+    FileView fileView{shipView, fs, open, saveAs, *create.lbStdShips};
     weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
     transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}, {}};
     pilots::PilotView pilotView{desktop, fs, pilots};
+    ProgramCommands commands{*this};
 };
 
-// Builds every form, attaches the handlers and shows the main window (which
-// runs its start-up procedure).
+// Builds every form, makes the views of them, attaches the handlers and
+// shows the main window (which runs its start-up procedure).
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
 
 // Alt+Backspace and Ctrl+Y: the last step taken back, or the next undone one
@@ -68,7 +91,7 @@ void redoCommand(Program& p);
 void openAtStart(Program& p, const std::string& file);
 
 // The main window's Load: the colours, and the fixed lists of the dialogs.
-void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
-               transfer::CreateDialog& create);
+void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose,
+                       pilots::PilotsDialog& pilots, transfer::CreateDialog& create);
 
 }  // namespace velkaro::mainwin

@@ -77,7 +77,7 @@ bool typedTextUnstored(const ShipView& v) {
     return !same && edit::storeWouldChange(v.file, edit::storeRule(typedTexts(w)));
 }
 
-void lbShips_Click(ShipView& v) {
+void chooseCraft(ShipView& v) {
     const int chosen = v.ship.lbShips->selectedIndex();
     if (chosen < 0 || !v.file.fileLoaded()) return;
     StoreShipFields(v);
@@ -88,8 +88,8 @@ void lbShips_Click(ShipView& v) {
 void attachShipFieldHandlers(ShipView& v) {
     ShipWindow& w = v.ship;
     ShipView* p = &v;
-    w.lbShips->events.click = [p] { lbShips_Click(*p); };
-    w.lbShips->events.dblClick = [p] { lbShips_Click(*p); };
+    w.lbShips->events.click = [p] { chooseCraft(*p); };
+    w.lbShips->events.dblClick = [p] { chooseCraft(*p); };
     for (std::size_t i = 0; i < edit::kBoxCount; ++i) {
         ui::TextBox* box = w.fieldBoxes[i];
         box->events.gotFocus = [box] { box->setCaret(static_cast<int>(box->text().size())); };

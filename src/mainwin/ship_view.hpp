@@ -22,7 +22,7 @@ struct ShipView {
 };
 
 // The main window's own commands.
-void AboutMenu_Click(ShipView& v);
+void showAbout(ShipView& v);
 
 // The craft fields (ship_fields.cpp).
 void ShowShipFields(ShipView& v, int index);
@@ -32,7 +32,7 @@ edit::StoredTexts normaliseShownFields(ShipView& v);
 // Craft `index`'s long name as the window shows it: the box's text for the
 // craft shown, typing included.
 std::string shownLongName(const ShipView& v, int index);
-void lbShips_Click(ShipView& v);
+void chooseCraft(ShipView& v);
 // The load's way of showing a craft: the text fields with all their bytes.
 void showShipFieldsAsStored(ShipView& v, int index);
 // The save's way of taking the boxes over: the long name NUL-filled.
@@ -67,7 +67,7 @@ struct FileView {
     dialogs::FileDialog& open;    // Fopen
     dialogs::FileDialog& saveAs;  // Fsaveas
     // The transfer dialog's list of the loaded release's standard craft.
-    ui::ListBox*& standardCraft;
+    ui::ListBox& standardCraft;
 };
 
 // With unsaved changes a load asks first; No loads nothing.
@@ -76,6 +76,6 @@ bool saveInPlace(FileView& v);      // true when the file was written
 void saveAs(FileView& v);
 // Exit: asks, and with unsaved changes offers to save them first (a save
 // that does not take does not end the program).
-void FileExit_Click(FileView& v);
+void exitProgram(FileView& v);
 
 }  // namespace velkaro::mainwin

@@ -38,17 +38,17 @@ struct FieldBox {
 
 // clang-format off
 constexpr std::array<FieldBox, edit::kBoxCount> kFieldBoxes = {{
-    {"short_name",     &ShipWindow::tbShortName,   "tbShortName",   "Label1",  " S Name",    vga::Red,    0, 25,  8,  8,  1},
-    {"long_name",      &ShipWindow::tbLongName,    "tbLongName",    "Label2",  " Long Name", vga::Red,    0, 33, 11, 28,  2},
-    {"cockpit_file",   &ShipWindow::tbCPFileName,  "tbCPFileName",  "Label8",  " CP F/N",    vga::Red,    5, 25,  8,  8,  3},
-    {"engine_power",   &ShipWindow::tbEnginePower, "tbEnginePower", "Label3",  " Power",     vga::Blue,   9, 25,  7,  9,  4},
-    {"hull",           &ShipWindow::tbHull,        "tbHull",        "Label6",  " Hull",      vga::Blue,   9, 34,  6,  9,  5},
-    {"forward_shield", &ShipWindow::tbFwdShield,   "tbFwdShield",   "Label4",  " FShld",     vga::Green,  9, 43,  7,  9,  6},
-    {"rear_shield",    &ShipWindow::tbRearShield,  "tbRearShield",  "Label5",  " RShld",     vga::Green,  9, 52,  7,  9,  7},
-    {"speed",          &ShipWindow::tbSpeed,       "tbSpeed",       "Label7",  " Speed",     vga::Blue,  13, 25,  7,  9,  8},
-    {"acceleration",   &ShipWindow::tbAccel,       "tbAccel",       "Label9",  " Accel",     vga::Blue,  13, 34,  7,  9,  9},
-    {"roll",           &ShipWindow::tbRoll,        "tbRoll",        "Label11", " Roll",      vga::Blue,  13, 43,  6,  9, 10},
-    {"pitch",          &ShipWindow::tbPitch,       "tbPitch",       "Label10", " Pitch",     vga::Blue,  13, 52,  7,  9, 11},
+    {"short_name",     &ShipWindow::tbShortName,   "tbShortName",   "laShortName",   " S Name",    vga::Red,    0, 25,  8,  8,  1},
+    {"long_name",      &ShipWindow::tbLongName,    "tbLongName",    "laLongName",    " Long Name", vga::Red,    0, 33, 11, 28,  2},
+    {"cockpit_file",   &ShipWindow::tbCPFileName,  "tbCPFileName",  "laCPFileName",  " CP F/N",    vga::Red,    5, 25,  8,  8,  3},
+    {"engine_power",   &ShipWindow::tbEnginePower, "tbEnginePower", "laEnginePower", " Power",     vga::Blue,   9, 25,  7,  9,  4},
+    {"hull",           &ShipWindow::tbHull,        "tbHull",        "laHull",        " Hull",      vga::Blue,   9, 34,  6,  9,  5},
+    {"forward_shield", &ShipWindow::tbFwdShield,   "tbFwdShield",   "laFwdShield",   " FShld",     vga::Green,  9, 43,  7,  9,  6},
+    {"rear_shield",    &ShipWindow::tbRearShield,  "tbRearShield",  "laRearShield",  " RShld",     vga::Green,  9, 52,  7,  9,  7},
+    {"speed",          &ShipWindow::tbSpeed,       "tbSpeed",       "laSpeed",       " Speed",     vga::Blue,  13, 25,  7,  9,  8},
+    {"acceleration",   &ShipWindow::tbAccel,       "tbAccel",       "laAccel",       " Accel",     vga::Blue,  13, 34,  7,  9,  9},
+    {"roll",           &ShipWindow::tbRoll,        "tbRoll",        "laRoll",        " Roll",      vga::Blue,  13, 43,  6,  9, 10},
+    {"pitch",          &ShipWindow::tbPitch,       "tbPitch",       "laPitch",       " Pitch",     vga::Blue,  13, 52,  7,  9, 11},
 }};
 // clang-format on
 
@@ -87,21 +87,17 @@ void buildMenus(ShipWindow& w) {
     w.WeaponsRacks1 = &w.WeaponsMenu->add("WeaponsRacks1", "Configure Weapon &Racks...");
 
     w.OptionsMenu = &bar.add("OptionsMenu", "&Options");
-    w.WeaponsUnlimLaser = &w.OptionsMenu->add("WeaponsUnlimLaser", "Unlimited &Laser Power");
-    w.WeaponsUnlimLOn = &w.WeaponsUnlimLaser->add("WeaponsUnlimLOn", "O&n");
-    w.WeaponsUnlimLOff = &w.WeaponsUnlimLaser->add("WeaponsUnlimLOff", "O&ff");
-    w.WeaponsUnlimProj = &w.OptionsMenu->add("WeaponsUnlimProj", "Unlimited &Projectiles");
-    w.WeaponsUnlimPOn = &w.WeaponsUnlimProj->add("WeaponsUnlimPOn", "O&n");
-    w.WeaponsUnlimPOff = &w.WeaponsUnlimProj->add("WeaponsUnlimPOff", "O&ff");
-    w.OptionsTimer = &w.OptionsMenu->add("OptionsTimer", "Mission &Timer");
-    w.OptionsTimerOn = &w.OptionsTimer->add("OptionsTimerOn", "O&n");
-    w.OptionsTimerOff = &w.OptionsTimer->add("OptionsTimerOff", "O&ff");
+    w.laserMenu = &w.OptionsMenu->add("WeaponsUnlimLaser", "Unlimited &Laser Power");
+    w.laserOn = &w.laserMenu->add("WeaponsUnlimLOn", "O&n");
+    w.laserOff = &w.laserMenu->add("WeaponsUnlimLOff", "O&ff");
+    w.projectilesMenu = &w.OptionsMenu->add("WeaponsUnlimProj", "Unlimited &Projectiles");
+    w.projectilesOn = &w.projectilesMenu->add("WeaponsUnlimPOn", "O&n");
+    w.projectilesOff = &w.projectilesMenu->add("WeaponsUnlimPOff", "O&ff");
+    w.timerMenu = &w.OptionsMenu->add("OptionsTimer", "Mission &Timer");
+    w.timerOn = &w.timerMenu->add("OptionsTimerOn", "O&n");
+    w.timerOff = &w.timerMenu->add("OptionsTimerOff", "O&ff");
 
     w.AboutMenu = &bar.add("AboutMenu", "&About");
-
-    // Usable only once a file is loaded.
-    for (ui::MenuItem* m : {w.FileSave, w.FileSaveAs, w.FileShipTransfer, w.WeaponsMenu, w.OptionsMenu})
-        m->enabled = false;
 }
 
 }  // namespace
@@ -123,23 +119,23 @@ ShipWindow buildShipWindow(ui::Desktop& desktop) {
         w.fieldBoxes[edit::boxOf(spec.key)] = &box;
     }
 
-    w.Frame1 = &f.add<ui::Frame>("Frame1", Rect{4, 33, 5, 28}, "Global Settings");
-    f.addTo<ui::Label>(*w.Frame1, "Label12", Rect{0, 2, 1, 16}, " Laser Power  :", vga::Blue);
-    w.laULStatus = &f.addTo<ui::Label>(*w.Frame1, "laULStatus", Rect{0, 18, 1, 5}, " OFF", vga::Black);
-    f.addTo<ui::Label>(*w.Frame1, "Label13", Rect{1, 2, 1, 16}, " Projectiles  :", vga::Blue);
-    w.laUPStatus = &f.addTo<ui::Label>(*w.Frame1, "laUPStatus", Rect{1, 18, 1, 5}, " OFF", vga::Black);
-    f.addTo<ui::Label>(*w.Frame1, "Label14", Rect{2, 2, 1, 16}, " Mission Timer:", vga::Blue);
-    w.laUTStatus = &f.addTo<ui::Label>(*w.Frame1, "laUTStatus", Rect{2, 18, 1, 5}, " OFF", vga::Black);
+    w.settingsFrame = &f.add<ui::Frame>("Frame1", Rect{4, 33, 5, 28}, "Global Settings");
+    f.addTo<ui::Label>(*w.settingsFrame, "laLaserPower", Rect{0, 2, 1, 16}, " Laser Power  :", vga::Blue);
+    w.laserStatus = &f.addTo<ui::Label>(*w.settingsFrame, "laULStatus", Rect{0, 18, 1, 5}, " OFF", vga::Black);
+    f.addTo<ui::Label>(*w.settingsFrame, "laProjectiles", Rect{1, 2, 1, 16}, " Projectiles  :", vga::Blue);
+    w.projectilesStatus = &f.addTo<ui::Label>(*w.settingsFrame, "laUPStatus", Rect{1, 18, 1, 5}, " OFF", vga::Black);
+    f.addTo<ui::Label>(*w.settingsFrame, "laMissionTimer", Rect{2, 2, 1, 16}, " Mission Timer:", vga::Blue);
+    w.timerStatus = &f.addTo<ui::Label>(*w.settingsFrame, "laUTStatus", Rect{2, 18, 1, 5}, " OFF", vga::Black);
 
 
-    label(f, "Label15", {17, 1, 1, 12}, " Open File:", vga::White);
-    w.lbOpenFile = &label(f, "lbOpenFile", {17, 13, 1, 14}, "", vga::Red);
-    w.lbOpenFile->setEllipsis(true);
-    w.lbOpenFile->setTextKind(ui::TextKind::FileName);
-    label(f, "Label16", {17, 27, 1, 10}, " Version:", vga::White);
+    label(f, "laOpenFile", {17, 1, 1, 12}, " Open File:", vga::White);
+    w.openFileLabel = &label(f, "lbOpenFile", {17, 13, 1, 14}, "", vga::Red);
+    w.openFileLabel->setEllipsis(true);
+    w.openFileLabel->setTextKind(ui::TextKind::FileName);
+    label(f, "laVersion", {17, 27, 1, 10}, " Version:", vga::White);
     // Room for the longest version label, "V1.1a (Imp Pursuit w/fix)".
-    w.lbFileVersion = &label(f, "lbFileVersion", {17, 37, 1, 25}, "", vga::Red);
-    w.lbFileVersion->setEllipsis(true);
+    w.versionLabel = &label(f, "lbFileVersion", {17, 37, 1, 25}, "", vga::Red);
+    w.versionLabel->setEllipsis(true);
 
     buildMenus(w);
     desktop.setMainForm(f);

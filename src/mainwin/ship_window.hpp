@@ -29,12 +29,12 @@ struct ShipWindow {
     ui::TextBox* tbPitch = nullptr;
     // The same boxes in the order of edit::kBoxFields.
     std::array<ui::TextBox*, edit::kBoxCount> fieldBoxes{};
-    ui::Frame* Frame1 = nullptr;
-    ui::Label* laULStatus = nullptr;
-    ui::Label* laUPStatus = nullptr;
-    ui::Label* laUTStatus = nullptr;
-    ui::Label* lbOpenFile = nullptr;
-    ui::Label* lbFileVersion = nullptr;
+    ui::Frame* settingsFrame = nullptr;
+    ui::Label* laserStatus = nullptr;
+    ui::Label* projectilesStatus = nullptr;
+    ui::Label* timerStatus = nullptr;
+    ui::Label* openFileLabel = nullptr;
+    ui::Label* versionLabel = nullptr;
 
     ui::MenuItem* FileMenu = nullptr;
     ui::MenuItem* FileOpen = nullptr;
@@ -50,15 +50,15 @@ struct ShipWindow {
     ui::MenuItem* WeaponsMenuChoose = nullptr;
     ui::MenuItem* WeaponsRacks1 = nullptr;
     ui::MenuItem* OptionsMenu = nullptr;
-    ui::MenuItem* WeaponsUnlimLaser = nullptr;
-    ui::MenuItem* WeaponsUnlimLOn = nullptr;
-    ui::MenuItem* WeaponsUnlimLOff = nullptr;
-    ui::MenuItem* WeaponsUnlimProj = nullptr;
-    ui::MenuItem* WeaponsUnlimPOn = nullptr;
-    ui::MenuItem* WeaponsUnlimPOff = nullptr;
-    ui::MenuItem* OptionsTimer = nullptr;
-    ui::MenuItem* OptionsTimerOn = nullptr;
-    ui::MenuItem* OptionsTimerOff = nullptr;
+    ui::MenuItem* laserMenu = nullptr;
+    ui::MenuItem* laserOn = nullptr;
+    ui::MenuItem* laserOff = nullptr;
+    ui::MenuItem* projectilesMenu = nullptr;
+    ui::MenuItem* projectilesOn = nullptr;
+    ui::MenuItem* projectilesOff = nullptr;
+    ui::MenuItem* timerMenu = nullptr;
+    ui::MenuItem* timerOn = nullptr;
+    ui::MenuItem* timerOff = nullptr;
     ui::MenuItem* AboutMenu = nullptr;
 };
 

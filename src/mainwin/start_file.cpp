@@ -28,11 +28,11 @@ bool isPilotFileName(const std::string& name) {
 void openPilotFile(Program& p, const std::string& directory, const std::string& name) {
     pilots::PilotsDialog& d = p.pilots;
     if (!directory.empty()) d.File1->setPath(directory);
-    pilots::PilotMenu_Click(p.pilotView);
+    pilots::openPilotDialog(p.pilotView);
     for (int i = 0; i < d.File1->itemCount(); ++i) {
         if (!sameIgnoringCase(d.File1->item(i), name)) continue;
         d.File1->setSelectedIndex(i);
-        return pilots::File1_DblClick(p.pilotView);
+        return pilots::loadPilotFromRoster(p.pilotView);
     }
     p.desktop.messageBox("Pilot File Not Found:\r" + name, ui::msgbox::OkOnly, "Edit Pilot Data");
 }

@@ -60,7 +60,7 @@ void fillTransferLists(transfer::CreateDialog& d) {
 
 }  // namespace
 
-void Ship_Load(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
+void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
                transfer::CreateDialog& create) {
     setColourScheme(desktop.scheme);
     choose.form->ensureLoaded();

@@ -19,8 +19,8 @@ void report(PilotView& v, const std::string& text) {
     v.desktop.messageBox(text, ui::msgbox::OkOnly, kTitle);
 }
 
-// The roster's selected file in the roster's own directory: other dialogs move
-// the working directory, never the list.
+// The roster's selected file in the roster's own directory, whatever the
+// working directory is.
 std::optional<std::string> selectedPath(const PilotsDialog& d) {
     const std::string name = d.File1->selectedName();
     if (name.empty()) return std::nullopt;
@@ -77,12 +77,12 @@ bool emptySaveConfirmed(PilotView& v, const std::string& name) {
 
 }  // namespace
 
-void PilotMenu_Click(PilotView& v) {
+void openPilotDialog(PilotView& v) {
     v.dialog.File1->refresh();
     v.desktop.show(*v.dialog.form);
 }
 
-void File1_DblClick(PilotView& v) {
+void loadPilotFromRoster(PilotView& v) {
     PilotsDialog& d = v.dialog;
     const std::optional<std::string> path = selectedPath(d);
     if (!path) return reportNoSelection(v);
@@ -96,7 +96,7 @@ void File1_DblClick(PilotView& v) {
     d.loadedIdentity = load.identity;
 }
 
-void cbPilotOK_Click(PilotView& v) {
+void savePilotDialog(PilotView& v) {
     PilotsDialog& d = v.dialog;
     const std::optional<std::string> path = selectedPath(d);
     if (!path) return reportNoSelection(v);
@@ -117,19 +117,18 @@ void cbPilotOK_Click(PilotView& v) {
     emptyAndHide(v);
 }
 
-void cbPilotCancel_Click(PilotView& v) { emptyAndHide(v); }
+void cancelPilotDialog(PilotView& v) { emptyAndHide(v); }
 
-void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
+void attachPilotHandlers(PilotView& v) {
     PilotView* p = &v;
     PilotsDialog& d = v.dialog;
     // As first created: "No" in both frames.
     d.obKilledNo->setSelected(true);
     d.obCapturedNo->setSelected(true);
 
-    pilotMenu.click = [p] { PilotMenu_Click(*p); };
-    d.File1->events.dblClick = [p] { File1_DblClick(*p); };
-    d.cbPilotOK->events.click = [p] { cbPilotOK_Click(*p); };
-    d.cbPilotCancel->events.click = [p] { cbPilotCancel_Click(*p); };
+    d.File1->events.dblClick = [p] { loadPilotFromRoster(*p); };
+    d.cbPilotOK->events.click = [p] { savePilotDialog(*p); };
+    d.cbPilotCancel->events.click = [p] { cancelPilotDialog(*p); };
     PilotsDialog* dlg = &d;
     auto edited = [dlg] { dlg->loadedOrEdited = true; };
     for (ui::Control* c : std::initializer_list<ui::Control*>{d.tbTODScore, d.coRank, d.coRating})
@@ -144,11 +143,11 @@ void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu) {
         // The form gives an open drop-down list its own Enter and Escape first.
         c->events.keyDown = [p](int keyCode, int) {
             if (keyCode == ui::keycode::Enter) {
-                cbPilotOK_Click(*p);
+                savePilotDialog(*p);
                 return true;
             }
             if (keyCode == ui::keycode::Escape) {
-                cbPilotCancel_Click(*p);
+                cancelPilotDialog(*p);
                 return true;
             }
             return false;

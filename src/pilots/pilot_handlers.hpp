@@ -15,16 +15,16 @@ struct PilotView {
     PilotsDialog& dialog;
 };
 
-// Wires the dialog's events and the main window's "Edit Pilot File..." item.
-void attachPilotHandlers(PilotView& v, ui::MenuItem& pilotMenu);
+// Wires the dialog's events.
+void attachPilotHandlers(PilotView& v);
 
 // Shows the dialog and returns at once; the roster is reread, the values kept.
-void PilotMenu_Click(PilotView& v);
+void openPilotDialog(PilotView& v);
 // Load: the file selected in the roster into the controls.
-void File1_DblClick(PilotView& v);
+void loadPilotFromRoster(PilotView& v);
 // Save: the controls into the file selected in the roster, then empty and hide.
-void cbPilotOK_Click(PilotView& v);
+void savePilotDialog(PilotView& v);
 // Cancel: empty and hide; nothing is written.
-void cbPilotCancel_Click(PilotView& v);
+void cancelPilotDialog(PilotView& v);
 
 }  // namespace velkaro::pilots

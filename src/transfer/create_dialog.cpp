@@ -18,9 +18,9 @@ CreateDialog buildCreateDialog(ui::Desktop& desktop) {
     f.add<ui::Label>("Label1", Rect{1, 24, 1, 16}, " User Def Ship:", vga::Blue);
     d.lbUserDefShip = &f.add<ui::ListBox>("lbUserDefShip", Rect{2, 28, 7, 9});
     d.lbUserDefShip->tabIndex = 3;
-    d.lbDirInd1 = &f.add<ui::Label>("lbDirInd1", Rect{3, 22, 1, 5}, " -->", vga::Yellow);
-    d.lbDirInd = &f.add<ui::Label>("lbDirInd", Rect{5, 22, 1, 5}, " -->", vga::Yellow);
-    d.lbDirInd2 = &f.add<ui::Label>("lbDirInd2", Rect{7, 22, 1, 5}, " -->", vga::Yellow);
+    d.directionLeftLabel = &f.add<ui::Label>("lbDirInd1", Rect{3, 22, 1, 5}, " -->", vga::Yellow);
+    d.directionLabel = &f.add<ui::Label>("lbDirInd", Rect{5, 22, 1, 5}, " -->", vga::Yellow);
+    d.directionRightLabel = &f.add<ui::Label>("lbDirInd2", Rect{7, 22, 1, 5}, " -->", vga::Yellow);
     d.cbCreateOK = &f.add<ui::CommandButton>("cbCreateOK", Rect{9, 11, 3, 10}, "&OK");
     d.cbCreateOK->tabIndex = 1;
     d.cbCreateCancel = &f.add<ui::CommandButton>("cbCreateCancel", Rect{9, 22, 3, 10}, "&Cancel");

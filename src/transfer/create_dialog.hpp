@@ -13,9 +13,9 @@ struct CreateDialog {
     ui::Form* form = nullptr;
     ui::ListBox* lbStdShips = nullptr;
     ui::ListBox* lbUserDefShip = nullptr;
-    ui::Label* lbDirInd1 = nullptr;
-    ui::Label* lbDirInd = nullptr;
-    ui::Label* lbDirInd2 = nullptr;
+    ui::Label* directionLeftLabel = nullptr;
+    ui::Label* directionLabel = nullptr;
+    ui::Label* directionRightLabel = nullptr;
     ui::CommandButton* cbCreateOK = nullptr;
     ui::CommandButton* cbCreateCancel = nullptr;
 };

@@ -61,7 +61,7 @@ bool confirmed(TransferView& v) {
 
 }  // namespace
 
-void FileShipImport_Click(TransferView& v) {
+void openImportDialog(TransferView& v) {
     ImportDialog& d = v.import;
     d.form->ensureLoaded();
     // Files made since the last showing appear; the selected names stay.
@@ -72,7 +72,7 @@ void FileShipImport_Click(TransferView& v) {
     v.desktop.show(*d.form);
 }
 
-void cbImportOK_Click(TransferView& v) {
+void importShipData(TransferView& v) {
     ImportDialog& d = v.import;
     platform::FileSystem& fs = v.fs;
     if (d.tbSrcFileName->text().empty() || d.tbDestFileName->text().empty())
@@ -121,25 +121,23 @@ void cbImportOK_Click(TransferView& v) {
     report(v, done.text, done.title.c_str());
 }
 
-void cbImportCancel_Click(TransferView& v) { resetAndHide(v); }
+void cancelImport(TransferView& v) { resetAndHide(v); }
 
-void attachImportHandlers(TransferView& v, ui::MenuItem& import) {
+void attachImportHandlers(TransferView& v) {
     TransferView* p = &v;
     ImportDialog& d = v.import;
     ImportDialog* dlg = &d;
-    import.click = [p] { FileShipImport_Click(*p);
-};
-dialogs::chainFileLists(*d.SrcDrive, *d.SrcDir, *d.lbSrcFiles);
-dialogs::chainFileLists(*d.DestDrive, *d.DestDir, *d.lbDestFiles);
-// Only a double click takes the name; a click just selects.
-d.lbSrcFiles->events.dblClick = [dlg] {
-    dlg->tbSrcFileName->setText(upperCase(dlg->lbSrcFiles->selectedName()));
-};
-d.lbDestFiles->events.dblClick = [dlg] {
-    dlg->tbDestFileName->setText(upperCase(dlg->lbDestFiles->selectedName()));
-};
-d.cbImportOK->events.click = [p] { cbImportOK_Click(*p); };
-d.cbImportCancel->events.click = [p] { cbImportCancel_Click(*p); };
-}  // namespace velkaro::transfer
+    dialogs::chainFileLists(*d.SrcDrive, *d.SrcDir, *d.lbSrcFiles);
+    dialogs::chainFileLists(*d.DestDrive, *d.DestDir, *d.lbDestFiles);
+    // Only a double click takes the name; a click just selects.
+    d.lbSrcFiles->events.dblClick = [dlg] {
+        dlg->tbSrcFileName->setText(upperCase(dlg->lbSrcFiles->selectedName()));
+    };
+    d.lbDestFiles->events.dblClick = [dlg] {
+        dlg->tbDestFileName->setText(upperCase(dlg->lbDestFiles->selectedName()));
+    };
+    d.cbImportOK->events.click = [p] { importShipData(*p); };
+    d.cbImportCancel->events.click = [p] { cancelImport(*p); };
+}
 
 }  // namespace velkaro::transfer

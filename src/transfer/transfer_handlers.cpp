@@ -16,7 +16,7 @@ void openTransfer(TransferView& v, const char* caption, const char* arrow) {
     CreateDialog& d = v.create;
     d.form->ensureLoaded();
     d.form->setCaption(caption);
-    for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) l->setCaption(arrow);
+    for (ui::Label* l : {d.directionLabel, d.directionLeftLabel, d.directionRightLabel}) l->setCaption(arrow);
     v.desktop.show(*d.form);
 }
 
@@ -26,22 +26,22 @@ void tell(TransferView& v, const edit::Message& m) {
 
 }  // namespace
 
-void FileShipCreate_Click(TransferView& v) {
+void openStandardToUserTransfer(TransferView& v) {
     openTransfer(v, "Transfer Data to User-Defined Ship", kToUser);
 }
 
-void FileShipRestore_Click(TransferView& v) {
+void openUserToStandardTransfer(TransferView& v) {
     openTransfer(v, "Transfer Data to Standard Ship", kToStandard);
 }
 
-void cbCreateOK_Click(TransferView& v) {
+void transferCraft(TransferView& v) {
     CreateDialog& d = v.create;
     const int standard = d.lbStdShips->selectedIndex();
     const int slot = d.lbUserDefShip->selectedIndex() + 1;
     if (standard < 0 || slot < 1) return tell(v, edit::bothShipsMessage());
     // The menu item is enabled only once a file is loaded, and the load keeps
     // the standard list to the release's craft.
-    const auto ends = edit::transferEnds(v.file, standard, slot, d.lbDirInd->caption() == kToUser);
+    const auto ends = edit::transferEnds(v.file, standard, slot, d.directionLabel->caption() == kToUser);
     if (!ends) return;
     // The shown craft is copied as the user sees it, stored in the same step,
     // and a copy onto it replaces what the boxes show, so that the next store
@@ -56,16 +56,13 @@ void cbCreateOK_Click(TransferView& v) {
     tell(v, edit::transferDoneMessage());
 }
 
-void cbCreateCancel_Click(TransferView& v) { v.desktop.hide(*v.create.form); }
+void cancelTransfer(TransferView& v) { v.desktop.hide(*v.create.form); }
 
-void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
-                            ui::MenuItem& import) {
+void attachTransferHandlers(TransferView& v) {
     TransferView* p = &v;
-    create.click = [p] { FileShipCreate_Click(*p); };
-    restore.click = [p] { FileShipRestore_Click(*p); };
-    v.create.cbCreateOK->events.click = [p] { cbCreateOK_Click(*p); };
-    v.create.cbCreateCancel->events.click = [p] { cbCreateCancel_Click(*p); };
-    attachImportHandlers(v, import);
+    v.create.cbCreateOK->events.click = [p] { transferCraft(*p); };
+    v.create.cbCreateCancel->events.click = [p] { cancelTransfer(*p); };
+    attachImportHandlers(v);
 }
 
 }  // namespace velkaro::transfer

@@ -27,27 +27,25 @@ struct TransferView {
     std::function<void(int index)> showReplaced;
 };
 
-// Wires both dialogs and the main window's FileShipCreate, FileShipRestore
-// and FileShipImport items.
-void attachTransferHandlers(TransferView& v, ui::MenuItem& create, ui::MenuItem& restore,
-                            ui::MenuItem& import);
+// Wires both dialogs.
+void attachTransferHandlers(TransferView& v);
 
 // Standard to user-defined: caption and " -->" arrows, then shown.
-void FileShipCreate_Click(TransferView& v);
+void openStandardToUserTransfer(TransferView& v);
 // User-defined to standard: caption and " <--" arrows, then shown.
-void FileShipRestore_Click(TransferView& v);
+void openUserToStandardTransfer(TransferView& v);
 // The copy in the direction the arrows show, into the in-memory tables only.
-void cbCreateOK_Click(TransferView& v);
+void transferCraft(TransferView& v);
 // Hides the dialog; the selections stay for the next opening.
-void cbCreateCancel_Click(TransferView& v);
+void cancelTransfer(TransferView& v);
 
 // Shows the import dialog as it was left (the file lists reread).
-void FileShipImport_Click(TransferView& v);
+void openImportDialog(TransferView& v);
 // Checks both names and files, asks, then imports; see import_handlers.cpp.
-void cbImportOK_Click(TransferView& v);
+void importShipData(TransferView& v);
 // Empties both name boxes, puts both file lists on their first entry, hides.
-void cbImportCancel_Click(TransferView& v);
+void cancelImport(TransferView& v);
 // Attaches the import dialog's own handlers (part of attachTransferHandlers).
-void attachImportHandlers(TransferView& v, ui::MenuItem& import);
+void attachImportHandlers(TransferView& v);
 
 }  // namespace velkaro::transfer

@@ -131,6 +131,58 @@ void Desktop::runMenuItem(MenuItem* item) {
     if (item && item->click) item->click();
 }
 
+void Desktop::setCommands(CommandTable& commands) {
+    commands_ = &commands;
+    commandItems_.clear();
+    MenuBar* bar = main_ ? main_->menuBar() : nullptr;
+    for (const CommandSpec& spec : commands.commands()) {
+        MenuItem* item = bar && !spec.menuItem.empty() ? bar->find(spec.menuItem) : nullptr;
+        if (!item) continue;
+        const CommandId id = spec.id;
+        item->click = [this, id] { commands_->run(id); };
+        commandItems_.emplace_back(item, id);
+    }
+    updateMenuEnabling();
+}
+
+namespace {
+
+// Whether the entry's command is enabled, or for a heading any command
+// under it; an entry without one counts as enabled. `state` holds the
+// commands' states by item.
+bool anyEnabled(const MenuItem& item, const std::vector<std::pair<const MenuItem*, bool>>& state) {
+    for (const auto& [of, on] : state)
+        if (of == &item) return on;
+    if (!item.hasSubmenu()) return true;
+    return std::any_of(item.items.begin(), item.items.end(), [&](const auto& sub) {
+        return !sub->isSeparator() && anyEnabled(*sub, state);
+    });
+}
+
+// The highest entry whose commands are all disabled is greyed: its items are
+// then out of reach and stay as they are.
+bool setEnabling(MenuItem& item, const std::vector<std::pair<const MenuItem*, bool>>& state) {
+    if (item.isSeparator()) return false;
+    const bool on = anyEnabled(item, state);
+    bool changed = item.enabled != on;
+    item.enabled = on;
+    if (on)
+        for (auto& sub : item.items) changed = setEnabling(*sub, state) || changed;
+    return changed;
+}
+
+}  // namespace
+
+void Desktop::updateMenuEnabling() {
+    if (!commands_ || !main_ || !main_->menuBar()) return;
+    std::vector<std::pair<const MenuItem*, bool>> state;
+    state.reserve(commandItems_.size());
+    for (const auto& [item, id] : commandItems_) state.emplace_back(item, commands_->enabled(id));
+    bool changed = false;
+    for (auto& item : main_->menuBar()->items) changed = setEnabling(*item, state) || changed;
+    if (changed) markAllDirty();
+}
+
 bool Desktop::openMenuByLetter(char letter) {
     if (!main_ || !main_->menuBar() || !isShown(*main_)) return false;
     MenuBar& bar = *main_->menuBar();
@@ -160,26 +212,15 @@ void Desktop::dispatchKey(const KeyEvent& k) {
         }
         return;
     }
-    // Ctrl+C is a key here, not a signal: it asks as Exit does.
-    if (k.key == Key::Char && k.shift == shift::Ctrl &&
-        (k.ch == U'q' || k.ch == U'Q' || k.ch == U'c' || k.ch == U'C')) {
-        if (onExitRequest) onExitRequest();
-        return;
-    }
-    if (k.is(Key::Backspace, shift::Alt)) {
-        if (onUndoRequest) onUndoRequest();
-        return;
-    }
-    if (k.key == Key::Char && k.shift == shift::Ctrl && (k.ch == U'y' || k.ch == U'Y')) {
-        if (onRedoRequest) onRedoRequest();
-        return;
-    }
+    if (commands_)
+        for (const CommandSpec& spec : commands_->commands())
+            for (const KeyChord& chord : spec.keys)
+                if (chord.matches(k)) {
+                    commands_->run(spec.id);
+                    return;
+                }
     if (k.is(Key::F6)) {
         if (shown_.size() > 1) activate(*shown_.front());
-        return;
-    }
-    if (k.is(Key::F1) && onHelpRequest) {
-        onHelpRequest();
         return;
     }
     Form* f = activeForm();
@@ -236,21 +277,27 @@ std::string Desktop::hintText() const {
     if (menus_.isOpen())
         return " \u2191\u2193 Move  Enter Choose  \u2190\u2192 Other menu  Esc Close";
     if (!note_.empty()) return " " + note_;
-    const bool undo = undoAvailable && undoAvailable();
-    const bool redo = redoAvailable && redoAvailable();
-    std::string keys;
-    if (!undo && !redo) {
-        keys = " F10 Menu  Alt+letter Choose  Tab Next  F6 Next window  Ctrl+Q Exit";
-    } else {
-        // The history keys take the room of the least needed hints.
-        keys = " F10 Menu  Tab Next  F6 Window";
-        if (undo) keys += "  Alt+Backspace Undo";
-        if (redo) keys += "  Ctrl+Y Redo";
-        keys += "  Ctrl+Q Exit";
+    // The commands' words after the forms' own; the forms' longer words only
+    // where they leave the last column free, else their shorter ones; then
+    // the commands' words that come first, where there is room.
+    std::vector<std::string_view> first, last;
+    if (commands_)
+        for (const CommandSpec& spec : commands_->commands()) {
+            if (spec.hintPlace == HintPlace::None || !commands_->enabled(spec.id)) continue;
+            (spec.hintPlace == HintPlace::First ? first : last).push_back(spec.hint);
+        }
+    auto joined = [](std::string keys, const std::vector<std::string_view>& words) {
+        for (std::string_view w : words) keys.append("  ").append(w);
+        return keys;
+    };
+    std::string keys = joined(" F10 Menu  Alt+letter Choose  Tab Next  F6 Next window", last);
+    if (keys.size() >= static_cast<std::size_t>(CellGrid::kCols))
+        keys = joined(" F10 Menu  Tab Next  F6 Window", last);
+    for (auto w = first.rbegin(); w != first.rend(); ++w) {
+        std::string wider = " " + std::string(*w) + " " + keys;
+        if (wider.size() > static_cast<std::size_t>(CellGrid::kCols)) break;
+        keys = std::move(wider);
     }
-    // Help is named first, where the line has room for it.
-    constexpr std::string_view kHelp = " F1 Help ";
-    if (onHelpRequest && keys.size() + kHelp.size() <= CellGrid::kCols) keys.insert(0, kHelp);
     return keys;
 }
 

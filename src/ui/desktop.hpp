@@ -10,6 +10,7 @@
 
 #include "ui/backend.hpp"
 #include "ui/cell_grid.hpp"
+#include "ui/command.hpp"
 #include "ui/form.hpp"
 #include "ui/menu.hpp"
 #include "ui/message_box.hpp"
@@ -51,16 +52,13 @@ public:
     int messageBox(std::string_view text, int kind, std::string_view title);
     bool messageBoxOpen() const { return !modal_.empty(); }
 
-    // Ctrl+Q and Ctrl+C from any form.
-    std::function<void()> onExitRequest;
-    // F1 from any form.
-    std::function<void()> onHelpRequest;
-    // Alt+Backspace and Ctrl+Y from any form; the key-hint line names each
-    // while its `...Available` says it has something to do.
-    std::function<void()> onUndoRequest;
-    std::function<void()> onRedoRequest;
-    std::function<bool()> undoAvailable;
-    std::function<bool()> redoAvailable;
+    // The program's commands: their keys work from any form, their menu
+    // items in the main form's menu run them and are enabled as they are,
+    // and the key-hint line names those enabled. The table outlives the
+    // desktop's use of it.
+    void setCommands(CommandTable& commands);
+    // What the commands' `enabled` says has changed: the menu follows.
+    void commandsChanged() { updateMenuEnabling(); }
 
     // Runs before each frame is composed: for what shows state no control
     // follows by itself.
@@ -97,6 +95,9 @@ private:
     void dispatchKey(const KeyEvent& k);
     void dispatchMouse(const MouseEvent& m);
     void runMenuItem(MenuItem* item);
+    // The main menu's items enabled as their commands are, a heading as any
+    // item under it; what changed is drawn again.
+    void updateMenuEnabling();
     bool openMenuByLetter(char letter);
     void drawHints(CellGrid& grid, const Rect& clip) const;
     std::string hintText() const;
@@ -117,6 +118,8 @@ private:
     std::vector<MessageBoxView*> modal_;
     Form* main_ = nullptr;
     MenuController menus_;
+    CommandTable* commands_ = nullptr;
+    std::vector<std::pair<MenuItem*, CommandId>> commandItems_;
     bool quit_ = false;
 
     // Double clicks are told apart here, from press times.

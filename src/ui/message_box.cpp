@@ -80,16 +80,17 @@ MessageBoxView::MessageBoxView(std::string_view text, int kind, std::string_view
     }
     wrapLine(line, maxText, lines_);
 
-    if ((kind & 7) == msgbox::YesNo) {
+    if ((kind & msgbox::ButtonsPart) == msgbox::YesNo) {
         buttons_ = {{"&Yes", msgbox::Yes}, {"&No", msgbox::No}};
-    } else if ((kind & 7) == msgbox::YesNoCancel) {
+    } else if ((kind & msgbox::ButtonsPart) == msgbox::YesNoCancel) {
         buttons_ = {{"&Yes", msgbox::Yes}, {"&No", msgbox::No}, {"&Cancel", msgbox::Cancel}};
     } else {
         buttons_ = {{"&OK", msgbox::Ok}};
     }
-    const std::size_t asked = (kind & 0x300) == msgbox::DefaultButton3   ? 2
-                              : (kind & 0x300) == msgbox::DefaultButton2 ? 1
-                                                                         : 0;
+    const int defaultButton = kind & msgbox::DefaultButtonPart;
+    const std::size_t asked = defaultButton == msgbox::DefaultButton3   ? 2
+                              : defaultButton == msgbox::DefaultButton2 ? 1
+                                                                : 0;
     defaultIndex_ = static_cast<int>(std::min(asked, buttons_.size() - 1));
     focus_ = defaultIndex_;
 

@@ -24,6 +24,9 @@ inline constexpr int Exclamation = 48;
 inline constexpr int Information = 64;
 inline constexpr int DefaultButton2 = 256;
 inline constexpr int DefaultButton3 = 512;
+// The parts of a kind: which buttons, and which of them is the default.
+inline constexpr int ButtonsPart = 7;
+inline constexpr int DefaultButtonPart = 0x300;
 
 inline constexpr int Ok = 1;
 inline constexpr int Cancel = 2;

@@ -32,7 +32,7 @@ struct ChooseDialog {
     std::array<WeaponRow, 6> rows{};
     ui::CommandButton* WeaponsChooseOK = nullptr;
     ui::CommandButton* WeaponsChooseCancel = nullptr;
-    ui::Frame* Frame1 = nullptr;
+    ui::Frame* linkModeFrame = nullptr;
     ui::OptionButton* obLL1 = nullptr;
     ui::OptionButton* obLL2 = nullptr;
     ui::OptionButton* obLL4 = nullptr;

@@ -24,7 +24,7 @@ void showSlot(ChooseDialog& d, int row, const edit::ShownSlot& slot) {
     WeaponRow& r = d.rows[static_cast<std::size_t>(row)];
     r.type->setText(slot.type);
     r.check->setValue(1);
-    chW_Click(d, row);
+    toggleWeaponSlot(d, row);
     r.range->setText(rackText(slot.end));
     r.start->setText(rackText(slot.start));
 }
@@ -33,7 +33,7 @@ void showSlot(ChooseDialog& d, int row, const edit::ShownSlot& slot) {
 void clearRows(ChooseDialog& d) {
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row) {
         d.rows[static_cast<std::size_t>(row)].check->setValue(0);
-        chW_Click(d, row);
+        toggleWeaponSlot(d, row);
     }
     for (WeaponRow& r : d.rows)
         for (ui::ComboBox* box : {r.type, r.start, r.range}) box->setText("");
@@ -76,7 +76,7 @@ void fillRows(WeaponsView& v, int craft) {
 
 }  // namespace
 
-void chW_Click(ChooseDialog& d, int row) {
+void toggleWeaponSlot(ChooseDialog& d, int row) {
     WeaponRow& r = d.rows[static_cast<std::size_t>(row)];
     const bool on = r.check->value() != 0;
     for (ui::ComboBox* box : {r.type, r.start, r.range}) {
@@ -85,7 +85,7 @@ void chW_Click(ChooseDialog& d, int row) {
     }
 }
 
-void WeaponsMenuChoose_Click(WeaponsView& v) {
+void openWeaponsDialog(WeaponsView& v) {
     if (!v.file.fileLoaded()) return;
     ChooseDialog& d = v.choose;
     // Still open for a craft: its rows must not carry over to this one.
@@ -100,7 +100,7 @@ void refillChoose(WeaponsView& v) {
     fillRows(v, v.choose.shipIndex);
 }
 
-void WeaponsChooseOK_Click(WeaponsView& v) {
+void storeWeaponsDialog(WeaponsView& v) {
     const edit::WeaponsStore store =
         edit::storeWeapons(v.file, v.choose.shipIndex, entryShown(v.choose));
     if (store.problem)
@@ -108,7 +108,7 @@ void WeaponsChooseOK_Click(WeaponsView& v) {
     if (store.close) closeChoose(v);
 }
 
-void WeaponsChooseCancel_Click(WeaponsView& v) { closeChoose(v); }
+void cancelWeaponsDialog(WeaponsView& v) { closeChoose(v); }
 
 std::string chooseCaption(const std::string& longName, int formWidth) {
     std::string caption = "Weapons To Install";

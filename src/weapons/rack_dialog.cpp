@@ -45,7 +45,7 @@ RackDialog buildRackDialog(ui::Desktop& desktop) {
 
     for (const LabelSpec& l : kLabels)
         f.add<ui::Label>(l.name, Rect{l.row, l.col, 1, l.width}, l.caption);
-    d.lbShipName = &f.add<ui::Label>("lbShipName", Rect{1, 21, 1, 25}, "");
+    d.shipNameLabel = &f.add<ui::Label>("lbShipName", Rect{1, 21, 1, 25}, "");
 
     // Racks 0-5 on rows 4 to 7, racks 6-11 on rows 10 to 13; tab order rack
     // by rack, X, Y, Z, P.
@@ -62,9 +62,9 @@ RackDialog buildRackDialog(ui::Desktop& desktop) {
         for (ui::TextBox* box : {b.x, b.y, b.z, b.p}) box->tabIndex = tab++;
     }
 
-    d.Frame1 = &f.add<ui::Frame>("Frame1", Rect{17, 2, 3, 12}, "Zoom Out");
+    d.zoomFrame = &f.add<ui::Frame>("Frame1", Rect{17, 2, 3, 12}, "Zoom Out");
     d.coZoom =
-        &f.addTo<ui::ComboBox>(*d.Frame1, "coZoom", Rect{0, 1, 1, 8}, ui::ComboStyle::DropDownList);
+        &f.addTo<ui::ComboBox>(*d.zoomFrame, "coZoom", Rect{0, 1, 1, 8}, ui::ComboStyle::DropDownList);
     d.coZoom->tabIndex = tab++;
     d.cbDisplayRacks = &f.add<ui::CommandButton>("cbDisplayRacks", Rect{17, 15, 3, 13}, "&Display");
     d.cbDisplayRacks->tabIndex = tab++;

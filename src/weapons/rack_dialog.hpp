@@ -22,9 +22,9 @@ struct RackBoxes {
 
 struct RackDialog {
     ui::Form* form = nullptr;
-    ui::Label* lbShipName = nullptr;
+    ui::Label* shipNameLabel = nullptr;
     std::array<RackBoxes, ovl::kRackCount> racks{};  // index = rack number
-    ui::Frame* Frame1 = nullptr;
+    ui::Frame* zoomFrame = nullptr;
     ui::ComboBox* coZoom = nullptr;
     ui::CommandButton* cbDisplayRacks = nullptr;
     ui::CommandButton* cbWeapon1OK = nullptr;

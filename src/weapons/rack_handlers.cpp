@@ -31,12 +31,12 @@ void fillRacks(WeaponsView& v, int craft) {
         b.z->setText(texts[r].z);
         b.p->setText(texts[r].projectiles);
     }
-    d.lbShipName->setCaption(v.craftCaption ? v.craftCaption(craft) : std::string());
+    d.shipNameLabel->setCaption(v.craftCaption ? v.craftCaption(craft) : std::string());
 }
 
 }  // namespace
 
-void Weapon1_Load(RackDialog& d) {
+void fillZoomList(RackDialog& d) {
     for (const char* zoom : {"200x", "100x", "50x", "25x", "10x", "5x", "2x", "1x"})
         d.coZoom->addItem(zoom, 0);
     d.coZoom->setSelectedIndex(0);
@@ -52,7 +52,7 @@ bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower
     return true;
 }
 
-void WeaponsRacks1_Click(WeaponsView& v) {
+void openRackDialog(WeaponsView& v) {
     if (!v.file.fileLoaded()) return;
     fillRacks(v, v.file.currentShipIndex);
     v.desktop.show(*v.weapon1.form);
@@ -63,23 +63,23 @@ void refillRacks(WeaponsView& v) {
     fillRacks(v, v.weapon1.shipIndex);
 }
 
-void cbWeapon1OK_Click(WeaponsView& v) {
+void storeRackDialog(WeaponsView& v) {
     RackDialog& d = v.weapon1;
-    if (!edit::storeShipRacks(v.file, d.shipIndex, textsShown(d))) return cbWeapon1Cancel_Click(v);
+    if (!edit::storeShipRacks(v.file, d.shipIndex, textsShown(d))) return cancelRackDialog(v);
     v.desktop.hide(*d.form);
 }
 
-void cbWeapon1Cancel_Click(WeaponsView& v) {
+void cancelRackDialog(WeaponsView& v) {
     RackDialog& d = v.weapon1;
     for (const RackBoxes& b : d.racks)
         for (ui::TextBox* box : {b.x, b.y, b.z, b.p}) box->setText("");
     v.desktop.hide(*d.form);
 }
 
-void cbDisplayRacks_Click(WeaponsView& v) {
+void displayRacks(WeaponsView& v) {
     RackDialog& d = v.weapon1;
     if (!edit::storeShipCoordinates(v.file, d.shipIndex, textsShown(d)))
-        return cbWeapon1Cancel_Click(v);
+        return cancelRackDialog(v);
     const ovl::ShipRacks& racks = *edit::racksOf(v.file, d.shipIndex);
     const float zoom = zoomFactorOf(d.coZoom->text());
 

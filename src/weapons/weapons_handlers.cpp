@@ -2,21 +2,21 @@
 
 namespace velkaro::weapons {
 
-void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks) {
+void attachWeaponsHandlers(WeaponsView& v) {
     WeaponsView* p = &v;
-    v.weapon1 = buildRackDialog(v.desktop);
 
     ChooseDialog& c = v.choose;
     ChooseDialog* cd = &c;
-    choose.click = [p] { WeaponsMenuChoose_Click(*p); };
     for (int row = 0; row < kEnergyRows + kProjectileRows; ++row)
-        c.rows[static_cast<std::size_t>(row)].check->events.click = [cd, row] { chW_Click(*cd, row); };
-    c.WeaponsChooseOK->events.click = [p] { WeaponsChooseOK_Click(*p); };
-    c.WeaponsChooseCancel->events.click = [p] { WeaponsChooseCancel_Click(*p); };
+        c.rows[static_cast<std::size_t>(row)].check->events.click = [cd, row] {
+            toggleWeaponSlot(*cd, row);
+        };
+    c.WeaponsChooseOK->events.click = [p] { storeWeaponsDialog(*p); };
+    c.WeaponsChooseCancel->events.click = [p] { cancelWeaponsDialog(*p); };
 
     RackDialog& r = v.weapon1;
     RackDialog* rd = &r;
-    r.form->onLoad = [rd] { Weapon1_Load(*rd); };
+    r.form->onLoad = [rd] { fillZoomList(*rd); };
     for (const RackBoxes& b : r.racks) {
         for (ui::TextBox* box : {b.x, b.y, b.z, b.p}) {
             const double lower = box == b.p ? 0 : -kRackStepMax;
@@ -26,15 +26,14 @@ void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& r
             };
         }
     }
-    racks.click = [p] { WeaponsRacks1_Click(*p); };
-    r.cbWeapon1OK->events.click = [p] { cbWeapon1OK_Click(*p); };
-    r.cbWeapon1Cancel->events.click = [p] { cbWeapon1Cancel_Click(*p); };
-    r.cbDisplayRacks->events.click = [p] { cbDisplayRacks_Click(*p); };
+    r.cbWeapon1OK->events.click = [p] { storeRackDialog(*p); };
+    r.cbWeapon1Cancel->events.click = [p] { cancelRackDialog(*p); };
+    r.cbDisplayRacks->events.click = [p] { displayRacks(*p); };
 }
 
 void closeWeaponsDialogs(WeaponsView& v) {
-    if (v.desktop.isShown(*v.choose.form)) WeaponsChooseCancel_Click(v);
-    if (v.desktop.isShown(*v.weapon1.form)) cbWeapon1Cancel_Click(v);
+    if (v.desktop.isShown(*v.choose.form)) cancelWeaponsDialog(v);
+    if (v.desktop.isShown(*v.weapon1.form)) cancelRackDialog(v);
 }
 
 void refillWeaponsDialogs(WeaponsView& v, std::optional<int> craft) {

@@ -32,9 +32,8 @@ struct WeaponsView {
 
 using edit::kRackStepMax;
 
-// Builds `Weapon1` and wires both dialogs and the items "Choose Weapons to
-// Install..." (`choose`) and "Configure Weapon Racks..." (`racks`).
-void attachWeaponsHandlers(WeaponsView& v, ui::MenuItem& choose, ui::MenuItem& racks);
+// Wires both dialogs.
+void attachWeaponsHandlers(WeaponsView& v);
 
 // Closes whichever of the two dialogs is open as its Cancel does.
 void closeWeaponsDialogs(WeaponsView& v);
@@ -52,18 +51,18 @@ std::string chooseCaption(const std::string& longName, int formWidth);
 // Choose: shows the dialog and fills the rows of the current craft's
 // occupied slots and its link mode; shown again while open, it first clears
 // the rows of the craft it was open for.
-void WeaponsMenuChoose_Click(WeaponsView& v);
+void openWeaponsDialog(WeaponsView& v);
 // The row enable rule for row `row` (0-3 energy slots, 4-5 projectile slots):
 // unchecked empties and disables its boxes, checked enables them.
-void chW_Click(ChooseDialog& d, int row);
+void toggleWeaponSlot(ChooseDialog& d, int row);
 // Stores types, racks and link mode of the craft it was loaded for, with the
 // order and projectile checks; closes only when both pass.
-void WeaponsChooseOK_Click(WeaponsView& v);
+void storeWeaponsDialog(WeaponsView& v);
 // Hides the dialog and leaves every row unchecked, empty and disabled.
-void WeaponsChooseCancel_Click(WeaponsView& v);
+void cancelWeaponsDialog(WeaponsView& v);
 
 // Weapon1's Load: fills the zoom list "1x" to "200x" and selects "1x".
-void Weapon1_Load(RackDialog& d);
+void fillZoomList(RackDialog& d);
 // A rack box: focus puts the caret after the text; Up and Down step the text
 // (StepNumericText) between `lower` and kRackStepMax, leaving the caret. A
 // number beyond single precision steps from what OK would store for it; the
@@ -72,14 +71,14 @@ void rackBox_GotFocus(ui::TextBox& box);
 bool rackBox_KeyDown(ui::TextBox& box, int keyCode, int shiftState, double lower);
 
 // Weapon1: fills the 48 boxes from the current craft's racks and shows it.
-void WeaponsRacks1_Click(WeaponsView& v);
+void openRackDialog(WeaponsView& v);
 // Stores all boxes into the racks they were filled from (projectile counts
 // above 255 as 255) and hides.
-void cbWeapon1OK_Click(WeaponsView& v);
+void storeRackDialog(WeaponsView& v);
 // Empties the boxes and hides; the racks are not touched.
-void cbWeapon1Cancel_Click(WeaponsView& v);
+void cancelRackDialog(WeaponsView& v);
 // Stores the X, Y and Z boxes as OK does, then shows the picture of those
 // racks until a key.
-void cbDisplayRacks_Click(WeaponsView& v);
+void displayRacks(WeaponsView& v);
 
 }  // namespace velkaro::weapons

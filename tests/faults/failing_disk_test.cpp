@@ -113,7 +113,7 @@ TEST(FailingDisk, ASaveCutShortSaysTheStateOnDiskIsUnknown) {
             EXPECT_TRUE(box.mentions(platform::nameOf(journal))) << box.screen;
             EXPECT_FALSE(box.mentions("Nothing was changed")) << box.screen;
         }
-        EXPECT_EQ(h.app->ship.laUTStatus->foreColour(), ui::vga::Yellow);
+        EXPECT_EQ(h.app->ship.timerStatus->foreColour(), ui::vga::Yellow);
         // Loading it again, once the disk works, leaves it old or new, not torn.
         const Bytes full = property::readWhole(fullySaved.dir.file("XW.OVL"));
         h.fs.failWritesAfter(-1, "");
@@ -145,12 +145,12 @@ TEST(FailingDisk, AnImportCutShortSaysTheDestinationsStateIsUnknown) {
         h.write("SRC.OVL", "1.1", 52);
         h.write("DEST.OVL", "1.1a", 53);
         ASSERT_EQ(::link(h.dir.file("DEST.OVL").c_str(), h.dir.file("LINK.OVL").c_str()), 0);
-        transfer::FileShipImport_Click(h.app->transferView);
+        transfer::openImportDialog(h.app->transferView);
         h.app->import.tbSrcFileName->setText("SRC.OVL");
         h.app->import.tbDestFileName->setText("DEST.OVL");
     };
     const auto import = [](DiskHarness& h) {
-        return h.watch("y", [&h] { transfer::cbImportOK_Click(h.app->transferView); });
+        return h.watch("y", [&h] { transfer::importShipData(h.app->transferView); });
     };
     const int writes = writesOf(setup, import);
     ASSERT_GT(writes, 10);

@@ -25,7 +25,7 @@ Command importCommand(bool hardLinked) {
         source.ships[18].enginePower = -5;
         testsupport::writeTestFile(h.path("SRC.OVL"), gen::makeOverlay(source));
         h.makeOverlay("DEST.OVL", "1.2", 32);
-        transfer::FileShipImport_Click(h.a().transferView);
+        transfer::openImportDialog(h.a().transferView);
     };
     if (hardLinked) {
         const auto plain = c.setup;
@@ -38,7 +38,7 @@ Command importCommand(bool hardLinked) {
         transfer::ImportDialog& d = h.a().import;
         d.tbSrcFileName->setText("src.ovl");
         d.tbDestFileName->setText("dest.ovl");
-        return runWatched(h, "y", [&h] { transfer::cbImportOK_Click(h.a().transferView); });
+        return runWatched(h, "y", [&h] { transfer::importShipData(h.a().transferView); });
     };
     c.fullyWritten = [hardLinked](AppHarness&, const Files& before) {
         Files f = before;

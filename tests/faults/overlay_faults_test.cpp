@@ -34,7 +34,7 @@ void loadAndEdit(AppHarness& h) {
     mainwin::ShipWindow& w = h.a().ship;
     w.tbHull->setText("4321");
     w.lbShips->setSelectedIndex(3);
-    mainwin::lbShips_Click(h.a().shipView);
+    mainwin::chooseCraft(h.a().shipView);
     w.tbLongName->setText("Faulty");
     w.tbAccel->setText("300");
     mainwin::settingCommand(h.a().shipView, mainwin::Setting::LaserPower,
@@ -50,7 +50,7 @@ Files savedInto(AppHarness& h, const Files& before, const std::string& name) {
 
 void expectLabelsFromTheFile(AppHarness& h) {
     const mainwin::ShipWindow& w = h.a().ship;
-    for (const ui::Label* l : {w.laULStatus, w.laUPStatus, w.laUTStatus})
+    for (const ui::Label* l : {w.laserStatus, w.projectilesStatus, w.timerStatus})
         EXPECT_EQ(l->foreColour(), ui::vga::Green) << l->name();
 }
 
@@ -76,7 +76,7 @@ Command saveCommand(bool hardLinked) {
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
     };
     c.expectNotDone = [](AppHarness& h) {
-        EXPECT_EQ(h.a().ship.laULStatus->foreColour(), ui::vga::Yellow) << "shown as saved";
+        EXPECT_EQ(h.a().ship.laserStatus->foreColour(), ui::vga::Yellow) << "shown as saved";
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
     };
     if (hardLinked) {
@@ -118,15 +118,15 @@ Command saveAsCommand() {
     c.expectDone = [](AppHarness& h, const BoxSeen& box) {
         EXPECT_FALSE(box.shown) << box.screen;
         EXPECT_EQ(h.a().state.openFileName, "NEW.OVL");
-        EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "NEW.OVL");
+        EXPECT_EQ(h.a().ship.openFileLabel->caption(), "NEW.OVL");
         EXPECT_FALSE(h.desktop.isShown(*h.a().saveAs.form));
         expectLabelsFromTheFile(h);
     };
     c.expectNotDone = [](AppHarness& h) {
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
-        EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "XW.OVL *") << "still unsaved";
+        EXPECT_EQ(h.a().ship.openFileLabel->caption(), "XW.OVL *") << "still unsaved";
         EXPECT_TRUE(h.desktop.isShown(*h.a().saveAs.form)) << "the dialog stays for another try";
-        EXPECT_EQ(h.a().ship.laULStatus->foreColour(), ui::vga::Yellow) << "shown as saved";
+        EXPECT_EQ(h.a().ship.laserStatus->foreColour(), ui::vga::Yellow) << "shown as saved";
     };
     return c;
 }
@@ -162,7 +162,7 @@ TEST(OverlayFaults, LoadTakesTheWholeFileOrKeepsThePreviousOne) {
         EXPECT_FALSE(box.shown) << box.screen;
         const edit::OpenFile& s = h.a().state;
         EXPECT_EQ(s.openFileName, "XW.OVL");
-        EXPECT_EQ(h.a().ship.lbFileVersion->caption(), "V1.2 (B-Wing)");
+        EXPECT_EQ(h.a().ship.versionLabel->caption(), "V1.2 (B-Wing)");
         const gen::OverlaySpec spec = specOf("1.2", 24);
         EXPECT_EQ(s.ships, spec.ships);
         EXPECT_EQ(s.racks, spec.racks);
@@ -171,8 +171,8 @@ TEST(OverlayFaults, LoadTakesTheWholeFileOrKeepsThePreviousOne) {
     c.expectNotDone = [](AppHarness& h) {
         const edit::OpenFile& s = h.a().state;
         EXPECT_EQ(s.openFileName, "OLD.OVL");
-        EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "OLD.OVL");
-        EXPECT_EQ(h.a().ship.lbFileVersion->caption(), "V1.0 (Original)");
+        EXPECT_EQ(h.a().ship.openFileLabel->caption(), "OLD.OVL");
+        EXPECT_EQ(h.a().ship.versionLabel->caption(), "V1.0 (Original)");
         const gen::OverlaySpec spec = specOf("1.0", 23);
         EXPECT_EQ(s.ships, spec.ships);
         EXPECT_EQ(h.a().ship.lbShips->itemCount(), 22);

@@ -19,7 +19,7 @@ void showWith(AppHarness& h, const std::string& score, const std::string& rank,
         h.path("P.PLT"),
         gen::makePilot({.seed = 5, .killed = 1, .rank = 3, .score = 777, .rating = 40000}));
     testsupport::writeTestFile(h.path("Q.PLT"), gen::makePilot({.seed = 6}));
-    pilots::PilotMenu_Click(h.a().pilotView);
+    pilots::openPilotDialog(h.a().pilotView);
     pilots::PilotsDialog& d = h.a().pilots;
     const auto& items = d.File1->items();
     d.File1->setSelectedIndex(
@@ -38,7 +38,7 @@ TEST(PilotFileFaults, LoadShowsTheWholePilotOrKeepsTheValuesShown) {
     c.fileNames = {"P.PLT"};
     c.setup = [](AppHarness& h) { showWith(h, " 5", "General", "Ace", false); };
     c.run = [](AppHarness& h) {
-        return runWatched(h, "", [&h] { pilots::File1_DblClick(h.a().pilotView); });
+        return runWatched(h, "", [&h] { pilots::loadPilotFromRoster(h.a().pilotView); });
     };
     c.fullyWritten = [](AppHarness&, const Files& before) { return before; };
     c.expectDone = [](AppHarness& h, const BoxSeen& box) {
@@ -66,7 +66,7 @@ TEST(PilotFileFaults, SaveWritesAllFiveValuesOrNoneAndKeepsTheDialog) {
     c.fileNames = {"P.PLT"};
     c.setup = [](AppHarness& h) { showWith(h, " 31337", "Commander", "Officer", true); };
     c.run = [](AppHarness& h) {
-        return runWatched(h, "", [&h] { pilots::cbPilotOK_Click(h.a().pilotView); });
+        return runWatched(h, "", [&h] { pilots::savePilotDialog(h.a().pilotView); });
     };
     c.fullyWritten = [](AppHarness&, const Files& before) {
         Files f = before;

@@ -30,7 +30,7 @@ struct Session {
     Program& a() { return h.a(); }
     void pick(int index) {
         a().ship.lbShips->setSelectedIndex(index);
-        lbShips_Click(a().shipView);
+        chooseCraft(a().shipView);
     }
     void undo() {
         h.backend.key(Key::Backspace, ui::shift::Alt);
@@ -72,15 +72,15 @@ struct Dialog {
 
 const std::vector<Dialog>& dialogs() {
     static const std::vector<Dialog> all = {
-        {"rack dialog", [](Session& s) { weapons::WeaponsRacks1_Click(s.a().weaponsView); },
+        {"rack dialog", [](Session& s) { weapons::openRackDialog(s.a().weaponsView); },
          [](Session& s) { return s.a().weapon1.form; },
          [](Session& s) { return s.a().weapon1.shipIndex; },
          [](Session& s) { return s.a().weapon1.racks[4].x->text(); },
          [](Session& s, int v) { s.a().weapon1.racks[4].x->setText(std::to_string(v)); },
          [](Session& s, int craft) { return static_cast<int>(s.racks(craft)[4].x); },
-         [](Session& s) { weapons::cbWeapon1OK_Click(s.a().weaponsView); },
-         [](Session& s) { return s.a().weapon1.lbShipName->caption(); }},
-        {"weapons dialog", [](Session& s) { weapons::WeaponsMenuChoose_Click(s.a().weaponsView); },
+         [](Session& s) { weapons::storeRackDialog(s.a().weaponsView); },
+         [](Session& s) { return s.a().weapon1.shipNameLabel->caption(); }},
+        {"weapons dialog", [](Session& s) { weapons::openWeaponsDialog(s.a().weaponsView); },
          [](Session& s) { return s.a().choose.form; },
          [](Session& s) { return s.a().choose.shipIndex; },
          [](Session& s) {
@@ -92,7 +92,7 @@ const std::vector<Dialog>& dialogs() {
              (v == 1 ? d.obLL1 : v == 2 ? d.obLL2 : d.obLL4)->setSelected(true);
          },
          [](Session& s, int craft) { return static_cast<int>(s.ship(craft).laserLinkMode); },
-         [](Session& s) { weapons::WeaponsChooseOK_Click(s.a().weaponsView); },
+         [](Session& s) { weapons::storeWeaponsDialog(s.a().weaponsView); },
          [](Session& s) { return s.a().choose.form->caption(); }},
     };
     return all;
@@ -144,11 +144,11 @@ TEST(BoundDialogs, ATransferOntoTheirCraftRefillsThem) {
             s.pick(kAWing);
             const std::string before = d.shownValue(s);
             // File > Transfer, User-Defined to Standard: User Def #5 onto X-Wing (or Y-Wing).
-            transfer::FileShipRestore_Click(s.a().transferView);
+            transfer::openUserToStandardTransfer(s.a().transferView);
             s.a().create.lbStdShips->setSelectedIndex(ontoTheDialogsCraft ? kXWing : 1);
             s.a().create.lbUserDefShip->setSelectedIndex(4);
             s.h.backend.key(Key::Enter);  // the message after the transfer
-            transfer::cbCreateOK_Click(s.a().transferView);
+            transfer::transferCraft(s.a().transferView);
             const int target = ontoTheDialogsCraft ? kXWing : 1;
             ASSERT_EQ(s.ship(target), s.ship(slot5));
             EXPECT_EQ(d.boundTo(s), kXWing);
@@ -189,7 +189,7 @@ TEST(BoundDialogs, TheWeaponsDialogNamesItsCraftWithinItsFrame) {
     // On screen, with the name as the main window shows it, typing included.
     Session s;
     s.a().ship.tbLongName->setText("Gold Leader");
-    weapons::WeaponsMenuChoose_Click(s.a().weaponsView);
+    weapons::openWeaponsDialog(s.a().weaponsView);
     EXPECT_GE(s.h.rowOf("Weapons To Install: Gold Leader"), 0);
 }
 
@@ -216,11 +216,11 @@ TEST(BoundDialogs, ATransferAndTheStoreOfTheShownBoxesAreOneChange) {
         const auto loadedShips = s.a().state.ships;
         const auto loadedRacks = s.a().state.racks;
         if (c.typed) s.a().ship.tbHull->setText("2468");
-        transfer::FileShipCreate_Click(s.a().transferView);
+        transfer::openStandardToUserTransfer(s.a().transferView);
         s.a().create.lbStdShips->setSelectedIndex(3);
         s.a().create.lbUserDefShip->setSelectedIndex(0);
         s.h.backend.key(Key::Enter);
-        transfer::cbCreateOK_Click(s.a().transferView);
+        transfer::transferCraft(s.a().transferView);
         if (shown == 3 && c.typed) {
             EXPECT_EQ(s.ship(slot1).hull, 2468) << "copied as shown";
         }
@@ -248,9 +248,9 @@ TEST(BoundDialogs, AnUndoNeverDropsTypedText) {
     const std::string hull = a.ship.tbHull->text();
     const int rackX = s.racks(kXWing)[0].x;
     a.ship.tbHull->setText("450");
-    weapons::WeaponsRacks1_Click(a.weaponsView);
+    weapons::openRackDialog(a.weaponsView);
     a.weapon1.racks[0].x->setText("99");
-    weapons::cbWeapon1OK_Click(a.weaponsView);
+    weapons::storeRackDialog(a.weaponsView);
     EXPECT_EQ(s.ship(kXWing).hull, std::stoi(hull)) << "typing alone stores nothing";
 
     s.undo();

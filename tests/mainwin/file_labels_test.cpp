@@ -39,19 +39,19 @@ TEST(FileLabels, NameAndVersionAsShown) {
         h.makeOverlay(c.file, c.code);
         h.open(c.file);
         ASSERT_TRUE(h.a().state.fileLoaded());
-        const std::string name = shown(h, *h.a().ship.lbOpenFile);
+        const std::string name = shown(h, *h.a().ship.openFileLabel);
         EXPECT_EQ(name.substr(0, name.find_last_not_of(' ') + 1), c.name);
-        const std::string version = shown(h, *h.a().ship.lbFileVersion);
+        const std::string version = shown(h, *h.a().ship.versionLabel);
         EXPECT_EQ(version.substr(0, version.find_last_not_of(' ') + 1), c.version);
         // The caption itself is the whole name.
-        EXPECT_EQ(h.a().ship.lbOpenFile->caption().size(), std::string(c.file).size());
+        EXPECT_EQ(h.a().ship.openFileLabel->caption().size(), std::string(c.file).size());
     }
 }
 
 TEST(FileLabels, TheVersionLabelStaysInsideTheWindow) {
     AppHarness h;
     const ui::Form& f = *h.a().ship.form;
-    const ui::Rect label = f.screenBounds(*h.a().ship.lbFileVersion);
+    const ui::Rect label = f.screenBounds(*h.a().ship.versionLabel);
     EXPECT_LE(label.right(), f.clientArea().right());
     EXPECT_GE(label.width, static_cast<int>(std::string("V1.1a (Imp Pursuit w/fix)").size()));
 }

@@ -74,7 +74,7 @@ TEST(Help, F1OpensItOverAnyWindowAndEnterOrEscapeCloses) {
         for (bool overDialog : {false, true}) {
             SCOPED_TRACE(std::string(close == Key::Enter ? "Enter" : "Escape") +
                          (overDialog ? ", over the rack dialog" : ""));
-            if (overDialog) weapons::WeaponsRacks1_Click(a.weaponsView);
+            if (overDialog) weapons::openRackDialog(a.weaponsView);
             ui::Form* before = h.desktop.activeForm();
             h.backend.key(Key::F1).key(Key::Down).key(Key::Down);
             h.run();
@@ -93,7 +93,7 @@ TEST(Help, F1OpensItOverAnyWindowAndEnterOrEscapeCloses) {
             EXPECT_EQ(a.help.text->topIndex(), 0);
             h.backend.key(Key::Escape);
             h.run();
-            if (overDialog) weapons::cbWeapon1Cancel_Click(a.weaponsView);
+            if (overDialog) weapons::cancelRackDialog(a.weaponsView);
         }
     }
 }

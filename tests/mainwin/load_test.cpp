@@ -46,8 +46,8 @@ TEST(Load, EveryReleaseByTypingItsNameInLowerCase) {
         EXPECT_EQ(list.item(c.items - 1), "User Def #5");
         EXPECT_EQ(list.selectedIndex(), -1);
         EXPECT_EQ(a.create.lbStdShips->itemCount(), c.items - 5);
-        EXPECT_EQ(a.ship.lbFileVersion->caption(), c.label);
-        EXPECT_EQ(a.ship.lbOpenFile->caption(), "XWING.OVL");
+        EXPECT_EQ(a.ship.versionLabel->caption(), c.label);
+        EXPECT_EQ(a.ship.openFileLabel->caption(), "XWING.OVL");
         EXPECT_EQ(a.state.openFileName, "XWING.OVL");
         EXPECT_EQ(a.state.openFileDirectory, h.dir.path());
         EXPECT_EQ(a.state.currentShipIndex, 0);
@@ -57,7 +57,7 @@ TEST(Load, EveryReleaseByTypingItsNameInLowerCase) {
             EXPECT_TRUE(m->enabled) << m->name;
         EXPECT_FALSE(h.desktop.isShown(*a.open.form));
         EXPECT_EQ(a.open.tbFilename->text(), "");
-        for (ui::Label* l : {a.ship.laULStatus, a.ship.laUPStatus, a.ship.laUTStatus})
+        for (ui::Label* l : {a.ship.laserStatus, a.ship.projectilesStatus, a.ship.timerStatus})
             EXPECT_EQ(l->foreColour(), vga::Green);
     }
 }
@@ -90,15 +90,15 @@ TEST(Load, SettingsFromThePatchSitesSetTheLabels) {
     testsupport::writeTestFile(h.path("A.OVL"), gen::makeOverlay(spec));
     h.open("a.ovl");
     ShipWindow& w = h.a().ship;
-    EXPECT_EQ(w.laULStatus->caption(), " ON");
-    EXPECT_EQ(w.laUPStatus->caption(), " OFF");
-    EXPECT_EQ(w.laUTStatus->caption(), " OFF");  // timer stopped
+    EXPECT_EQ(w.laserStatus->caption(), " ON");
+    EXPECT_EQ(w.projectilesStatus->caption(), " OFF");
+    EXPECT_EQ(w.timerStatus->caption(), " OFF");  // timer stopped
     EXPECT_TRUE(h.a().state.settings.missionTimerDisabled);
     // Mission Timer, On: yellow " ON", flag false.
     h.backend.alt('o').type("t").type("n");
     h.run();
-    EXPECT_EQ(w.laUTStatus->caption(), " ON");
-    EXPECT_EQ(w.laUTStatus->foreColour(), vga::Yellow);
+    EXPECT_EQ(w.timerStatus->caption(), " ON");
+    EXPECT_EQ(w.timerStatus->foreColour(), vga::Yellow);
     EXPECT_FALSE(h.a().state.settings.missionTimerDisabled);
 }
 
@@ -147,7 +147,7 @@ TEST(Load, FindsTheOneNameThatMatchesIgnoringCase) {
     h.makeOverlay("xw_lower.ovl", "1.0");
     h.open("XW_Lower.OVL");
     ASSERT_TRUE(h.a().state.fileLoaded());
-    EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "XW_LOWER.OVL");
+    EXPECT_EQ(h.a().ship.openFileLabel->caption(), "XW_LOWER.OVL");
     EXPECT_EQ(h.a().state.openFileListedName, "xw_lower.ovl");
 }
 
@@ -200,7 +200,7 @@ TEST(Load, FailuresKeepTheOpenFileAndTheDialog) {
         EXPECT_EQ(a.state.version->versionCode, "1.0");
         EXPECT_EQ(a.state.ships, ships);
         EXPECT_EQ(a.ship.lbShips->itemCount(), 22);
-        EXPECT_EQ(a.ship.lbOpenFile->caption(), "GOOD.OVL *");
+        EXPECT_EQ(a.ship.openFileLabel->caption(), "GOOD.OVL *");
         EXPECT_EQ(a.ship.tbHull->text(), "1234");
     }
 }

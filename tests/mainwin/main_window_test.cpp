@@ -2,6 +2,7 @@
 // fixed lists of the other dialogs, About, Exit and the setting commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ TEST(MainWindowStart, MenusBeforeAFileIsLoaded) {
     for (ui::MenuItem* m : {w.FileSave, w.FileSaveAs, w.FileShipTransfer, w.WeaponsMenu, w.OptionsMenu})
         EXPECT_FALSE(m->enabled) << m->name;
     for (ui::MenuItem* m : {w.FileOpen, w.FileShipImport, w.PilotMenu, w.FileExit, w.AboutMenu,
-                            w.WeaponsMenuChoose, w.FileShipCreate, w.WeaponsUnlimLOn})
+                            w.WeaponsMenuChoose, w.FileShipCreate, w.laserOn})
         EXPECT_TRUE(m->enabled) << m->name;
     std::vector<std::string> captions;
     for (auto& item : w.FileMenu->items) captions.push_back(item->caption);
@@ -202,19 +203,61 @@ TEST(MainWindowCommands, SettingCommandsSetCaptionYellowAndFlag) {
 TEST(MainWindowCommands, ChoosingTheStateAlreadySetStillTurnsTheLabelYellow) {
     AppHarness h;
     Program& a = h.a();
-    a.ship.laULStatus->setForeColour(vga::Green);  // as after a load with the patch on
-    a.ship.laULStatus->setCaption(" ON");
+    a.ship.laserStatus->setForeColour(vga::Green);  // as after a load with the patch on
+    a.ship.laserStatus->setCaption(" ON");
     a.state.settings.unlimitedLaserPower = true;
     a.ship.OptionsMenu->enabled = true;
     // Through the keyboard: Options, Laser Power, On.
     h.backend.alt('o').type("l").type("n");
     h.run();
-    EXPECT_EQ(a.ship.laULStatus->caption(), " ON");
-    EXPECT_EQ(a.ship.laULStatus->foreColour(), vga::Yellow);
+    EXPECT_EQ(a.ship.laserStatus->caption(), " ON");
+    EXPECT_EQ(a.ship.laserStatus->foreColour(), vga::Yellow);
     EXPECT_TRUE(a.state.settings.unlimitedLaserPower);
     const int row = h.rowOf(" Laser Power  :");
     const int col = h.screen().find(row, " ON");
     EXPECT_EQ(h.screen().at(row, col + 1).fg, vga::Yellow);
+}
+
+}  // namespace
+}  // namespace velkaro::mainwin
+
+namespace velkaro::mainwin {
+namespace {
+
+// The leaf items of the main menu (no separators, no headings), and the
+// entries greyed now.
+void walkMenu(const ui::MenuItem& item, std::vector<std::string>& leaves,
+              std::vector<std::string>& greyed) {
+    if (item.isSeparator()) return;
+    if (!item.enabled) greyed.push_back(item.name);
+    if (!item.hasSubmenu()) leaves.push_back(item.name);
+    for (const auto& sub : item.items) walkMenu(*sub, leaves, greyed);
+}
+
+TEST(CommandTable, EveryMenuItemRunsACommandAndTheLoadEnablesTheRest) {
+    AppHarness h;
+    Program& a = h.a();
+    std::vector<std::string> named;
+    for (const CommandRow& row : kCommands)
+        if (!row.spec.menuItem.empty()) named.emplace_back(row.spec.menuItem);
+    auto menu = [&](std::vector<std::string>& greyed) {
+        std::vector<std::string> leaves;
+        for (const auto& item : a.ship.form->menuBar()->items) walkMenu(*item, leaves, greyed);
+        return leaves;
+    };
+    std::vector<std::string> greyed;
+    std::vector<std::string> leaves = menu(greyed);
+    std::sort(leaves.begin(), leaves.end());
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(leaves, named) << "each item of the menu has its row, each row its item";
+    // Before a load the entries all of whose commands need a file are greyed.
+    EXPECT_EQ(greyed, (std::vector<std::string>{"FileSave", "FileSaveAs", "FileShipTransfer",
+                                                "WeaponsMenu", "OptionsMenu"}));
+    h.makeOverlay("XW.OVL", "1.2");
+    h.open("xw.ovl");
+    greyed.clear();
+    menu(greyed);
+    EXPECT_EQ(greyed, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ TEST_F(Saving, TheQuestionAndYesWriteExactlyTheEditedBytes) {
     const auto& r = release("1.2");
     // Edit craft 3 (through the list) and craft 0's settings.
     w().lbShips->setSelectedIndex(3);
-    lbShips_Click(h.a().shipView);
+    chooseCraft(h.a().shipView);
     w().tbHull->setText("1234");
     w().tbLongName->setText(std::string(22, 'N') + " x");  // 24 chars: kept, no blanks at the end
     w().tbShortName->setText("AB");
@@ -106,11 +106,11 @@ TEST_F(Saving, TheQuestionAndYesWriteExactlyTheEditedBytes) {
     for (int i = 0; i < 5; ++i) want[r.laser + i] = 0x90;
     for (int i = 0; i < 4; ++i) want[r.timer + i] = 0x90;
     EXPECT_EQ(h.bytesOf("XW.OVL"), want);
-    EXPECT_EQ(w().laULStatus->caption(), " ON");
-    EXPECT_EQ(w().laULStatus->foreColour(), ui::vga::Green);
-    EXPECT_EQ(w().laUTStatus->caption(), " OFF");
-    EXPECT_EQ(w().laUTStatus->foreColour(), ui::vga::Green);
-    EXPECT_EQ(w().lbOpenFile->caption(), "XW.OVL");
+    EXPECT_EQ(w().laserStatus->caption(), " ON");
+    EXPECT_EQ(w().laserStatus->foreColour(), ui::vga::Green);
+    EXPECT_EQ(w().timerStatus->caption(), " OFF");
+    EXPECT_EQ(w().timerStatus->foreColour(), ui::vga::Green);
+    EXPECT_EQ(w().openFileLabel->caption(), "XW.OVL");
 }
 
 struct LongNameCase {
@@ -203,7 +203,7 @@ TEST_F(Saving, AFailedWriteIsReportedAndPutsTheFileBack) {
         h.run();
         h.fs.clear();
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);
-        EXPECT_EQ(w().laUPStatus->foreColour(), ui::vga::Yellow);  // not in the file
+        EXPECT_EQ(w().projectilesStatus->foreColour(), ui::vga::Yellow);  // not in the file
         EXPECT_EQ(fileCount(h), c.hardLinked ? 2 : 1) << "no copy or journal left";
         std::filesystem::remove(h.path("SAME.OVL"));
     }
@@ -221,7 +221,7 @@ TEST_F(Saving, AFileThatCanNoLongerBeOpenedIsReported) {
         });
         h.backend.key(Key::Enter);
         h.run();
-        EXPECT_EQ(w().laULStatus->foreColour(), ui::vga::Yellow);
+        EXPECT_EQ(w().laserStatus->foreColour(), ui::vga::Yellow);
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);
     }
 }
@@ -234,8 +234,8 @@ TEST_F(Saving, SaveAsWritesTheSameBytesAsSaveAndLeavesTheOriginal) {
     EXPECT_EQ(h.bytesOf("XW.OVL"), original);
     const auto copy = h.bytesOf("COPY.OVL");
     EXPECT_EQ(h.a().state.openFileName, "COPY.OVL");
-    EXPECT_EQ(w().lbOpenFile->caption(), "COPY.OVL");
-    EXPECT_EQ(w().lbFileVersion->caption(), "V1.2 (B-Wing)");
+    EXPECT_EQ(w().openFileLabel->caption(), "COPY.OVL");
+    EXPECT_EQ(w().versionLabel->caption(), "V1.2 (B-Wing)");
     EXPECT_FALSE(h.desktop.isShown(*h.a().saveAs.form));
     EXPECT_EQ(h.a().saveAs.tbFilename->text(), "");
     // Save would have written the same into the original.
@@ -280,7 +280,7 @@ TEST_F(Saving, SaveAsDropsBlanksAroundTheName) {
         EXPECT_FALSE(h.desktop.isShown(*h.a().saveAs.form)) << typed;
     }
     EXPECT_EQ(h.a().state.openFileName, "Z Z.OVL");
-    EXPECT_EQ(w().lbOpenFile->caption(), "Z Z.OVL");
+    EXPECT_EQ(w().openFileLabel->caption(), "Z Z.OVL");
     for (const char* name : {"X.OVL", "Y.OVL", "Z Z.OVL"})
         EXPECT_EQ(h.bytesOf(name), original) << name;
     EXPECT_EQ(fileCount(h), 4);
@@ -315,7 +315,7 @@ TEST_F(Saving, SaveAsFailuresLeaveEverythingAsItWas) {
         h.run();
         h.fs.clear();
         EXPECT_EQ(h.a().state.openFileName, "XW.OVL");
-        EXPECT_EQ(w().lbOpenFile->caption(), "XW.OVL *");
+        EXPECT_EQ(w().openFileLabel->caption(), "XW.OVL *");
         EXPECT_TRUE(h.desktop.isShown(*h.a().saveAs.form));
         EXPECT_EQ(h.bytesOf("OTHER.OVL"), (std::vector<std::uint8_t>{1, 2, 3}));
         EXPECT_EQ(h.bytesOf("XW.OVL"), original);

@@ -34,7 +34,7 @@ struct Loaded : ::testing::Test {
     // Picks a craft in the list as a click does.
     void pick(int index) {
         w().lbShips->setSelectedIndex(index);
-        lbShips_Click(a().shipView);
+        chooseCraft(a().shipView);
     }
 };
 

@@ -67,7 +67,7 @@ TEST(StartFile, TheFileIsOpenedAsTheOpenDialogWouldOpenIt) {
         EXPECT_EQ(a.state.fileLoaded(), !c.openFile.empty());
         if (!c.openFile.empty()) {
             EXPECT_EQ(a.state.openFileName, c.openFile);
-            EXPECT_EQ(a.ship.lbOpenFile->caption(), c.openFile);
+            EXPECT_EQ(a.ship.openFileLabel->caption(), c.openFile);
         }
         EXPECT_FALSE(h.desktop.isShown(*a.open.form));
         EXPECT_EQ(h.desktop.isShown(*a.pilots.form),

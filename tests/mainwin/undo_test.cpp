@@ -58,7 +58,7 @@ Act typeHull(const char* text) {
 Act pick(int index) {
     return [index](Session& s) {
         s.a().ship.lbShips->setSelectedIndex(index);
-        lbShips_Click(s.a().shipView);
+        chooseCraft(s.a().shipView);
     };
 }
 Act undoKey() {
@@ -91,11 +91,11 @@ Act save() {
 Act transferOntoShown() {
     return [](Session& s) {
         Program& a = s.a();
-        transfer::FileShipCreate_Click(a.transferView);
+        transfer::openStandardToUserTransfer(a.transferView);
         a.create.lbStdShips->setSelectedIndex(3);
         a.create.lbUserDefShip->setSelectedIndex(0);
         s.h.backend.key(Key::Enter);  // the message after the transfer
-        transfer::cbCreateOK_Click(a.transferView);
+        transfer::transferCraft(a.transferView);
     };
 }
 
@@ -114,7 +114,7 @@ void checkScreen(Session& s, const Step& step, int shown) {
     const std::string hints = hintLine(s);
     EXPECT_EQ(hints.find("Alt+Backspace Undo") != std::string::npos, step.undo) << step.what;
     EXPECT_EQ(hints.find("Ctrl+Y Redo") != std::string::npos, step.redo) << step.what;
-    EXPECT_EQ(a.ship.laULStatus->caption(), a.state.settings.unlimitedLaserPower ? " ON" : " OFF")
+    EXPECT_EQ(a.ship.laserStatus->caption(), a.state.settings.unlimitedLaserPower ? " ON" : " OFF")
         << step.what;
     EXPECT_FALSE(s.h.desktop.messageBoxOpen()) << step.what;
 }
@@ -127,7 +127,7 @@ void runSession(const char* name, const std::vector<Step>& steps) {
     s.h.open("xw.ovl");
     ASSERT_TRUE(s.a().state.fileLoaded());
     std::vector<Tables> after = {tablesOf(s.a())};
-    std::vector<ui::Colour> laserColour = {s.a().ship.laULStatus->foreColour()};
+    std::vector<ui::Colour> laserColour = {s.a().ship.laserStatus->foreColour()};
     for (const Step& step : steps) {
         step.act(s);
         const int shown = step.shownCraft < 0 ? userSlot(s) : step.shownCraft;
@@ -135,7 +135,7 @@ void runSession(const char* name, const std::vector<Step>& steps) {
             EXPECT_EQ(tablesOf(s.a()), after.at(static_cast<std::size_t>(step.sameAs)))
                 << step.what;
             if (step.coloursAsThen) {
-                EXPECT_EQ(s.a().ship.laULStatus->foreColour(),
+                EXPECT_EQ(s.a().ship.laserStatus->foreColour(),
                           laserColour.at(static_cast<std::size_t>(step.sameAs)))
                     << step.what;
             }
@@ -144,7 +144,7 @@ void runSession(const char* name, const std::vector<Step>& steps) {
         }
         checkScreen(s, step, shown);
         after.push_back(tablesOf(s.a()));
-        laserColour.push_back(s.a().ship.laULStatus->foreColour());
+        laserColour.push_back(s.a().ship.laserStatus->foreColour());
     }
 }
 
@@ -194,7 +194,7 @@ TEST(Undo, TheSettingLabelsShowTheirStateAndColourAsWhenItWasReached) {
     const ovl::GameVersion& v = *ovl::findGameVersion("1.2");
     testsupport::writeTestFile(s.h.path("XW.OVL"), gen::makeOverlay(gen::defaultOverlaySpec(v, 9)));
     s.h.open("xw.ovl");
-    const ui::Label& laser = *s.a().ship.laULStatus;
+    const ui::Label& laser = *s.a().ship.laserStatus;
     ASSERT_EQ(laser.foreColour(), vga::Green);
     laserOn()(s);
     EXPECT_EQ(laser.foreColour(), vga::Yellow);
@@ -224,13 +224,13 @@ TEST(Undo, AShownDialogShowsTheStateAndStaysWhereItIs) {
     Program& a = s.a();
     const Tables loaded = tablesOf(a);
     pick(kShown)(s);
-    weapons::WeaponsRacks1_Click(a.weaponsView);
+    weapons::openRackDialog(a.weaponsView);
     a.weapon1.racks[0].x->setText("321");
-    weapons::cbWeapon1OK_Click(a.weaponsView);
+    weapons::storeRackDialog(a.weaponsView);
     EXPECT_EQ(a.state.racks[kShown][0].x, 321);
     // Shown again, this time for another craft, and on top of the main window.
     pick(5)(s);
-    weapons::WeaponsRacks1_Click(a.weaponsView);
+    weapons::openRackDialog(a.weaponsView);
     a.weapon1.racks[0].y->setText("typed, not stored");
     undoKey()(s);
     EXPECT_EQ(tablesOf(a), loaded);
@@ -247,7 +247,7 @@ TEST(Undo, AShownDialogShowsTheStateAndStaysWhereItIs) {
     EXPECT_EQ(a.weapon1.racks[0].x->text(), std::to_string(loaded.racks[5][0].x));
     // The dialog's OK stores into the craft it was opened for.
     a.weapon1.racks[0].z->setText("-44");
-    weapons::cbWeapon1OK_Click(a.weaponsView);
+    weapons::storeRackDialog(a.weaponsView);
     EXPECT_EQ(a.state.racks[5][0].z, -44);
     EXPECT_EQ(a.state.racks[kShown][0].z, loaded.racks[kShown][0].z);
     EXPECT_EQ(a.state.racks[kShown][0].x, 321);

@@ -31,7 +31,7 @@ struct Fixture {
     Program& a() { return h.a(); }
     std::string mark() {
         h.render();
-        return a().ship.lbOpenFile->caption();
+        return a().ship.openFileLabel->caption();
     }
     std::string hintLine() {
         const std::string text = h.render().text();
@@ -48,7 +48,7 @@ struct Change {
 void typeHull(Fixture& f, const std::string& text) { f.a().ship.tbHull->setText(text); }
 void pick(Fixture& f, int index) {
     f.a().ship.lbShips->setSelectedIndex(index);
-    lbShips_Click(f.a().shipView);
+    chooseCraft(f.a().shipView);
 }
 
 const std::vector<Change>& changes() {
@@ -81,18 +81,18 @@ const std::vector<Change>& changes() {
          false},
         {"a rack changed in its dialog",
          [](Fixture& f) {
-             weapons::WeaponsRacks1_Click(f.a().weaponsView);
+             weapons::openRackDialog(f.a().weaponsView);
              f.a().weapon1.racks[3].x->setText("-77");
-             weapons::cbWeapon1OK_Click(f.a().weaponsView);
+             weapons::storeRackDialog(f.a().weaponsView);
          },
          true},
         {"a transfer",
          [](Fixture& f) {
-             transfer::FileShipCreate_Click(f.a().transferView);
+             transfer::openStandardToUserTransfer(f.a().transferView);
              f.a().create.lbStdShips->setSelectedIndex(2);
              f.a().create.lbUserDefShip->setSelectedIndex(4);
              f.h.backend.key(Key::Enter);  // the message after it
-             transfer::cbCreateOK_Click(f.a().transferView);
+             transfer::transferCraft(f.a().transferView);
          },
          true},
         {"a change undone",
@@ -281,9 +281,9 @@ TEST(UnsavedChanges, ALongNameKeepsItsMarkInSight) {
     h.open("verylongname1.ovl");
     h.a().ship.tbHull->setText("4321");
     h.render();
-    const std::string caption = h.a().ship.lbOpenFile->caption();
+    const std::string caption = h.a().ship.openFileLabel->caption();
     EXPECT_EQ(caption, "VERYLONGNAM~ *");
-    EXPECT_EQ(static_cast<int>(caption.size()), h.a().ship.lbOpenFile->bounds.width);
+    EXPECT_EQ(static_cast<int>(caption.size()), h.a().ship.openFileLabel->bounds.width);
 }
 
 }  // namespace

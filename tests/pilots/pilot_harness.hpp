@@ -70,7 +70,7 @@ public:
         run();
     }
     // Shows the dialog the way the menu does, outside a script.
-    void show() { PilotMenu_Click(a().pilotView); }
+    void show() { openPilotDialog(a().pilotView); }
 };
 
 // Bytes 0 and 10 onward are the game's; the size never changes.

@@ -269,8 +269,8 @@ void AppSession::pickCraft() {
     if (chance(70)) {
         const int index = pick(count);
         w.lbShips->setSelectedIndex(index);
-        mainwin::lbShips_Click(app().shipView);
-        if (chance(20)) mainwin::lbShips_Click(app().shipView);  // a double click runs it twice
+        mainwin::chooseCraft(app().shipView);
+        if (chance(20)) mainwin::chooseCraft(app().shipView);  // a double click runs it twice
         note("picked craft " + std::to_string(index));
         EXPECT_EQ(app().state.currentShipIndex, index);
         return;
@@ -295,7 +295,7 @@ void AppSession::setting() {
     }
     note("setting " + std::to_string(which) + (on ? " on" : " off"));
     const mainwin::ShipWindow& w = app().ship;
-    const ui::Label* label = which == 0 ? w.laULStatus : which == 1 ? w.laUPStatus : w.laUTStatus;
+    const ui::Label* label = which == 0 ? w.laserStatus : which == 1 ? w.projectilesStatus : w.timerStatus;
     EXPECT_EQ(label->caption(), on ? " ON" : " OFF");
     EXPECT_EQ(label->foreColour(), ui::vga::Yellow);
 }
@@ -303,10 +303,10 @@ void AppSession::setting() {
 void AppSession::checkSavedLabels() {
     const mainwin::ShipWindow& w = app().ship;
     const ovl::SettingFlags& s = app().state.settings;
-    EXPECT_EQ(w.laULStatus->caption(), s.unlimitedLaserPower ? " ON" : " OFF");
-    EXPECT_EQ(w.laUPStatus->caption(), s.unlimitedProjectiles ? " ON" : " OFF");
-    EXPECT_EQ(w.laUTStatus->caption(), s.missionTimerDisabled ? " OFF" : " ON");
-    for (const ui::Label* l : {w.laULStatus, w.laUPStatus, w.laUTStatus})
+    EXPECT_EQ(w.laserStatus->caption(), s.unlimitedLaserPower ? " ON" : " OFF");
+    EXPECT_EQ(w.projectilesStatus->caption(), s.unlimitedProjectiles ? " ON" : " OFF");
+    EXPECT_EQ(w.timerStatus->caption(), s.missionTimerDisabled ? " OFF" : " ON");
+    for (const ui::Label* l : {w.laserStatus, w.projectilesStatus, w.timerStatus})
         EXPECT_EQ(l->foreColour(), ui::vga::Green) << l->name();
 }
 
@@ -383,7 +383,7 @@ void AppSession::saveAs() {
     open_ = name;
     noteInFile();
     EXPECT_EQ(s.openFileName, name);
-    EXPECT_EQ(app().ship.lbOpenFile->caption(), name);
+    EXPECT_EQ(app().ship.openFileLabel->caption(), name);
     checkFiles();
     checkSavedLabels();
 }
@@ -452,9 +452,9 @@ void AppSession::checkShownState() {
     EXPECT_EQ(w.lbShips->selectedIndex(), s.currentShipIndex);
     EXPECT_EQ(w.tbHull->text(), std::to_string(r.hull));
     EXPECT_EQ(w.tbPitch->text(), std::to_string(r.pitch));
-    EXPECT_EQ(w.laULStatus->caption(), s.settings.unlimitedLaserPower ? " ON" : " OFF");
-    EXPECT_EQ(w.laUPStatus->caption(), s.settings.unlimitedProjectiles ? " ON" : " OFF");
-    EXPECT_EQ(w.laUTStatus->caption(), s.settings.missionTimerDisabled ? " OFF" : " ON");
+    EXPECT_EQ(w.laserStatus->caption(), s.settings.unlimitedLaserPower ? " ON" : " OFF");
+    EXPECT_EQ(w.projectilesStatus->caption(), s.settings.unlimitedProjectiles ? " ON" : " OFF");
+    EXPECT_EQ(w.timerStatus->caption(), s.settings.missionTimerDisabled ? " OFF" : " ON");
 }
 
 // A few undos, and sometimes as many redos, which must bring back the tables
@@ -538,7 +538,7 @@ void AppSession::undoAll() {
 }
 
 void AppSession::weapons() {
-    weapons::WeaponsMenuChoose_Click(app().weaponsView);
+    weapons::openWeaponsDialog(app().weaponsView);
     weapons::ChooseDialog& d = app().choose;
     const int edits = pick(5);
     for (int e = 0; e < edits; ++e) {
@@ -547,7 +547,7 @@ void AppSession::weapons() {
         const int what = pick(4);
         if (what == 0) {
             r.check->setValue(r.check->value() ? 0 : 1);
-            weapons::chW_Click(d, row);
+            weapons::toggleWeaponSlot(d, row);
         } else if (r.type->enabled() && what == 1) {
             r.type->setText(row < weapons::kEnergyRows
                                 ? kEnergyTypes[static_cast<std::size_t>(pick(8))]
@@ -560,13 +560,13 @@ void AppSession::weapons() {
     if (chance(30))
         std::array{d.obLL1, d.obLL2, d.obLL4}[static_cast<std::size_t>(pick(3))]->setSelected(true);
     const bool ok = chance(75);
-    if (ok) weapons::WeaponsChooseOK_Click(app().weaponsView);
-    if (h_.desktop.isShown(*d.form)) weapons::WeaponsChooseCancel_Click(app().weaponsView);
+    if (ok) weapons::storeWeaponsDialog(app().weaponsView);
+    if (h_.desktop.isShown(*d.form)) weapons::cancelWeaponsDialog(app().weaponsView);
     note(std::string("weapons: ") + std::to_string(edits) + " edits, " + (ok ? "OK" : "Cancel"));
 }
 
 void AppSession::racks() {
-    weapons::WeaponsRacks1_Click(app().weaponsView);
+    weapons::openRackDialog(app().weaponsView);
     weapons::RackDialog& d = app().weapon1;
     const int edits = pick(6);
     for (int e = 0; e < edits; ++e) {
@@ -583,32 +583,32 @@ void AppSession::racks() {
     }
     const int end = pick(20);
     if (end == 0) {
-        weapons::cbDisplayRacks_Click(app().weaponsView);  // the picture takes the next key: none is queued
+        weapons::displayRacks(app().weaponsView);  // the picture takes the next key: none is queued
     }
-    if (end < 13) weapons::cbWeapon1OK_Click(app().weaponsView);
-    else weapons::cbWeapon1Cancel_Click(app().weaponsView);
+    if (end < 13) weapons::storeRackDialog(app().weaponsView);
+    else weapons::cancelRackDialog(app().weaponsView);
     note("racks: " + std::to_string(edits) + " edits, " + (end == 0 ? "Display, " : "") +
          (end < 13 ? "OK" : "Cancel"));
 }
 
 void AppSession::transfer() {
     const bool toUser = chance(50);
-    if (toUser) transfer::FileShipCreate_Click(app().transferView);
-    else transfer::FileShipRestore_Click(app().transferView);
+    if (toUser) transfer::openStandardToUserTransfer(app().transferView);
+    else transfer::openUserToStandardTransfer(app().transferView);
     transfer::CreateDialog& d = app().create;
     const int standard = pick(d.lbStdShips->itemCount() + 1) - 1;
     const int slot = pick(6) - 1;
     d.lbStdShips->setSelectedIndex(standard);
     d.lbUserDefShip->setSelectedIndex(slot);
     const bool ok = chance(80);
-    if (ok) transfer::cbCreateOK_Click(app().transferView);
-    if (h_.desktop.isShown(*d.form)) transfer::cbCreateCancel_Click(app().transferView);
+    if (ok) transfer::transferCraft(app().transferView);
+    if (h_.desktop.isShown(*d.form)) transfer::cancelTransfer(app().transferView);
     note(std::string("transfer ") + (toUser ? "to user " : "to standard ") +
          std::to_string(standard) + " / " + std::to_string(slot) + (ok ? " OK" : " Cancel"));
 }
 
 void AppSession::import() {
-    transfer::FileShipImport_Click(app().transferView);
+    transfer::openImportDialog(app().transferView);
     transfer::ImportDialog& d = app().import;
     auto choose = [this]() -> std::string {
         const int r = pick(20);
@@ -624,8 +624,8 @@ void AppSession::import() {
                        files_.count(upper(destination));
     const bool yes = asked && chance(75);
     if (asked) h_.backend.type(yes ? "y" : "n");
-    transfer::cbImportOK_Click(app().transferView);
-    if (h_.desktop.isShown(*d.form)) transfer::cbImportCancel_Click(app().transferView);
+    transfer::importShipData(app().transferView);
+    if (h_.desktop.isShown(*d.form)) transfer::cancelImport(app().transferView);
     note("import " + shown(source) + " into " + shown(destination) +
          (asked ? (yes ? ", Yes" : ", No") : ""));
     if (yes) {
@@ -638,7 +638,7 @@ void AppSession::import() {
 }
 
 void AppSession::pilot() {
-    pilots::PilotMenu_Click(app().pilotView);
+    pilots::openPilotDialog(app().pilotView);
     pilots::PilotsDialog& d = app().pilots;
     const int count = d.File1->itemCount();
     if (chance(80)) d.File1->setSelectedIndex(pick(count + 1) - 1);
@@ -648,7 +648,7 @@ void AppSession::pilot() {
     const bool readable = file != files_.end() && file->second.pilot;
     bool loaded = false;
     if (chance(40)) {
-        pilots::File1_DblClick(app().pilotView);
+        pilots::loadPilotFromRoster(app().pilotView);
         loaded = readable;
         done += " Load";
     }
@@ -681,10 +681,10 @@ void AppSession::pilot() {
             h_.backend.type(yes ? "y" : "n");
             done += yes ? ", Yes" : ", No";
         }
-        pilots::cbPilotOK_Click(app().pilotView);
+        pilots::savePilotDialog(app().pilotView);
         if (readable && (!asked || yes)) file->second.bytes = afterPilotSave(file->second.bytes, v);
     }
-    if (h_.desktop.isShown(*d.form)) pilots::cbPilotCancel_Click(app().pilotView);
+    if (h_.desktop.isShown(*d.form)) pilots::cancelPilotDialog(app().pilotView);
     note(done);
     checkFiles();
 }

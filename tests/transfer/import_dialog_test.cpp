@@ -404,7 +404,7 @@ TEST(ImportDialog, ImportIntoTheOpenFileLeavesTheMainWindowAlone) {
     EXPECT_EQ(s.version, before.version);
     EXPECT_EQ(s.openFileName, before.openFileName);
     EXPECT_EQ(s.openFileDirectory, before.openFileDirectory);
-    EXPECT_EQ(h.a().ship.lbOpenFile->caption(), "B.OVL");
+    EXPECT_EQ(h.a().ship.openFileLabel->caption(), "B.OVL");
 
     h.queueSave(true);
     h.run();

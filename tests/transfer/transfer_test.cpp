@@ -104,7 +104,7 @@ TEST(Transfer, EachCommandSetsTheCaptionAndAllThreeArrows) {
         h.backend.then([&d, caption, arrow](const ui::CellGrid& g) {
             EXPECT_EQ(d.form->caption(), caption);
             EXPECT_TRUE(g.contains(caption));
-            for (ui::Label* l : {d.lbDirInd, d.lbDirInd1, d.lbDirInd2}) {
+            for (ui::Label* l : {d.directionLabel, d.directionLeftLabel, d.directionRightLabel}) {
                 EXPECT_EQ(l->caption(), arrow) << l->name();
                 const ui::Rect r = d.form->screenBounds(*l);
                 EXPECT_EQ(g.textAt(r.row, r.col, 4), arrow);

@@ -3,7 +3,9 @@
 // draws nothing, and the backend is handed only the cells that changed.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -207,10 +209,31 @@ TEST(Damage, AfterEveryEventTheKeptGridEqualsTheWholeScreenComposedAgain) {
 TEST(Damage, TheHintLineFollowsWhatCanBeUndoneThoughNoControlChanges) {
     Screen s;
     int done = 0, all = 0;
-    s.desktop.undoAvailable = [&] { return done > 0; };
-    s.desktop.redoAvailable = [&] { return done < all; };
-    s.desktop.onUndoRequest = [&] { done -= done > 0 ? 1 : 0; };
-    s.desktop.onRedoRequest = [&] { done += done < all ? 1 : 0; };
+    // Undo (0) and redo (1), enabled while they have something to do.
+    struct History final : CommandTable {
+        int& done;
+        int& all;
+        History(int& d, int& a) : done(d), all(a) {}
+        std::span<const CommandSpec> commands() const override {
+            static constexpr std::array<CommandSpec, 2> kSpecs = {{
+                {CommandId{0},
+                 {},
+                 {KeyChord{Key::Backspace, 0, shift::Alt}},
+                 "Alt+Backspace Undo",
+                 HintPlace::Last},
+                {CommandId{1}, {}, {ctrl(U'y')}, "Ctrl+Y Redo", HintPlace::Last},
+            }};
+            return kSpecs;
+        }
+        bool enabled(CommandId id) const override {
+            return id == CommandId{0} ? done > 0 : done < all;
+        }
+        void run(CommandId id) override {
+            if (id == CommandId{0}) done -= done > 0 ? 1 : 0;
+            else done += done < all ? 1 : 0;
+        }
+    } history(done, all);
+    s.desktop.setCommands(history);
     s.name->events.change = [&] { all = ++done; };
     s.backend.type("ab").key(Key::Backspace, shift::Alt).key(Key::Backspace, shift::Alt);
     s.backend.key(Key::Backspace, shift::Alt).ctrl('y');

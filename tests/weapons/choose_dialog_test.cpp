@@ -43,13 +43,13 @@ struct Choose : LoadedApp {
     }
     void setRow(int i, const std::string& type, const std::string& start, const std::string& end) {
         row(i).check->setValue(1);
-        chW_Click(d(), i);
+        toggleWeaponSlot(d(), i);
         row(i).type->setText(type);
         row(i).start->setText(start);
         row(i).range->setText(end);
     }
     std::optional<ui::CellGrid> pressOk() {
-        return withMessageBox([this] { WeaponsChooseOK_Click(a().weaponsView); });
+        return withMessageBox([this] { storeWeaponsDialog(a().weaponsView); });
     }
 };
 
@@ -92,10 +92,10 @@ TEST_F(Choose, TypeNamesOfEnergyAndProjectileSlots) {
         emptyShip();
         ship().energyWeaponType[3] = c.code;
         ship().projectileWeaponType[1] = c.code;
-        WeaponsMenuChoose_Click(a().weaponsView);
+        openWeaponsDialog(a().weaponsView);
         EXPECT_EQ(row(3).type->text(), c.energy) << int(c.code);
         EXPECT_EQ(row(5).type->text(), c.projectile) << int(c.code);
-        WeaponsChooseCancel_Click(a().weaponsView);
+        cancelWeaponsDialog(a().weaponsView);
     }
 }
 
@@ -107,7 +107,7 @@ TEST_F(Choose, RackTextsCarryALeadingBlankEndAndStartFromTheirOwnBytes) {
     ship().projectileWeaponType[0] = 24;
     ship().projectileWeaponStartRack[0] = 200;
     ship().projectileWeaponEndRack[0] = 0;
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     EXPECT_EQ(rowState(1), "1|I Lasers| 11| 7|EEE");
     EXPECT_EQ(rowState(4), "1|Torpedos| 200| 0|EEE");
     // " 11" is a list item and so is selected; " 200" is not.
@@ -125,12 +125,12 @@ TEST_F(Choose, LinkModeSelectsItsOptionAndOtherValuesKeepTheSelection) {
                           {4, "obLL4"}, {1, "obLL1"}, {8, "obLL1"}};
     for (const Case& c : cases) {
         emptyShip(c.mode);
-        WeaponsMenuChoose_Click(a().weaponsView);
+        openWeaponsDialog(a().weaponsView);
         std::string selected;
         for (ui::OptionButton* o : {d().obLL1, d().obLL2, d().obLL4})
             if (o->selected()) selected += o->name();
         EXPECT_EQ(selected, c.selected) << int(c.mode);
-        WeaponsChooseCancel_Click(a().weaponsView);
+        cancelWeaponsDialog(a().weaponsView);
     }
 }
 
@@ -139,7 +139,7 @@ TEST_F(Choose, RowEnableRuleOnTheUsersClicks) {
     ship().energyWeaponType[0] = 22;
     ship().energyWeaponStartRack[0] = 2;
     ship().energyWeaponEndRack[0] = 3;
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     ASSERT_EQ(h.desktop.activeForm()->focused(), row(0).check);
     // Space unchecks chW1: its boxes empty and go grey; Space again enables
     // them and leaves them empty. Tab then reaches the type box.
@@ -159,7 +159,7 @@ TEST_F(Choose, RowEnableRuleOnTheUsersClicks) {
 
 TEST_F(Choose, OkStoresTypesRacksAndLinkModeThenClosesLikeCancel) {
     emptyShip(1);
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     setRow(0, "R Lasers", " 0", " 1");
     setRow(2, "Ion Cannons", " 4", " 7");
     setRow(5, "Ion Tracers", " 10", " 11");
@@ -195,7 +195,7 @@ TEST_F(Choose, StoredTypesFollowTheExactNamesOfTheSlotsKind) {
         emptyShip();
         ship().energyWeaponType = {9, 9, 9, 9};
         ship().projectileWeaponType = {9, 9};
-        WeaponsMenuChoose_Click(a().weaponsView);
+        openWeaponsDialog(a().weaponsView);
         setRow(c.row, c.text, " 0", " 0");
         EXPECT_FALSE(pressOk()) << c.text;
         const std::uint8_t stored =
@@ -210,7 +210,7 @@ TEST_F(Choose, UntouchedSlotsRoundTripExceptProjectileNamesInEnergySlots) {
     ship().projectileWeaponType = {22, 25};
     ship().projectileWeaponStartRack = {4, 6};
     ship().projectileWeaponEndRack = {5, 7};
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     EXPECT_FALSE(pressOk());
     EXPECT_EQ(ship().energyWeaponType, (std::array<std::uint8_t, 4>{18, 0, 0, 22}));
     EXPECT_EQ(ship().projectileWeaponType, (std::array<std::uint8_t, 2>{22, 25}));
@@ -221,7 +221,7 @@ TEST_F(Choose, StartAfterEndStoresOnlyTheTypesAndKeepsTheDialogOpen) {
     ship().energyWeaponStartRack = {1, 2, 3, 4};
     ship().energyWeaponEndRack = {5, 6, 7, 8};
     const ovl::ShipRecord before = ship();
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     setRow(0, "I Lasers", " 0", " 1");
     setRow(2, "R Lasers", " 5", " 3");
     setRow(4, "Missiles", " 2", " 3");
@@ -252,23 +252,23 @@ TEST_F(Choose, OrderCheckNamesOnlyTheFirstFailingSlot) {
     };
     for (const auto& [bad, name] : cases) {
         emptyShip();
-        WeaponsMenuChoose_Click(a().weaponsView);
+        openWeaponsDialog(a().weaponsView);
         for (int i : bad) setRow(i, "", " 9", " 8.5");
         const auto box = pressOk();
         ASSERT_TRUE(box) << name;
         EXPECT_TRUE(box->contains(std::string("Starting position for ") + name)) << name;
-        WeaponsChooseCancel_Click(a().weaponsView);
+        cancelWeaponsDialog(a().weaponsView);
     }
 }
 
 TEST_F(Choose, ProjectileSlotsSpanningThreeRacksStoreEverythingAndStayOpen) {
     emptyShip(2);
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     setRow(4, "Torpedos", " 2", " 3");
     EXPECT_FALSE(pressOk());  // two racks: accepted
     EXPECT_FALSE(shown(*d().form));
 
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     setRow(0, "R Lasers", " 0", " 5");  // energy slots have no limit
     setRow(5, "Missiles", " 2", " 4");
     d().obLL1->setSelected(true);
@@ -291,7 +291,7 @@ TEST_F(Choose, UncheckedRowStoresTypeZeroAndKeepsItsRackBytes) {
     ship().energyWeaponType[1] = 18;
     ship().energyWeaponStartRack[1] = 6;
     ship().energyWeaponEndRack[1] = 9;
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     row(1).check->toggle();  // the user's click
     EXPECT_EQ(rowState(1), kClosedRow);
     EXPECT_FALSE(pressOk());
@@ -302,7 +302,7 @@ TEST_F(Choose, UncheckedRowStoresTypeZeroAndKeepsItsRackBytes) {
 
 TEST_F(Choose, UnlistedLinkModeIsReplacedByTheSelectedOne) {
     emptyShip(3);
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     EXPECT_FALSE(pressOk());
     EXPECT_EQ(ship().laserLinkMode, 4);
     EXPECT_EQ(ship().laserLinkModeByte2, 0);
@@ -327,19 +327,19 @@ TEST_F(Choose, RackTextsAreRoundedAndLimitedToAByte) {
         emptyShip();
         ship().projectileWeaponStartRack[0] = 7;
         ship().projectileWeaponEndRack[0] = 7;
-        WeaponsMenuChoose_Click(a().weaponsView);
+        openWeaponsDialog(a().weaponsView);
         setRow(4, "Missiles", c.start, c.end);
         const auto box = pressOk();
         EXPECT_EQ(bool(box), c.limitMessage) << c.start << " " << c.end;
         EXPECT_EQ(ship().projectileWeaponStartRack[0], c.storedStart) << c.start;
         EXPECT_EQ(ship().projectileWeaponEndRack[0], c.storedEnd) << c.end;
-        WeaponsChooseCancel_Click(a().weaponsView);
+        cancelWeaponsDialog(a().weaponsView);
     }
 }
 
 TEST_F(Choose, CancelEmptiesEveryRowAndKeepsWhatAFailedOkStored) {
     emptyShip(2);
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     setRow(0, "I Lasers", " 3", " 1");
     d().obLL1->setSelected(true);
     ASSERT_TRUE(pressOk());
@@ -353,7 +353,7 @@ TEST_F(Choose, CancelEmptiesEveryRowAndKeepsWhatAFailedOkStored) {
     EXPECT_TRUE(d().obLL1->selected());
     // The next opening starts from clean rows and the last link option.
     emptyShip(0);
-    WeaponsMenuChoose_Click(a().weaponsView);
+    openWeaponsDialog(a().weaponsView);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(rowState(i), kClosedRow) << i;
     EXPECT_TRUE(d().obLL1->selected());
 }
@@ -368,12 +368,12 @@ TEST_F(Choose, OkAndItsChecksWriteTheCraftTheDialogWasLoadedFor) {
     };
     for (const Case& c : {Case{" 0", " 1", false}, Case{" 3", " 1", true}}) {
         a().ship.lbShips->setSelectedIndex(0);
-        mainwin::lbShips_Click(a().shipView);
+        mainwin::chooseCraft(a().shipView);
         emptyShip();
-        WeaponsMenuChoose_Click(a().weaponsView);
+        openWeaponsDialog(a().weaponsView);
         setRow(0, "R Lasers", c.start, c.end);
         a().ship.lbShips->setSelectedIndex(4);
-        mainwin::lbShips_Click(a().shipView);
+        mainwin::chooseCraft(a().shipView);
         ASSERT_EQ(a().state.currentShipIndex, 4);
         const ovl::ShipRecord shown = ship();
 
@@ -382,7 +382,7 @@ TEST_F(Choose, OkAndItsChecksWriteTheCraftTheDialogWasLoadedFor) {
         EXPECT_EQ(a().state.ships[0].energyWeaponEndRack[0], c.orderMessage ? 0 : 1) << c.start;
         EXPECT_EQ(a().state.ships[0].laserLinkModeByte2, c.orderMessage ? 9 : 0) << c.start;
         EXPECT_EQ(ship(), shown) << c.start;
-        WeaponsChooseCancel_Click(a().weaponsView);
+        cancelWeaponsDialog(a().weaponsView);
     }
 }
 
@@ -399,7 +399,7 @@ TEST_F(Choose, ShowingItAgainLoadsTheCurrentCraftWithCleanRows) {
     setRow(0, "I Lasers", " 4", " 5");
 
     a().ship.lbShips->setSelectedIndex(2);
-    mainwin::lbShips_Click(a().shipView);
+    mainwin::chooseCraft(a().shipView);
     emptyShip();
     ship().energyWeaponType[3] = 22;
     ship().energyWeaponStartRack[3] = 8;
@@ -424,10 +424,10 @@ TEST_F(Choose, ShowingItAgainLoadsTheCurrentCraftWithCleanRows) {
 TEST_F(Choose, LoadingAFileClosesTheWeaponsAndRackDialogs) {
     const int lastUserDefined = static_cast<int>(a().state.ships.size()) - 1;  // V1.2: 22
     a().ship.lbShips->setSelectedIndex(lastUserDefined);
-    mainwin::lbShips_Click(a().shipView);
-    WeaponsMenuChoose_Click(a().weaponsView);
+    mainwin::chooseCraft(a().shipView);
+    openWeaponsDialog(a().weaponsView);
     setRow(0, "R Lasers", " 0", " 1");
-    WeaponsRacks1_Click(a().weaponsView);
+    openRackDialog(a().weaponsView);
     a().weapon1.racks[0].x->setText("123");
 
     h.makeOverlay("OLD.OVL", "1.0", 5);

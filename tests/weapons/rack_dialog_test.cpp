@@ -18,7 +18,7 @@ namespace shift = ui::shift;
 struct Racks : LoadedApp {
     RackDialog& d() { return a().weapon1; }
     RackBoxes& boxes(int rack) { return d().racks[static_cast<std::size_t>(rack)]; }
-    void open() { WeaponsRacks1_Click(a().weaponsView); }
+    void open() { openRackDialog(a().weaponsView); }
     std::vector<std::string> zoomItems() {
         std::vector<std::string> out;
         for (int i = 0; i < d().coZoom->itemCount(); ++i) out.push_back(d().coZoom->item(i));
@@ -46,7 +46,7 @@ TEST_F(Racks, MenuItemFillsTheBoxesFromTheCurrentCraft) {
     const RackBoxes& last = boxes(11);
     EXPECT_EQ(last.x->text() + " " + last.y->text() + " " + last.z->text() + " " + last.p->text(),
               "32767 -32768 7 255");
-    EXPECT_EQ(d().lbShipName->caption(), "Red Five");
+    EXPECT_EQ(d().shipNameLabel->caption(), "Red Five");
     // Dialog at row 2, column 8: client area from row 3, column 9.
     const ui::CellGrid& g = h.render();
     EXPECT_NE(g.rowText(2).find("Weapon Rack Coordinates"), std::string::npos);
@@ -65,7 +65,7 @@ TEST_F(Racks, ZoomListIsFilledOnceAndKeepsItsChoice) {
     EXPECT_EQ(d().coZoom->text(), "1x");
     EXPECT_EQ(d().coZoom->style(), ui::ComboStyle::DropDownList);
     d().coZoom->setSelectedIndex(3);
-    cbWeapon1Cancel_Click(a().weaponsView);
+    cancelRackDialog(a().weaponsView);
     open();
     EXPECT_EQ(d().coZoom->text(), "10x");
     EXPECT_EQ(d().coZoom->itemCount(), 8);
@@ -215,16 +215,16 @@ TEST_F(Racks, DisplayCommitsCoordinatesShowsThePictureAndComesBack) {
     EXPECT_TRUE(h.render().contains("Weapon Rack Coordinates"));
 
     // Cancel now keeps the committed coordinates but not the count.
-    cbWeapon1Cancel_Click(a().weaponsView);
+    cancelRackDialog(a().weaponsView);
     EXPECT_EQ(racks()[3], (ovl::RackEntry{100, -40, 200, 4}));
 }
 
 TEST_F(Racks, DisplayWithAZoomTextOutsideTheListDrawsAtFactorOne) {
     racks()[0] = {100, -40, 200, 0};
     open();
-    cbDisplayRacks_Click(a().weaponsView);  // 1x; the script's end ends the picture
+    displayRacks(a().weaponsView);  // 1x; the script's end ends the picture
     d().coZoom->setText("3x");
-    cbDisplayRacks_Click(a().weaponsView);
+    displayRacks(a().weaponsView);
     ASSERT_EQ(h.backend.pictures().size(), 2u);
     EXPECT_EQ(h.backend.pictures()[1].picture, h.backend.pictures()[0].picture);
     EXPECT_NE(h.backend.pictures()[0].picture, drawRackPicture(racks(), 2.0f));
@@ -238,15 +238,15 @@ TEST_F(Racks, DisplayAndOkStoreIntoTheCraftTheBoxesWereFilledFrom) {
     boxes(1).x->setText("-50");
     boxes(1).p->setText("300");
     a().ship.lbShips->setSelectedIndex(3);
-    mainwin::lbShips_Click(a().shipView);
+    mainwin::chooseCraft(a().shipView);
     ASSERT_EQ(a().state.currentShipIndex, 3);
     const ovl::ShipRacks shown = racks();
 
-    cbDisplayRacks_Click(a().weaponsView);  // the script's end ends the picture
+    displayRacks(a().weaponsView);  // the script's end ends the picture
     EXPECT_EQ(a().state.racks[0][1], (ovl::RackEntry{-50, 20, 30, 2}));
     ASSERT_EQ(h.backend.pictures().size(), 1u);
     EXPECT_EQ(h.backend.pictures()[0].picture, drawRackPicture(a().state.racks[0], 1.0f));
-    cbWeapon1OK_Click(a().weaponsView);
+    storeRackDialog(a().weaponsView);
     EXPECT_EQ(a().state.racks[0][1], (ovl::RackEntry{-50, 20, 30, 255}));
     EXPECT_EQ(racks(), shown);
 
@@ -256,7 +256,7 @@ TEST_F(Racks, DisplayAndOkStoreIntoTheCraftTheBoxesWereFilledFrom) {
     h.run();
     EXPECT_EQ(boxes(1).x->text(), std::to_string(shown[1].x));
     boxes(1).x->setText("7");
-    cbWeapon1OK_Click(a().weaponsView);
+    storeRackDialog(a().weaponsView);
     EXPECT_EQ(racks()[1].x, 7);
     EXPECT_EQ(a().state.racks[0][1].x, -50);
 }
