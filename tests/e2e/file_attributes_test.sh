@@ -12,6 +12,8 @@ gen="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 source "$here/bytes.sh"
+# The sanitizer build's leak check cannot run under strace, which traces the program here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 for tool in setfacl getfacl setfattr getfattr setpriv strace; do
     command -v "$tool" >/dev/null || e2e_fail "$tool is not installed (scripts/deps.sh writers)"

@@ -11,6 +11,8 @@ gen="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 source "$here/bytes.sh"
+# The sanitizer build's leak check cannot run under strace, which traces the program here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 command -v strace >/dev/null || e2e_fail "strace is not installed"
 command -v flock >/dev/null || e2e_fail "flock (util-linux) is not installed"

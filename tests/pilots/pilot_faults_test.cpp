@@ -169,7 +169,7 @@ TEST(PilotFaults, ARealOpenFailureGivesTheSystemsReason) {
     h.backend.type(" ");
     expectMessage(h, {"Cannot load the pilot file GONE.PLT:", "No such file or directory"});
     h.backend.key(ui::Key::Enter);  // Save; nothing was loaded, so it asks first
-    h.backend.then([&h](const ui::CellGrid& g) {
+    h.backend.then([](const ui::CellGrid& g) {
         EXPECT_TRUE(g.contains("Overwrite GONE.PLT with empty values?"));
     });
     h.backend.type("y");

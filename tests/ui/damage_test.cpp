@@ -85,7 +85,7 @@ struct Screen {
         file.add("Ask", "&Ask...", [this] { desktop.messageBox("Sure?", msgbox::YesNo, "Ask"); });
         auto& view = bar.add("View", "&View");
         view.add("Retitle", "&Retitle", [this] { main->setCaption("Main, retitled"); });
-        bar.add("Toggle", "&Toggle", [this, &view] { view.enabled = !view.enabled; });
+        bar.add("Toggle", "&Toggle", [&view] { view.enabled = !view.enabled; });
         status = &main->add<Label>("status", Rect{0, 0, 1, 40}, "ready");
         name = &main->add<TextBox>("name", Rect{1, 0, 1, 20});
         name->events.change = [this] { status->setCaption("name " + name->text()); };

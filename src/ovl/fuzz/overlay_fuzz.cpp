@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -22,8 +23,11 @@ namespace {
 using namespace velkaro;
 using Bytes = std::vector<std::uint8_t>;
 
-void require(bool condition) {
-    if (!condition) std::abort();
+// The line of a broken invariant is printed: the stack of an inlined check names none.
+void require(bool condition, unsigned line = __builtin_LINE()) {
+    if (condition) return;
+    std::fprintf(stderr, "broken invariant at line %u\n", line);
+    std::abort();
 }
 
 bool holdsTag(const Bytes& b, const ovl::GameVersion& v) {

@@ -4,6 +4,7 @@
 // and removals work on the names; directories and drives are one, "/".
 // Files opened from it stay valid while it lives.
 
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +43,7 @@ public:
     std::unique_ptr<ByteFile> open(const std::string& path, OpenMode, Status* why) override {
         const auto found = files_.find(key(path));
         if (found == files_.end()) {
-            if (why) *why = Status::failure("No such file or directory");
+            if (why) *why = Status::failure("No such file or directory", ENOENT);
             return nullptr;
         }
         return std::make_unique<Handle>(found->second);
@@ -50,7 +51,7 @@ public:
     std::optional<FileIdentity> identify(const std::string& path, Status* why) const override {
         const auto found = files_.find(key(path));
         if (found == files_.end()) {
-            if (why) *why = Status::failure("No such file or directory");
+            if (why) *why = Status::failure("No such file or directory", ENOENT);
             return std::nullopt;
         }
         FileIdentity id;
@@ -64,7 +65,7 @@ public:
     }
     Status replace(const std::string& from, const std::string& to) override {
         const auto found = files_.find(key(from));
-        if (found == files_.end()) return Status::failure("No such file or directory");
+        if (found == files_.end()) return Status::failure("No such file or directory", ENOENT);
         auto file = found->second;
         files_.erase(found);
         files_[key(to)] = std::move(file);
@@ -72,7 +73,7 @@ public:
     }
     Status syncDirectory(const std::string&) override { return Status::success(); }
     Status remove(const std::string& path) override {
-        if (files_.erase(key(path)) == 0) return Status::failure("No such file or directory");
+        if (files_.erase(key(path)) == 0) return Status::failure("No such file or directory", ENOENT);
         return Status::success();
     }
 
