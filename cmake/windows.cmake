@@ -38,12 +38,6 @@ if(VELKARO_TESTS AND NOT TARGET GTest::gtest)
   target_compile_options(gtest_main PRIVATE -w)
 endif()
 
-# Two warnings GCC 12 gives about libstdc++'s own inlined code at -O2 for this
-# target only, of an overlap and an overflow that are not there (GCC bugs
-# 105329 and 107852): operator+(const char*, string&&) and inserting into an
-# empty vector. The Linux build, with the same sources, keeps both warnings.
-add_compile_options(-Wno-restrict -Wno-stringop-overflow)
-
 # The release archive, velkaro-VERSION-windows-x86_64.zip: the program, the
 # README and the licence in one folder (`bash scripts/package-windows.sh`).
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
