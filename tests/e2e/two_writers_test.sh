@@ -50,8 +50,7 @@ delay=3s
 slow_apply() {
     local call="$1"
     shift
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        strace -f -o /dev/null -e "inject=${call%%:*}:delay_enter=$delay${call#"${call%%:*}"}" \
+    strace -f -o /dev/null -e "inject=${call%%:*}:delay_enter=$delay${call#"${call%%:*}"}" \
         "$velkaro" apply "$@" >slow.out 2>slow.err &
     slow=$!
 }
