@@ -25,6 +25,7 @@ chmod 755 "$E2E_WORK"
 # the machine's is.
 export VELKARO_JOURNAL_DIR="$E2E_WORK/journals"
 mkdir -m 1777 "$VELKARO_JOURNAL_DIR"
+anyone_velkaro="$(e2e_program_for_anyone "$velkaro" "$E2E_WORK/program")"
 mkdir files
 "$gen" overlay 1.1 old.ovl --seed 81 >/dev/null
 "$gen" overlay 1.1 one.ovl --seed 82 >/dev/null
@@ -62,7 +63,7 @@ expect_same_bytes files/XW.OVL first.ovl
 # The user the list lets write the file, in a folder they cannot add to.
 status=0
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    "$velkaro" apply files/XW.OVL p2.toml >nobody.out 2>nobody.err || status=$?
+    "$anyone_velkaro" apply files/XW.OVL p2.toml >nobody.out 2>nobody.err || status=$?
 [[ $status == 0 ]] || e2e_fail "nobody's apply: status $status: $(cat nobody.err)"
 expect_same_bytes files/XW.OVL both.ovl
 [[ "$(getfacl -c files/XW.OVL)" == "$acl_before" ]] || e2e_fail "nobody's write changed the list"
@@ -77,7 +78,7 @@ chmod 666 files/SHARED.OVL
 status=0
 { strace -f -o /dev/null -e inject=pwrite64:signal=KILL:when=2 \
     setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    "$velkaro" apply files/SHARED.OVL p1.toml >/dev/null 2>&1; } 2>/dev/null || status=$?
+    "$anyone_velkaro" apply files/SHARED.OVL p1.toml >/dev/null 2>&1; } 2>/dev/null || status=$?
 [[ $status == 137 ]] || e2e_fail "nobody's apply was not killed in its write ($status)"
 cmp -s files/SHARED.OVL old.ovl && e2e_fail "nobody's apply was killed before its first range"
 [[ "$(stat -c %U "$VELKARO_JOURNAL_DIR"/* 2>/dev/null)" == nobody ]] || e2e_fail "no journal of nobody's"

@@ -366,3 +366,18 @@ e2e_expect_terminal_restored() {
     [[ -n "$end" && "$end" -gt "$start" ]] || e2e_fail "no 'e2e: exit' line below the start line"
     _e2e_prompt_last || e2e_fail "the last line is not the shell prompt"
 }
+
+# A copy of PROGRAM, with its command-line module beside it, in DIR, where
+# the user nobody can run it: the build folder may be closed to other users.
+# Prints the copy's path.
+e2e_program_for_anyone() {
+    local program="$1" dir="$2"
+    mkdir -p -- "$dir"
+    chmod 0755 -- "$dir"
+    cp -- "$program" "$dir/velkaro"
+    local module
+    module="$(dirname -- "$program")/libvelkaro-commands.so"
+    [[ ! -f $module ]] || cp -- "$module" "$dir/"
+    chmod -R a+rX -- "$dir"
+    echo "$dir/velkaro"
+}

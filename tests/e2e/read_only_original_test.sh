@@ -21,10 +21,11 @@ if (($(id -u) == 0)); then
     command -v setpriv >/dev/null || { echo "SKIP: no setpriv to run as another user"; exit 0; }
     chown -R nobody: "$E2E_WORK"
     chmod 0755 "$E2E_WORK"
-    # The program must be reachable by that user too.
-    cp -- "$velkaro" "$E2E_WORK/velkaro"
-    chmod 0755 "$E2E_WORK/velkaro"
-    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups "$E2E_WORK/velkaro")
+    # The program and the place for journals must be reachable by that user too.
+    export VELKARO_JOURNAL_DIR="$E2E_WORK/journals"
+    mkdir -m 1777 "$VELKARO_JOURNAL_DIR"
+    run=(setpriv --reuid=nobody --regid=nogroup --clear-groups
+        "$(e2e_program_for_anyone "$velkaro" "$E2E_WORK/program")")
 fi
 e2e_start
 e2e_run "${run[@]}"

@@ -12,7 +12,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/lib.sh"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/velkaro-unread.XXXXXX")"
-trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf -- "$work"' EXIT
+trap 'chmod -R u+rwx "$work" 2>/dev/null; rm -rf -- "$work" "$work.program"' EXIT
 cd "$work"
 "$gen" overlay 1.2 XW12.OVL --seed 4 >/dev/null
 "$gen" overlay 1.0 NOREAD.OVL --seed 5 >/dev/null
@@ -28,6 +28,11 @@ if ((EUID == 0)); then
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
     chmod 755 "$work"
     chown -R 65534:65534 "$work"
+    # The build folder may be closed to that user: a copy it can run, and a
+    # place for journals it can look in.
+    velkaro="$(e2e_program_for_anyone "$velkaro" "$work.program")"
+    export VELKARO_JOURNAL_DIR="$work.program/journals"
+    mkdir -m 1777 "$VELKARO_JOURNAL_DIR"
     if ! "${as_user[@]}" test -x "$velkaro" || ! "${as_user[@]}" test -r "$work/XW12.OVL"; then
         echo "SKIP: running as root, and user nobody cannot reach $velkaro or $work"
         exit 0
@@ -41,7 +46,7 @@ if "${as_user[@]}" ls LOCKED >/dev/null 2>&1; then
 fi
 
 e2e_start
-trap 'e2e_cleanup; chmod -R u+rwx "$work" 2>/dev/null; rm -rf -- "$work"' EXIT
+trap 'e2e_cleanup; chmod -R u+rwx "$work" 2>/dev/null; rm -rf -- "$work" "$work.program"' EXIT
 
 open_dialog() {
     e2e_keys M-f
