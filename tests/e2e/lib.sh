@@ -28,6 +28,7 @@
 #   e2e_fail MESSAGE            reports MESSAGE with the screen and ends the test
 #   e2e_workdir [TAG]           a scratch folder, made the working directory
 #   e2e_start_editor PROGRAM    e2e_start, runs PROGRAM, waits for its main window
+#                               and for the terminal to stop echoing keys
 #   e2e_open_file NAME [TEXT]   File, Open..., NAME, Enter; waits for TEXT
 #   e2e_save_yes                File, Save..., Yes
 #   e2e_exit_yes                File, Exit, Yes; status 0 and terminal restored
@@ -103,6 +104,18 @@ e2e_start_editor() {
     e2e_start
     e2e_run "$1"
     e2e_wait_for "Velkaro 3.0"
+    # Wine's console draws before it takes the terminal out of line mode: a
+    # key sent in between is echoed by the terminal and scrolls the screen
+    # under the console's feet. Keys go once the terminal no longer echoes.
+    _e2e_poll "$E2E_TIMEOUT" _e2e_keyboard_taken || e2e_fail "the terminal still echoes typed keys"
+}
+
+_e2e_keyboard_taken() {
+    local tty
+    tty="$(e2e_tmux display-message -p -t "$E2E_TARGET" '#{pane_tty}')" || return 1
+    local modes
+    modes="$(stty -a <"$tty" 2>/dev/null | tr '\n;' '  ')" || return 1
+    [[ " $modes " == *" -echo "* ]]
 }
 
 # File, Open..., NAME, Enter; then waits for TEXT (the version label) if given.
