@@ -119,7 +119,7 @@ void saveAs(FileView& v) {
     sv.desktop.showNote("Saved " + name);
 }
 
-void exitProgram(FileView& v) {
+void exitProgram(FileView& v, bool confirmed) {
     ShipView& sv = v.shipView;
     constexpr const char* kExitTitle = "  Exit Velkaro...  ";
     if (unsavedChanges(sv)) {
@@ -132,7 +132,8 @@ void exitProgram(FileView& v) {
         return;
     }
     const int kind = ui::msgbox::YesNo | ui::msgbox::Information | ui::msgbox::DefaultButton2;
-    if (sv.desktop.messageBox("      Are you sure?      ", kind, kExitTitle) == ui::msgbox::Yes)
+    if (confirmed ||
+        sv.desktop.messageBox("      Are you sure?      ", kind, kExitTitle) == ui::msgbox::Yes)
         sv.desktop.quit();
 }
 

@@ -13,6 +13,14 @@ void openOk(FileView& f, weapons::WeaponsView& weapons) {
     if (loadOverlayFile(f)) weapons::closeWeaponsDialogs(weapons);
 }
 
+// Edits in the pilot dialog are asked about first: they go to a file of
+// their own, which the offer to save the overlay does not write.
+void exitCommand(Program& p) {
+    const bool pilotEdits = pilots::pilotEditsUnsaved(p.pilots);
+    if (pilotEdits && !pilots::pilotEditsMayGo(p.pilotView)) return;
+    exitProgram(p.fileView, pilotEdits);
+}
+
 void showHistoryStep(Program& p) {
     showEditedState(p.shipView);
     weapons::refillWeaponsDialogs(p.weaponsView);
@@ -58,7 +66,7 @@ void ProgramCommands::run(ui::CommandId id) {
         case Command::Undo: return undoCommand(p);
         case Command::Redo: return redoCommand(p);
         case Command::Help: return showHelp(p.help, p.desktop);
-        case Command::Exit: return exitProgram(p.fileView);
+        case Command::Exit: return exitCommand(p);
     }
 }
 

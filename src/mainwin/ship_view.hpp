@@ -75,7 +75,8 @@ bool loadOverlayFile(FileView& v);  // true when the file was loaded
 bool saveInPlace(FileView& v);      // true when the file was written
 void saveAs(FileView& v);
 // Exit: asks, and with unsaved changes offers to save them first (a save
-// that does not take does not end the program).
-void exitProgram(FileView& v);
+// that does not take does not end the program). With `confirmed` (the user
+// has just said to go) only the offer to save is made.
+void exitProgram(FileView& v, bool confirmed = false);
 
 }  // namespace velkaro::mainwin

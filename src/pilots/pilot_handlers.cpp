@@ -58,6 +58,8 @@ void emptyAndHide(PilotView& v) {
     for (ui::OptionButton* o : {d.obKilledYes, d.obKilledNo, d.obCapturedYes, d.obCapturedNo})
         o->setSelected(false);
     d.loadedOrEdited = false;
+    d.unchangedRecord = recordShown(d);
+    d.loadedName.clear();
     v.desktop.hide(*d.form);
 }
 
@@ -77,6 +79,21 @@ bool emptySaveConfirmed(PilotView& v, const std::string& name) {
 
 }  // namespace
 
+bool pilotEditsUnsaved(const PilotsDialog& d) { return recordShown(d) != d.unchangedRecord; }
+
+bool pilotEditsMayGo(PilotView& v) {
+    PilotsDialog& d = v.dialog;
+    if (!pilotEditsUnsaved(d)) return true;
+    const std::string whose = d.loadedName.empty() ? "The pilot" : d.loadedName;
+    if (v.desktop.messageBox(whose + " has unsaved changes. Discard them?",
+                             ui::msgbox::YesNo | ui::msgbox::Exclamation |
+                                 ui::msgbox::DefaultButton2,
+                             kTitle) == ui::msgbox::Yes)
+        return true;
+    v.desktop.show(*d.form);
+    return false;
+}
+
 void openPilotDialog(PilotView& v) {
     v.dialog.File1->refresh();
     v.desktop.show(*v.dialog.form);
@@ -90,8 +107,12 @@ void loadPilotFromRoster(PilotView& v) {
     const edit::PilotLoad load = edit::loadPilot(v.fs, *path, name);
     if (!load.note.empty()) report(v, load.note);
     if (!load.record) return report(v, load.failure);
+    // A load that fails changes nothing shown: only one that takes asks.
+    if (!pilotEditsMayGo(v)) return;
     showRecord(d, *load.record);
     d.loadedOrEdited = true;
+    d.unchangedRecord = recordShown(d);
+    d.loadedName = name;
     d.loadedPath = *path;
     d.loadedIdentity = load.identity;
 }
@@ -125,6 +146,7 @@ void attachPilotHandlers(PilotView& v) {
     // As first created: "No" in both frames.
     d.obKilledNo->setSelected(true);
     d.obCapturedNo->setSelected(true);
+    d.unchangedRecord = recordShown(d);
 
     d.File1->events.dblClick = [p] { loadPilotFromRoster(*p); };
     d.cbPilotOK->events.click = [p] { savePilotDialog(*p); };

@@ -27,4 +27,12 @@ void savePilotDialog(PilotView& v);
 // Cancel: empty and hide; nothing is written.
 void cancelPilotDialog(PilotView& v);
 
+// The values shown would write something else than they did when the form
+// was last loaded or emptied: the user's edits, which OK has not stored.
+bool pilotEditsUnsaved(const PilotsDialog& d);
+// Before unsaved edits would go: asks, No the default. True when there are
+// none or the user lets them go; after a No the dialog is shown, its values
+// kept.
+bool pilotEditsMayGo(PilotView& v);
+
 }  // namespace velkaro::pilots

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.hpp"
+#include "plt/pilot_file.hpp"
 #include "ui/combo_box.hpp"
 #include "ui/command_button.hpp"
 #include "ui/desktop.hpp"
@@ -31,6 +32,11 @@ struct PilotsDialog {
     // A pilot was loaded, or the user edited the values, since the form was
     // last emptied.
     bool loadedOrEdited = false;
+    // What OK would have written when the form was last filled from a file,
+    // emptied or made: the values differ from it once the user edits them.
+    PilotRecord unchangedRecord;
+    // The roster name of the file last loaded, for the questions.
+    std::string loadedName;
     // The file last loaded and its state then: OK into it once it has
     // changed on disk (the game writes pilot files) asks first.
     std::string loadedPath;

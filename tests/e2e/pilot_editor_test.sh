@@ -41,6 +41,15 @@ e2e_keys Tab End
 for _ in $(seq 6); do e2e_keys BSpace; done
 e2e_type "-250"
 e2e_wait_for "-250"
+# Not yet written by OK: Exit asks before the edits go, and No (the
+# default) keeps them in the dialog, the score box still focused.
+e2e_keys M-f
+e2e_wait_for "Exit"
+e2e_type "x"
+e2e_wait_for "LUKE.PLT has unsaved changes. Discard them?"
+e2e_keys Enter
+e2e_wait_gone "Discard them?"
+e2e_expect_line 7 "-250"
 e2e_keys Tab Up Up Up    # Flight Officer -> Lieutenant -> Captain -> Commander
 e2e_wait_for "Commander"
 e2e_keys Tab End

@@ -56,11 +56,14 @@ public:
         backend.doubleClick(row, b.col + 2);
         return *this;
     }
-    // Loads `name` the keyboard way: select it, then Space in the roster.
+    // Loads `name` the keyboard way: select it, then Space in the roster;
+    // values edited since the last load are let go.
     void loadWithSpace(const std::string& name) {
         select(name);
         d().form->setFocus(*d().File1);
+        const bool asks = pilotEditsUnsaved(d());
         backend.type(" ");
+        if (asks) backend.type("y");
         run();
     }
     // Enter in the focused control.
