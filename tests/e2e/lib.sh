@@ -36,6 +36,7 @@
 # With E2E_WINE set the program is velkaro.exe under wine (tests/win32/e2e):
 # the terminal's line modes are checked after it, its screen is wine's.
 #   e2e_exit_discarding         File, Exit, No to saving the unsaved changes; the same
+#   e2e_exit_answering Q KEY    File, Exit, the unsaved-changes question Q answered KEY
 #
 # Waits poll every 50 ms up to a deadline (default 10 s, E2E_TIMEOUT), so a
 # test takes as long as the program needs and no longer. The server and the
@@ -152,12 +153,16 @@ e2e_exit_yes() {
 }
 
 # File, Exit with unsaved changes, No to saving them; as e2e_exit_yes.
-e2e_exit_discarding() {
+e2e_exit_discarding() { e2e_exit_answering "before exiting?" n; }
+
+# File, Exit, then the question QUESTION about unsaved changes answered
+# with KEY, after which the program ends; as e2e_exit_yes.
+e2e_exit_answering() {
     e2e_keys M-f
     e2e_wait_for "Exit"
     e2e_type "x"
-    e2e_wait_for "before exiting?"
-    e2e_type "n"
+    e2e_wait_for "$1"
+    e2e_type "$2"
     e2e_wait_exit
     e2e_expect_status 0
     e2e_expect_terminal_restored

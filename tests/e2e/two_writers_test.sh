@@ -170,7 +170,10 @@ expect_nothing_left
 # file twice, once after the dialog's load and once while its OK is writing.
 "$gen" pilot files/P.PLT --seed 71 --rank 1 --score 100 >/dev/null
 cp files/P.PLT pilot.before
-game_writes() { printf '\x%02x' "$1" | dd of=files/P.PLT bs=1 seek=3 conv=notrunc status=none; }
+game_writes() {
+    # shellcheck disable=SC2059  # the byte's escape is made here
+    printf "\\x$(printf %02x "$1")" | dd of=files/P.PLT bs=1 seek=3 conv=notrunc status=none
+}
 open_pilot() {
     e2e_keys M-f; e2e_wait_for "Edit Pilot File..."; e2e_type "p"
     e2e_wait_for "Edit Pilot Data"; e2e_wait_for "P.PLT"
@@ -219,7 +222,8 @@ e2e_wait_for "another program changed it while it was being written"
 e2e_wait_for "Nothing was changed in the file."
 e2e_keys Enter
 e2e_wait_gone "Cannot save"
-end_editor
+# The score typed is still in the dialog, not written: Exit asks first.
+e2e_exit_answering "P.PLT has unsaved changes. Discard them?" y
 expect_same_bytes files/P.PLT pilot.game
 expect_nothing_left
 echo "PASS"

@@ -37,8 +37,9 @@ TEST(PilotFileFaults, LoadShowsTheWholePilotOrKeepsTheValuesShown) {
     c.what = "Pilot load";
     c.fileNames = {"P.PLT"};
     c.setup = [](AppHarness& h) { showWith(h, " 5", "General", "Ace", false); };
+    // The values shown are edits: a load that takes asks before it replaces them.
     c.run = [](AppHarness& h) {
-        return runWatched(h, "", [&h] { pilots::loadPilotFromRoster(h.a().pilotView); });
+        return runWatched(h, "y", [&h] { pilots::loadPilotFromRoster(h.a().pilotView); });
     };
     c.fullyWritten = [](AppHarness&, const Files& before) { return before; };
     c.expectDone = [](AppHarness& h, const BoxSeen& box) {
