@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/name_text.hpp"
 #include "ui/painter.hpp"
 
 namespace velkaro::ui {
@@ -13,25 +15,45 @@ namespace {
 constexpr int kButtonWidth = 8;  // "[  Yes ]"
 constexpr int kButtonGap = 2;
 
+// A message is the program's words with names, paths and the system's own
+// messages in it, all in the locale's encoding: one character a cell, as
+// file names are shown.
+constexpr TextKind kMessageText = TextKind::FileName;
+
+std::size_t cellsOf(std::string_view s) { return static_cast<std::size_t>(textCells(kMessageText, s)); }
+
+// The bytes the first `n` characters of `s` take.
+std::size_t bytesOfFirst(std::string_view s, std::size_t n) {
+    std::size_t at = 0;
+    for (; n > 0 && at < s.size(); --n) at += platform::nameCharacterAt(s.substr(at)).length;
+    return at;
+}
+
 // A word too long for a line. A path keeps its end (the file's name) and as
 // much of its start as fits, with "..." between; any other word is cut into
 // pieces of the width.
 std::vector<std::string> fitWord(const std::string& word, std::size_t width) {
-    if (word.size() <= width) return {word};
+    const std::size_t cells = cellsOf(word);
+    if (cells <= width) return {word};
     if (word.find('/') != std::string::npos && width > 8) {
-        const std::size_t tail = std::min(word.size() - word.find_last_of('/'), width - 4);
+        const std::size_t name = cellsOf(std::string_view(word).substr(word.find_last_of('/')));
+        const std::size_t tail = std::min(name, width - 4);
         const std::size_t head = width - 3 - tail;
-        return {word.substr(0, head) + "..." + word.substr(word.size() - tail)};
+        return {word.substr(0, bytesOfFirst(word, head)) + "..." +
+                word.substr(bytesOfFirst(word, cells - tail))};
     }
     std::vector<std::string> pieces;
-    for (std::size_t at = 0; at < word.size(); at += width)
-        pieces.push_back(word.substr(at, width));
+    for (std::size_t at = 0; at < word.size();) {
+        const std::size_t n = bytesOfFirst(std::string_view(word).substr(at), width);
+        pieces.push_back(word.substr(at, n));
+        at += n;
+    }
     return pieces;
 }
 
 // One line of the text broken at blanks into lines of at most `width`.
 void wrapLine(const std::string& line, std::size_t width, std::vector<std::string>& out) {
-    if (line.size() <= width) {
+    if (cellsOf(line) <= width) {
         out.push_back(line);
         return;
     }
@@ -42,7 +64,7 @@ void wrapLine(const std::string& line, std::size_t width, std::vector<std::strin
         if (start == std::string::npos) break;
         const std::size_t end = std::min(line.find(' ', start), line.size());
         for (const std::string& word : fitWord(line.substr(start, end - start), width)) {
-            if (!current.empty() && current.size() + 1 + word.size() > width) {
+            if (!current.empty() && cellsOf(current) + 1 + cellsOf(word) > width) {
                 out.push_back(current);
                 current.clear();
             }
@@ -95,7 +117,7 @@ MessageBoxView::MessageBoxView(std::string_view text, int kind, std::string_view
     focus_ = defaultIndex_;
 
     int textWidth = 0;
-    for (auto& l : lines_) textWidth = std::max(textWidth, int(l.size()));
+    for (auto& l : lines_) textWidth = std::max(textWidth, textCells(kMessageText, l));
     const int buttonsWidth = int(buttons_.size()) * kButtonWidth + (int(buttons_.size()) - 1) * kButtonGap;
     int width = std::max({textWidth + iconWidth, int(title_.size()) + 2, buttonsWidth}) + 4;
     width = std::min(width, CellGrid::kCols);
@@ -163,7 +185,8 @@ void MessageBoxView::draw(CellGrid& grid, const ColourScheme& s) const {
         textCol += 4;
     }
     for (int i = 0; i < int(lines_.size()) && b.row + 2 + i < b.row + buttonRow_; ++i)
-        screen.text(b.row + 2 + i, textCol, lines_[i], ink, face, b.right() - 1 - textCol);
+        screen.text(kMessageText, b.row + 2 + i, textCol, lines_[i], ink, face,
+                    b.right() - 1 - textCol);
 
     for (int i = 0; i < int(buttons_.size()); ++i) {
         const Button& btn = buttons_[i];

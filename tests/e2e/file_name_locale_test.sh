@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Names of files and folders are the file system's, not the game's text: in a
 # UTF-8 locale "Überflug_ñ" and "ÉCRAN.OVL" show as such in the lists and in
-# "Open File:", a typed "ÉCRAN.OVL" opens the file and a typed Save As name
-# is written as UTF-8. Under LC_ALL=C each of their bytes above 0x7F shows as
+# "Open File:" and in messages, a typed "ÉCRAN.OVL" opens the file and a
+# typed Save As name is written as UTF-8. Under LC_ALL=C each of their bytes above 0x7F shows as
 # "?", and the file still opens from the list by its bytes. A typed letter
 # in the file list finds the name it begins.
 set -euo pipefail
@@ -79,7 +79,10 @@ for letter in N É; do
     e2e_wait_gone "Open File..."
     e2e_wait_for "Open File: $letter"
 done
-e2e_exit_yes
+# A message names the file as the lists do.
+e2e_keys Tab Tab Tab Tab Tab End BSpace
+e2e_type "7"
+e2e_exit_answering "Save the changes to ÉCRAN.OVL before exiting?" n
 
 # The C locale: no byte above 0x7F is a character; each shows as "?".
 e2e_run env LC_ALL=C "$velkaro"

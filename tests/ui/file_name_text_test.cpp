@@ -13,27 +13,13 @@
 #include "ui/form_harness.hpp"
 #include "ui/label.hpp"
 #include "ui/text_box.hpp"
+#include "test_locale.hpp"
 
 namespace velkaro::ui {
 namespace {
 
 using testing::FormHarness;
-
-// The character type of one locale for the length of a test.
-class Locale {
-public:
-    explicit Locale(const char* name) : before_(std::setlocale(LC_CTYPE, nullptr)) {
-        ok_ = std::setlocale(LC_CTYPE, name) != nullptr;
-    }
-    ~Locale() { std::setlocale(LC_CTYPE, before_.c_str()); }
-    Locale(const Locale&) = delete;
-    Locale& operator=(const Locale&) = delete;
-    bool ok() const { return ok_; }
-
-private:
-    std::string before_;
-    bool ok_ = false;
-};
+using testing::Locale;
 
 TEST(NameText, CharactersAndBytesAsTheLocaleHasThem) {
     {
