@@ -64,7 +64,9 @@ const std::vector<Section>& sections() {
          {},
          {"While the file in memory, or text typed into the main window, differs from what "
           "the file holds, a \"*\" follows its name. Opening a file then asks whether to "
-          "discard the changes, and Exit offers to save them first."}},
+          "discard the changes, and Exit offers to save them first. Values edited in the "
+          "pilot dialog and not yet written by OK are asked about before Exit, or a load of "
+          "another pilot, lets them go."}},
         {"Command line",
          {{"velkaro FILE", "the editor with FILE opened (an overlay or a pilot file)"},
           {"velkaro dump FILE", "everything in the file, as TOML (--json: JSON)"},
