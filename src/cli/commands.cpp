@@ -116,7 +116,9 @@ Failure busy(const std::string& path) { return {path + ": being written by anoth
 
 LoadedFile load(platform::FileSystem& fs, const std::string& path, std::ostream& err,
                 ToWrite toWrite = ToWrite::No) {
-    const platform::Recovery recovery = platform::recoverInterruptedWrite(fs, path);
+    // Read under the file's read lock, released on return: no write cuts in.
+    const platform::ReadHold hold = platform::holdForReading(fs, path);
+    const platform::Recovery& recovery = hold.recovery;
     if (recovery.status.error == platform::kFileBusy) throw busy(path);
     if (!recovery.status) throw fileFailure(path, recovery.status.message);
     if (!recovery.note.empty()) err << "velkaro: " << oneLine(recovery.note) << '\n';

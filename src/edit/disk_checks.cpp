@@ -23,9 +23,11 @@ void noteOpenFileWritten(OpenFile& file, platform::FileSystem& fs, const std::st
     if (!bytes.empty()) file.fileBytes = std::move(bytes);
 }
 
-std::string recoverFile(platform::FileSystem& fs, const std::string& path,
-                        platform::Status& failed) {
-    const platform::Recovery r = platform::recoverInterruptedWrite(fs, path);
+std::string recoverFile(platform::FileSystem& fs, const std::string& path, platform::Status& failed,
+                        std::unique_ptr<platform::FileLock>* reading) {
+    platform::ReadHold hold = platform::holdForReading(fs, path);
+    if (reading) *reading = std::move(hold.lock);
+    const platform::Recovery& r = hold.recovery;
     failed = r.status;
     std::string note = r.note;
     if (r.restored)

@@ -4,6 +4,8 @@
 // putting back what a stopped write left half done.
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,9 +35,10 @@ void noteOpenFileWritten(OpenFile& file, platform::FileSystem& fs, const std::st
 // Puts back a file a stopped write left half done. Its message for the user
 // when old bytes were put back or a journal could not be dealt with, else
 // empty; `failed` tells when the file could not be put right (another
-// program is writing it, say).
-std::string recoverFile(platform::FileSystem& fs, const std::string& path,
-                        platform::Status& failed);
+// program is writing it, say). With `reading`, the file's read lock is left
+// there, for a read that no write may cut into until it is dropped.
+std::string recoverFile(platform::FileSystem& fs, const std::string& path, platform::Status& failed,
+                        std::unique_ptr<platform::FileLock>* reading = nullptr);
 
 // The file at `path` is the open one (the same name in the same directory,
 // or the same file).

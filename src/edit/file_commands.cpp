@@ -25,7 +25,8 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     }
     const std::string path = platform::joinPath(directory, *listed);
     platform::Status recovery;
-    result.putBackNote = recoverFile(fs, path, recovery);
+    std::unique_ptr<platform::FileLock> reading;
+    result.putBackNote = recoverFile(fs, path, recovery, &reading);
     if (!recovery) {
         result.failure =
             "Cannot load " + upperCase(name) + ":\r" +
@@ -35,6 +36,7 @@ LoadResult loadOverlay(OpenFile& file, platform::FileSystem& fs, const std::stri
     // Noted before the read: a change in between makes a save ask, never the other way.
     std::optional<platform::FileIdentity> identity = fs.identify(path);
     ovl::ReadOutcome read = ovl::readOverlayFile(fs, path);
+    reading.reset();
     switch (read.problem) {
         case ovl::ReadProblem::None: break;
         case ovl::ReadProblem::NotRecognised: result.failure = "Invalid .OVL File"; return result;

@@ -22,11 +22,14 @@ ImportFailure fileProblem(ImportProblem problem, ImportSide side, const std::str
 ImportRead readForImport(platform::FileSystem& fs, const std::string& sourcePath,
                          const std::string& destinationPath, const std::string& sourceName) {
     ImportRead read;
-    // What a stopped write left half done is put back before either is read.
-    for (const auto& [path, side] : {std::pair{sourcePath, ImportSide::Source},
-                                     std::pair{destinationPath, ImportSide::Destination}}) {
+    // What a stopped write left half done is put back before either is read;
+    // the source is read under its read lock.
+    std::unique_ptr<platform::FileLock> reading;
+    for (const auto& [path, side] : {std::pair{destinationPath, ImportSide::Destination},
+                                     std::pair{sourcePath, ImportSide::Source}}) {
         platform::Status failed;
-        std::string note = recoverFile(fs, path, failed);
+        std::string note =
+            recoverFile(fs, path, failed, side == ImportSide::Source ? &reading : nullptr);
         if (!failed) {
             read.failure = ImportFailure{
                 {"Cannot import:\r" + failed.message + "\rNothing was written.", kImportError},

@@ -22,9 +22,10 @@ std::string failure(std::string_view doing, const std::string& name, std::string
 // cannot be dealt with. `note` gets what the user should know.
 std::optional<std::string> recovered(platform::FileSystem& fs, const std::string& path,
                                      std::string_view doing, const std::string& name,
-                                     std::string* note = nullptr) {
+                                     std::string* note,
+                                     std::unique_ptr<platform::FileLock>& reading) {
     platform::Status failed;
-    std::string told = recoverFile(fs, path, failed);
+    std::string told = recoverFile(fs, path, failed, &reading);
     if (note) *note = std::move(told);
     if (failed) return std::nullopt;
     if (failed.error == platform::kFileBusy)
@@ -36,7 +37,8 @@ std::optional<std::string> recovered(platform::FileSystem& fs, const std::string
 
 PilotLoad loadPilot(platform::FileSystem& fs, const std::string& path, const std::string& name) {
     PilotLoad load;
-    if (auto refused = recovered(fs, path, "Cannot load", name, &load.note)) {
+    std::unique_ptr<platform::FileLock> reading;
+    if (auto refused = recovered(fs, path, "Cannot load", name, &load.note, reading)) {
         load.failure = *refused;
         return load;
     }
@@ -53,7 +55,8 @@ std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string
                                      const std::string& name, const pilots::PilotRecord& record,
                                      const platform::FileIdentity* accepted) {
     std::string note;
-    if (auto refused = recovered(fs, path, "Cannot save", name, &note)) return refused;
+    std::unique_ptr<platform::FileLock> reading;
+    if (auto refused = recovered(fs, path, "Cannot save", name, &note, reading)) return refused;
     // Old bytes put back just now make a state of this program's own.
     if (!note.empty()) accepted = nullptr;
     platform::Status status;
@@ -65,6 +68,7 @@ std::optional<std::string> savePilot(platform::FileSystem& fs, const std::string
         status = file->read(0, bytes);
         if (status) whole.emplace(std::move(bytes));
     }
+    reading.reset();  // the write takes the write lock
     // Bytes 1 to 9 of the file as read, everything else as it was.
     if (whole) status = pilots::writePilot(*whole, record);
     if (!status) return failure("Cannot save", name, status.message);

@@ -420,6 +420,37 @@ Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path) {
     return out;
 }
 
+ReadHold holdForReading(FileSystem& fs, const std::string& path) {
+    ReadHold out;
+    Recovery& told = out.recovery;
+    // A write killed after the look for its journal and before the lock was
+    // taken left one: the next round puts it right, with the lock let go.
+    for (int round = 0; round < 3; ++round) {
+        Recovery r = recoverInterruptedWrite(fs, path);
+        told.restored = told.restored || r.restored;
+        if (!r.note.empty() && told.note.find(r.note) == std::string::npos)
+            told.note += (told.note.empty() ? "" : "\r") + r.note;
+        told.status = r.status;
+        if (!r.status) return out;
+        Status why;
+        out.lock = fs.lockForReading(path, &why);
+        if (!out.lock) {
+            if (why.error == kFileBusy) told.status = why;
+            return out;
+        }
+        const std::optional<FileIdentity> id = fs.identify(path, &why);
+        if (!id) {
+            // Gone since: the read says so.
+            if (why.error != ENOENT && why.error != ENOTDIR) told.status = why;
+            return out;
+        }
+        told.status = noPendingJournal(fs, path, *id);
+        if (told.status) return out;
+        out.lock.reset();
+    }
+    return out;
+}
+
 std::string afterFailedWrite(const WriteOutcome& out, const std::string& unchanged) {
     const std::string& left = out.leftOver;
     switch (out.state) {

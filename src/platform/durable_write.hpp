@@ -89,6 +89,18 @@ struct Recovery {
 // the temporaries and replacement copies of programs no longer running.
 Recovery recoverInterruptedWrite(FileSystem& fs, const std::string& path);
 
+// A read of the file at `path` that no write can cut into: what an
+// interrupted write left is dealt with first, as recoverInterruptedWrite
+// does, then the file's read lock is taken and held until `lock` is
+// dropped. A write another program has under way is waited for a short
+// time, as writers wait for each other; then `recovery.status` has
+// kFileBusy. A file that cannot be opened gets no lock: its read says why.
+struct ReadHold {
+    Recovery recovery;
+    std::unique_ptr<FileLock> lock;
+};
+ReadHold holdForReading(FileSystem& fs, const std::string& path);
+
 // Where the journal of the file `id` goes when it cannot go beside the file.
 std::string sharedJournalPath(const FileIdentity& id);
 

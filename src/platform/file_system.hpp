@@ -143,6 +143,14 @@ public:
         if (why) *why = Status::success();
         return std::make_unique<FileLock>();
     }
+    // The read lock of the same file: any number of readers hold it at once,
+    // and it and the write lock wait for each other, as write locks do.
+    virtual std::unique_ptr<FileLock> lockForReading(const std::string& path,
+                                                     Status* why = nullptr) {
+        (void)path;
+        if (why) *why = Status::success();
+        return std::make_unique<FileLock>();
+    }
     // Gives `from` the name `to` atomically, replacing a file of that name.
     virtual Status replace(const std::string& from, const std::string& to) = 0;
     // Makes the directory's entries (names made, replaced, removed) durable.

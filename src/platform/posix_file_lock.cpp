@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <span>
 #include <thread>
 
 #include "platform/system_error_text.hpp"
@@ -43,7 +44,7 @@ bool stillNamed(int fd, const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<FileLock> lockPosixFile(const std::string& path, Status* why) {
+std::unique_ptr<FileLock> lockPosixFile(const std::string& path, LockKind kind, Status* why) {
     auto failed = [&](Status st) -> std::unique_ptr<FileLock> {
         if (why) *why = std::move(st);
         return nullptr;
@@ -51,9 +52,13 @@ std::unique_ptr<FileLock> lockPosixFile(const std::string& path, Status* why) {
     const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
     for (;;) {
         // Open for writing where it may be: NFS takes an exclusive lock on
-        // no other descriptor.
+        // no other descriptor. A shared one needs reading only.
         int fd = -1;
-        for (const int access : {O_RDWR, O_RDONLY}) {
+        static constexpr int kWriting[] = {O_RDWR, O_RDONLY};
+        static constexpr int kReading[] = {O_RDONLY};
+        const bool write = kind == LockKind::Write;
+        for (const int access :
+             write ? std::span<const int>(kWriting) : std::span<const int>(kReading)) {
             do {
                 fd = ::open(path.c_str(), access | O_CLOEXEC | O_NONBLOCK);
             } while (fd < 0 && errno == EINTR);
@@ -65,7 +70,7 @@ std::unique_ptr<FileLock> lockPosixFile(const std::string& path, Status* why) {
         }
         int r = 0;
         do {
-            r = ::flock(fd, LOCK_EX | LOCK_NB);
+            r = ::flock(fd, (write ? LOCK_EX : LOCK_SH) | LOCK_NB);
         } while (r != 0 && errno == EINTR);
         const int error = r == 0 ? 0 : errno;
         if (r == 0 && stillNamed(fd, path)) {

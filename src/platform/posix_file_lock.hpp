@@ -1,6 +1,7 @@
 #pragma once
-// The write lock of a file over flock(2): taken on the file's inode, so
-// that every name of the file and every program that takes it shares it.
+// The write and read locks of a file over flock(2): taken on the file's
+// inode, so that every name of the file and every program that takes them
+// shares them. Readers share theirs; a writer's excludes every other.
 
 #include <memory>
 #include <string>
@@ -9,6 +10,8 @@
 
 namespace velkaro::platform {
 
-std::unique_ptr<FileLock> lockPosixFile(const std::string& path, Status* why);
+enum class LockKind { Write, Read };
+
+std::unique_ptr<FileLock> lockPosixFile(const std::string& path, LockKind kind, Status* why);
 
 }  // namespace velkaro::platform

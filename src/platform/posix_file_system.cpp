@@ -135,7 +135,11 @@ public:
     }
 
     std::unique_ptr<FileLock> lockForWriting(const std::string& path, Status* why) override {
-        return lockPosixFile(path, why);
+        return lockPosixFile(path, LockKind::Write, why);
+    }
+
+    std::unique_ptr<FileLock> lockForReading(const std::string& path, Status* why) override {
+        return lockPosixFile(path, LockKind::Read, why);
     }
 
     Status replace(const std::string& from, const std::string& to) override {

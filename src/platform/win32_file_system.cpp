@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <thread>
-#include <cerrno>
 
 #include "platform/file_system.hpp"
 #include "platform/memory_byte_file.hpp"
@@ -212,7 +212,8 @@ public:
     std::string currentDirectory() const override {
         std::wstring buffer(MAX_PATH, L'\0');
         for (;;) {
-            const DWORD n = ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
+            const DWORD n =
+                ::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data());
             if (n == 0) return ".";
             if (n < buffer.size()) {
                 buffer.resize(n);
@@ -279,7 +280,8 @@ public:
                 if (name == "." || name == "..") continue;
                 entries.push_back(
                     {std::move(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
-            } while (::FindNextFileW(h, &found) || (error = ::GetLastError()) != ERROR_NO_MORE_FILES);
+            } while (::FindNextFileW(h, &found) ||
+                     (error = ::GetLastError()) != ERROR_NO_MORE_FILES);
             ::FindClose(h);
             if (error != ERROR_NO_MORE_FILES) {
                 if (why) *why = failure("Cannot read directory " + shownPath(directory), error);
@@ -304,11 +306,10 @@ public:
         const bool writable = mode == OpenMode::ReadWrite;
         // Others may read meanwhile, and the save may replace the file under
         // this handle (FILE_SHARE_DELETE); no one else may write to it.
-        HANDLE h = ::CreateFileW(widePath(path).c_str(),
-                                 writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_DELETE |
-                                     (writable ? 0 : FILE_SHARE_WRITE),
-                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        HANDLE h = ::CreateFileW(
+            widePath(path).c_str(), writable ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ,
+            FILE_SHARE_READ | FILE_SHARE_DELETE | (writable ? 0 : FILE_SHARE_WRITE), nullptr,
+            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h == INVALID_HANDLE_VALUE) {
             if (why) *why = failure("Cannot open " + shownPath(path), ::GetLastError());
             return nullptr;
@@ -375,6 +376,16 @@ public:
     }
 
     std::unique_ptr<FileLock> lockForWriting(const std::string& path, Status* why) override {
+        return lockFile(path, LOCKFILE_EXCLUSIVE_LOCK, why);
+    }
+
+    std::unique_ptr<FileLock> lockForReading(const std::string& path, Status* why) override {
+        return lockFile(path, 0, why);
+    }
+
+    // The lock byte taken exclusively (`flags` LOCKFILE_EXCLUSIVE_LOCK) by a
+    // writer, shared by readers.
+    std::unique_ptr<FileLock> lockFile(const std::string& path, DWORD flags, Status* why) {
         const auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
         for (;;) {
             HANDLE h = ::CreateFileW(widePath(path).c_str(), GENERIC_READ,
@@ -387,8 +398,7 @@ public:
             OVERLAPPED at{};
             at.Offset = static_cast<DWORD>(kLockOffset);
             at.OffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
-            if (::LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                             &at)) {
+            if (::LockFileEx(h, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
                 if (why) *why = Status::success();
                 return std::make_unique<Win32FileLock>(h);
             }
@@ -401,8 +411,8 @@ public:
             }
             if (std::chrono::steady_clock::now() >= deadline) {
                 if (why)
-                    *why = Status::failure(
-                        shownPath(path) + " is being written by another program", kFileBusy);
+                    *why = Status::failure(shownPath(path) + " is being written by another program",
+                                           kFileBusy);
                 return nullptr;
             }
             std::this_thread::sleep_for(kLockPollEvery);
@@ -435,9 +445,7 @@ public:
     // (MOVEFILE_WRITE_THROUGH); a folder has no flush of its own.
     Status syncDirectory(const std::string&) override { return Status::success(); }
 
-    std::string shownPath(const std::string& path) const override {
-        return win32::shownPath(path);
-    }
+    std::string shownPath(const std::string& path) const override { return win32::shownPath(path); }
 
     Status remove(const std::string& path) override {
         if (!::DeleteFileW(widePath(path).c_str()))

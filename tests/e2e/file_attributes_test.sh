@@ -88,11 +88,13 @@ expect_same_bytes files/SHARED.OVL old.ovl
 [[ -z "$(ls -A "$VELKARO_JOURNAL_DIR")" ]] || e2e_fail "journals left: $(ls -A "$VELKARO_JOURNAL_DIR")"
 rm files/SHARED.OVL
 
-# Each check of what the name is failing in turn, from the first on.
-cp old.ovl files/XW.OVL
+# Each check of what the name is failing in turn, from the first on: it is
+# told and nothing is written, or (a check a lock makes again) the write is
+# whole.
 ln -s XW.OVL files/LINK.OVL
 fails=0
 for ((n = 1; n <= 20; n++)); do
+    cp old.ovl files/XW.OVL
     status=0
     strace -f -o /dev/null -P files/LINK.OVL -e trace=lstat,newfstatat \
         -e "inject=lstat,newfstatat:error=EIO:when=$n" \
@@ -100,7 +102,7 @@ for ((n = 1; n <= 20; n++)); do
     [[ -L files/LINK.OVL ]] || e2e_fail "lstat #$n failing: the link was replaced by a file"
     if ((status == 0)); then
         expect_same_bytes files/XW.OVL first.ovl
-        break
+        continue
     fi
     fails=$((fails + 1))
     [[ $status == 2 ]] || e2e_fail "lstat #$n failing: status $status"

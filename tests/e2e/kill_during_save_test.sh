@@ -140,8 +140,9 @@ else
     naming=(linkat:1)
     journal_gone=unlink:1
 fi
-scenario "Save" edit_and_save no flock:1 fchmod:1 fsync:1 "${naming[@]}" rename:1 fsync:2
-scenario "Save in place" edit_and_save yes flock:1 fsync:1 "${naming[@]}" pwrite64:1 pwrite64:2 \
+# The first flock is the load's read lock; the second the Save's write lock.
+scenario "Save" edit_and_save no flock:2 fchmod:1 fsync:1 "${naming[@]}" rename:1 fsync:2
+scenario "Save in place" edit_and_save yes flock:2 fsync:1 "${naming[@]}" pwrite64:1 pwrite64:2 \
     fsync:3 "$journal_gone"
 scenario "Save As" edit_and_save_as no fchmod:1 fsync:1 "${naming[@]}" fsync:2
 scenario "Import" import no fsync:1 rename:1 fsync:2

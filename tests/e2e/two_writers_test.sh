@@ -108,6 +108,24 @@ expect_same_bytes files/LINK.OVL p1.ovl
 expect_nothing_left
 rm files/LINK.OVL
 
+# The other way round: a dump slowed between its reads of the table holds
+# the file's read lock, and an apply in place (the file has two names)
+# must not change the bytes it has yet to read.
+what="apply in place against a dump"
+cp old.ovl files/XW.OVL
+ln -f files/XW.OVL files/LINK.OVL
+"$velkaro" dump old.ovl >old.toml
+strace -f -o /dev/null -e inject=pread64:delay_enter=$delay:when=5 \
+    "$velkaro" dump files/XW.OVL >slow.out 2>slow.err &
+slow=$!
+wait_locked files/XW.OVL
+expect_busy apply files/XW.OVL p1.toml
+wait "$slow" || e2e_fail "$what: the slowed dump failed: $(cat slow.err)"
+cmp -s slow.out old.toml || e2e_fail "$what: the dump is not the old file's: $(diff slow.out old.toml | head)"
+expect_same_bytes files/XW.OVL old.ovl
+expect_nothing_left
+rm files/LINK.OVL
+
 # The editor: XW.OVL with the laser and projectile settings turned on.
 edit_and_save() {
     e2e_open_file "xw.ovl" "V1.2 (B-Wing)"

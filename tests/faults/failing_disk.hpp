@@ -59,6 +59,10 @@ public:
                                                        platform::Status* why) override {
         return inner_.lockForWriting(path, why);
     }
+    std::unique_ptr<platform::FileLock> lockForReading(const std::string& path,
+                                                       platform::Status* why) override {
+        return inner_.lockForReading(path, why);
+    }
     platform::Status replace(const std::string& from, const std::string& to) override {
         return inner_.replace(from, to);
     }

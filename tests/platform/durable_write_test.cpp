@@ -457,6 +457,32 @@ TEST_F(DurableWrite, AWriteOrALoadWaitsForTheWriteLockAndThenLeavesTheFile) {
     EXPECT_TRUE(fileExists(journal()));
 }
 
+// Readers share the read lock, and a write waits for them all, then writes
+// nothing; a read waits for a write the same way, and is told busy.
+TEST_F(DurableWrite, AReadHoldKeepsOutWritesAndIsKeptOutByOne) {
+    const Bytes old = counting(5000);
+    writeTestFile(path(), old);
+    ReadHold first = holdForReading(fs, path());
+    ASSERT_TRUE(first.recovery.status) << first.recovery.status.message;
+    ASSERT_TRUE(first.lock);
+    Status why;
+    std::unique_ptr<FileLock> second = fs.lockForReading(path(), &why);
+    ASSERT_TRUE(second) << why.message;
+    const WriteOutcome out = replaceContents(fs, path(), edited(old));
+    EXPECT_EQ(out.refused, Refusal::Busy) << out.status.message;
+    EXPECT_EQ(readFileBytes(path()), old);
+    first.lock.reset();
+    EXPECT_EQ(replaceContents(fs, path(), edited(old)).refused, Refusal::Busy) << "one reader left";
+    second.reset();
+    ASSERT_TRUE(replaceContents(fs, path(), edited(old)).ok());
+
+    const std::unique_ptr<FileLock> writing = fs.lockForWriting(path(), &why);
+    ASSERT_TRUE(writing) << why.message;
+    const ReadHold blocked = holdForReading(fs, path());
+    EXPECT_EQ(blocked.recovery.status.error, kFileBusy);
+    EXPECT_FALSE(blocked.lock);
+}
+
 // The contents were made from the file as it was read: a file changed since
 // (by a program that takes no lock) is left as it is.
 TEST_F(DurableWrite, AFileChangedSinceItWasReadIsNotWritten) {

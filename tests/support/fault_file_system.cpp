@@ -210,6 +210,11 @@ std::unique_ptr<platform::FileLock> FaultFileSystem::lockForWriting(const std::s
     return inner_.lockForWriting(path, why);
 }
 
+std::unique_ptr<platform::FileLock> FaultFileSystem::lockForReading(const std::string& path,
+                                                                    Status* why) {
+    return inner_.lockForReading(path, why);
+}
+
 Status FaultFileSystem::replace(const std::string& from, const std::string& to) {
     if (auto fault = faults_->take(Op::Replace)) return *fault;
     return inner_.replace(from, to);

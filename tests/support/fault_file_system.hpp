@@ -70,6 +70,8 @@ public:
                                               platform::Status* why = nullptr) override;
     std::unique_ptr<platform::FileLock> lockForWriting(const std::string& path,
                                                        platform::Status* why = nullptr) override;
+    std::unique_ptr<platform::FileLock> lockForReading(const std::string& path,
+                                                       platform::Status* why = nullptr) override;
     platform::Status replace(const std::string& from, const std::string& to) override;
     platform::Status syncDirectory(const std::string& directory) override;
     platform::Status remove(const std::string& path) override;

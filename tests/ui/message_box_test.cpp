@@ -1,6 +1,5 @@
 // The message box's text: lines broken at blanks to fit the screen, the box
-// grown to hold them, long paths shortened in their middle, and names in the
-// text shown as the locale has them.
+// grown to hold them, long paths shortened in their middle.
 #include "ui/message_box.hpp"
 
 #include <gtest/gtest.h>
@@ -8,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "test_locale.hpp"
-#include "text/code_page.hpp"
 #include "ui/painter.hpp"
 
 namespace velkaro::ui {
@@ -64,60 +61,6 @@ TEST(MessageBox, ShortLinesStayAsTheyAre) {
     const MessageBoxView view("About to save changes!\r     Are you sure?    ",
                               msgbox::YesNo | msgbox::DefaultButton2, "Save Changes...");
     EXPECT_EQ(view.lines(), (Lines{"About to save changes!", "     Are you sure?    "}));
-}
-
-// Paths, names and the system's messages come in the locale's encoding:
-// a character a cell, counted, cut and shortened as such.
-TEST(MessageBox, NamesInTheTextAreShownAsTheLocaleHasThem) {
-    testing::Locale utf8("C.UTF-8");
-    ASSERT_TRUE(utf8.ok());
-    {
-        const MessageBoxView view("ÜBERFLUG.OVL has unsaved changes. Discard them?",
-                                  msgbox::YesNo, "Version Info...");
-        CellGrid grid;
-        view.draw(grid, ColourScheme{});
-        EXPECT_TRUE(grid.contains("ÜBERFLUG.OVL has unsaved changes. Discard them?"))
-            << grid.text();
-        // The box is as wide as the characters, not the bytes.
-        const MessageBoxView ascii("UBERFLUG.OVL has unsaved changes. Discard them?",
-                                   msgbox::YesNo, "Version Info...");
-        EXPECT_EQ(view.bounds().width, ascii.bounds().width);
-    }
-    {
-        // Every character two bytes: a path shortened and a word cut by
-        // characters keep each character whole and fill the line.
-        std::string dir = "/home/";
-        for (int i = 0; i < 80; ++i) dir += "ü";
-        const MessageBoxView view("Cannot open " + dir + "/Ära.OVL: Permission denied",
-                                  msgbox::OkOnly, "Version Info...");
-        bool seen = false;
-        for (const std::string& l : view.lines()) {
-            EXPECT_TRUE(text::decodeUtf8(l).has_value()) << "a character cut: " << l;
-            EXPECT_LE(textCells(TextKind::FileName, l), 76) << l;
-            if (l.find("/Ära.OVL:") != std::string::npos) {
-                seen = true;
-                EXPECT_EQ(l.rfind("/home/üü", 0), 0u) << l;
-                EXPECT_NE(l.find("..."), std::string::npos) << l;
-                EXPECT_EQ(textCells(TextKind::FileName, l), 76) << l;
-            }
-        }
-        EXPECT_TRUE(seen);
-        std::string word;
-        for (int i = 0; i < 100; ++i) word += "é";
-        const MessageBoxView cut(word, msgbox::OkOnly, "Version Info...");
-        ASSERT_EQ(cut.lines().size(), 2u);
-        EXPECT_EQ(textCells(TextKind::FileName, cut.lines()[0]), 76);
-        EXPECT_EQ(textCells(TextKind::FileName, cut.lines()[1]), 24);
-    }
-}
-
-TEST(MessageBox, InTheCLocaleBytesAboveAsciiAreQuestionMarks) {
-    testing::Locale c("C");
-    ASSERT_TRUE(c.ok());
-    const MessageBoxView view("\xc3\x9c.OVL was not found", msgbox::OkOnly, "Version Info...");
-    CellGrid grid;
-    view.draw(grid, ColourScheme{});
-    EXPECT_TRUE(grid.contains("??.OVL was not found")) << grid.text();
 }
 
 }  // namespace

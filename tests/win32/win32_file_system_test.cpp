@@ -123,8 +123,8 @@ TEST_F(Win32FileSystemTest, AFileWithTwoNamesIsWrittenInPlaceForBoth) {
     const std::string file = dir.file("XW.OVL");
     const std::string other = dir.file("COPY.OVL");
     writeTestFile(file, counting(4000));
-    ASSERT_TRUE(::CreateHardLinkW(win32::widePath(other).c_str(), win32::widePath(file).c_str(),
-                                  nullptr));
+    ASSERT_TRUE(
+        ::CreateHardLinkW(win32::widePath(other).c_str(), win32::widePath(file).c_str(), nullptr));
     ASSERT_EQ(fs.identify(file)->links, 2u);
     std::vector<std::uint8_t> now = counting(4000);
     now[100] ^= 0xFF;
@@ -182,6 +182,27 @@ TEST_F(Win32FileSystemTest, AWriteLockKeepsOutTheNextWriterButNoReader) {
     first.reset();
     EXPECT_EQ(readFileBytes(file), now);
     EXPECT_TRUE(fs.lockForWriting(file, &why)) << why.message;
+}
+
+// Readers share the read lock; a writer waits for them, and they for it.
+TEST_F(Win32FileSystemTest, ReadLocksAreSharedAndKeepOutAWriter) {
+    const std::string file = dir.file("XW.OVL");
+    const std::vector<std::uint8_t> old = counting(700);
+    writeTestFile(file, old);
+    Status why;
+    std::unique_ptr<FileLock> first = fs.lockForReading(file, &why);
+    ASSERT_TRUE(first) << why.message;
+    std::unique_ptr<FileLock> second = fs.lockForReading(file, &why);
+    ASSERT_TRUE(second) << why.message;
+    EXPECT_FALSE(fs.lockForWriting(file, &why));
+    EXPECT_EQ(why.error, kFileBusy);
+    EXPECT_EQ(readFileBytes(file), old) << "a read lock binds no read";
+    first.reset();
+    second.reset();
+    std::unique_ptr<FileLock> writing = fs.lockForWriting(file, &why);
+    ASSERT_TRUE(writing) << why.message;
+    EXPECT_FALSE(fs.lockForReading(file, &why));
+    EXPECT_EQ(why.error, kFileBusy);
 }
 
 TEST_F(Win32FileSystemTest, AFailedOpenSaysWhyWithTheWindowsPath) {
