@@ -70,8 +70,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velkaro: %s\n", e.what());
         return 1;
     }
-    // The terminal is the shell's again: end as the signal would have.
-    if (endedBy == SIGINT || endedBy == SIGTERM || endedBy == SIGHUP) {
+    // The terminal is the shell's again: end as the signal would have
+    // (SIGINT, SIGTERM, SIGHUP, or SIGQUIT from Ctrl+Backslash).
+    if (endedBy != 0) {
         std::signal(endedBy, SIG_DFL);
         std::raise(endedBy);
         return 128 + endedBy;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# SIGINT, SIGTERM and SIGHUP end the program by the signal (the shell's
-# status is 128 + its number), and SIGTSTP stops it, with the
+# SIGINT, SIGTERM, SIGHUP and SIGQUIT (sent, or typed as Ctrl+Backslash) end
+# the program by the signal (the shell's status is 128 + its number), and
+# SIGTSTP stops it, with the
 # terminal handed back (tty modes as before, normal screen, cursor on, no
 # keypad or mouse reporting) while a menu is open, while a dialog is up,
 # while a message box waits and while the rack picture is shown. On SIGCONT
@@ -103,13 +104,16 @@ expect_flag() {
 }
 
 for state in "${states[@]}"; do
-    for sig in INT TERM HUP; do
+    for sig in INT TERM HUP QUIT; do
         start_program
         "enter_$state"
         e2e_signal "$sig"
         expect_clean_end "SIG$sig with the $state" "$sig"
     done
 done
+start_program
+e2e_keys 'C-\'
+expect_clean_end "Ctrl+Backslash" QUIT
 
 # The same screen twice, 100 ms apart: nothing left to draw.
 _screen_settled() {
