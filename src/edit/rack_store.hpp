@@ -16,6 +16,7 @@ inline constexpr double kRackStepMax = 32000;
 
 struct RackTexts {
     std::string x, y, z, projectiles;
+    bool operator==(const RackTexts&) const = default;
 };
 using ShipRackTexts = std::array<RackTexts, ovl::kRackCount>;
 

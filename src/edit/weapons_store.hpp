@@ -21,6 +21,7 @@ struct WeaponSlotTexts {
     std::string type;
     std::string start;  // first rack
     std::string end;    // last rack
+    bool operator==(const WeaponSlotTexts&) const = default;
 };
 
 // An occupied slot as shown: its type's name and its racks.
@@ -36,6 +37,7 @@ std::array<std::optional<ShownSlot>, kWeaponSlots> shownSlots(const ovl::ShipRec
 struct WeaponsEntry {
     std::array<WeaponSlotTexts, kWeaponSlots> slots;
     std::uint8_t linkMode = 0;  // 1, 2 or 4 as selected; 0: none
+    bool operator==(const WeaponsEntry&) const = default;
 };
 
 struct WeaponsStore {

@@ -127,6 +127,8 @@ void exitProgram(FileView& v, bool confirmed) {
             edit::saveBeforeExitQuestion(sv.file),
             ui::msgbox::YesNoCancel | ui::msgbox::Exclamation | ui::msgbox::DefaultButton3,
             kExitTitle);
+        // Yes takes what the open dialogs hold as their OKs would, then saves.
+        if (answer == ui::msgbox::Yes && !weapons::storeWeaponsDialogEdits(sv.weapons)) return;
         if (answer == ui::msgbox::No || (answer == ui::msgbox::Yes && saveInPlace(v)))
             sv.desktop.quit();
         return;

@@ -62,9 +62,10 @@ const std::vector<Section>& sections() {
           "starts a new one."}},
         {"Unsaved changes",
          {},
-         {"While the file in memory, or text typed into the main window, differs from what "
-          "the file holds, a \"*\" follows its name. Opening a file then asks whether to "
-          "discard the changes, and Exit offers to save them first. Values edited in the "
+         {"While the file in memory, or text typed into the main window or an open weapons "
+          "or rack dialog, differs from what the file holds, a \"*\" follows its name. "
+          "Opening a file then asks whether to discard the changes, and Exit offers to save "
+          "them first, taking what the open dialogs hold as their OKs would. Values edited in the "
           "pilot dialog and not yet written by OK are asked about before Exit, or a load of "
           "another pilot, lets them go."}},
         {"Command line",

@@ -1,7 +1,6 @@
-#include "mainwin/ship_view.hpp"
-
 #include <string>
 
+#include "mainwin/ship_view.hpp"
 #include "velkaro_version.hpp"
 
 namespace velkaro::mainwin {
@@ -31,7 +30,8 @@ void showAbout(ShipView& v) {
 }
 
 bool unsavedChanges(const ShipView& v) {
-    return edit::tablesUnsaved(v.file) || typedTextUnstored(v);
+    return edit::tablesUnsaved(v.file) || typedTextUnstored(v) ||
+           weapons::weaponsDialogsHoldEdits(v.weapons);
 }
 
 void showOpenFileName(ShipView& v) {

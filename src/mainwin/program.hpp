@@ -65,9 +65,9 @@ struct Program {
     dialogs::FileDialog& saveAs = forms.saveAs;
     HelpWindow& help = forms.help;
 
-    ShipView shipView{desktop, state, ship};
-    FileView fileView{shipView, fs, open, saveAs, *create.lbStdShips};
     weapons::WeaponsView weaponsView{desktop, state, choose, weapon1, {}};
+    ShipView shipView{desktop, state, ship, weaponsView};
+    FileView fileView{shipView, fs, open, saveAs, *create.lbStdShips};
     transfer::TransferView transferView{desktop, fs, state, create, import, {}, {}, {}};
     pilots::PilotView pilotView{desktop, fs, pilots};
     ProgramCommands commands{*this};

@@ -10,6 +10,7 @@
 #include "edit/open_file.hpp"
 #include "edit/settings.hpp"
 #include "mainwin/ship_window.hpp"
+#include "weapons/weapons_handlers.hpp"
 
 namespace velkaro::mainwin {
 
@@ -17,6 +18,8 @@ struct ShipView {
     ui::Desktop& desktop;
     edit::OpenFile& file;
     ShipWindow& ship;
+    // The weapons and rack dialogs: what is typed in them counts as unsaved.
+    weapons::WeaponsView& weapons;
     // What the field boxes were last given; other texts in them were typed.
     edit::CraftTexts shown{};
 };
@@ -41,7 +44,8 @@ void attachShipFieldHandlers(ShipView& v);
 // The boxes hold typed text that a store would put into the record.
 bool typedTextUnstored(const ShipView& v);
 
-// Changes the file does not hold: the tables, or typed text a store would take.
+// Changes the file does not hold: the tables, typed text a store would take,
+// or text typed in an open weapons or rack dialog.
 bool unsavedChanges(const ShipView& v);
 // The open file's name, marked while there are unsaved changes.
 void showOpenFileName(ShipView& v);

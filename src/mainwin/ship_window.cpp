@@ -120,13 +120,18 @@ ShipWindow buildShipWindow(ui::Desktop& desktop) {
     }
 
     w.settingsFrame = &f.add<ui::Frame>("Frame1", Rect{4, 33, 5, 28}, "Global Settings");
-    f.addTo<ui::Label>(*w.settingsFrame, "laLaserPower", Rect{0, 2, 1, 16}, " Laser Power  :", vga::Blue);
-    w.laserStatus = &f.addTo<ui::Label>(*w.settingsFrame, "laULStatus", Rect{0, 18, 1, 5}, " OFF", vga::Black);
-    f.addTo<ui::Label>(*w.settingsFrame, "laProjectiles", Rect{1, 2, 1, 16}, " Projectiles  :", vga::Blue);
-    w.projectilesStatus = &f.addTo<ui::Label>(*w.settingsFrame, "laUPStatus", Rect{1, 18, 1, 5}, " OFF", vga::Black);
-    f.addTo<ui::Label>(*w.settingsFrame, "laMissionTimer", Rect{2, 2, 1, 16}, " Mission Timer:", vga::Blue);
-    w.timerStatus = &f.addTo<ui::Label>(*w.settingsFrame, "laUTStatus", Rect{2, 18, 1, 5}, " OFF", vga::Black);
-
+    f.addTo<ui::Label>(*w.settingsFrame, "laLaserPower", Rect{0, 2, 1, 16},
+                       " Laser Power  :", vga::Blue);
+    w.laserStatus =
+        &f.addTo<ui::Label>(*w.settingsFrame, "laULStatus", Rect{0, 18, 1, 5}, " OFF", vga::Black);
+    f.addTo<ui::Label>(*w.settingsFrame, "laProjectiles", Rect{1, 2, 1, 16},
+                       " Projectiles  :", vga::Blue);
+    w.projectilesStatus =
+        &f.addTo<ui::Label>(*w.settingsFrame, "laUPStatus", Rect{1, 18, 1, 5}, " OFF", vga::Black);
+    f.addTo<ui::Label>(*w.settingsFrame, "laMissionTimer", Rect{2, 2, 1, 16},
+                       " Mission Timer:", vga::Blue);
+    w.timerStatus =
+        &f.addTo<ui::Label>(*w.settingsFrame, "laUTStatus", Rect{2, 18, 1, 5}, " OFF", vga::Black);
 
     label(f, "laOpenFile", {17, 1, 1, 12}, " Open File:", vga::White);
     w.openFileLabel = &label(f, "lbOpenFile", {17, 13, 1, 14}, "", vga::Red);

@@ -10,8 +10,9 @@ namespace {
 void setColourScheme(ui::ColourScheme& scheme) {
     // Entry numbers of the forms layer's scheme, in the order they are set.
     constexpr int kSettings[][2] = {
-        {16, ui::vga::Blue},  {17, ui::vga::White}, {9, ui::vga::LightBlue}, {10, ui::vga::White},
-        {0, ui::vga::Red},    {11, ui::vga::LightGrey}, {12, ui::vga::Black}, {8, ui::vga::Black},
+        {16, ui::vga::Blue},  {17, ui::vga::White}, {9, ui::vga::LightBlue},
+        {10, ui::vga::White}, {0, ui::vga::Red},    {11, ui::vga::LightGrey},
+        {12, ui::vga::Black}, {8, ui::vga::Black},
     };
     for (const auto& s : kSettings) scheme.set(s[0], static_cast<ui::Colour>(s[1]));
 }
@@ -44,7 +45,8 @@ void fillWeaponLists(weapons::ChooseDialog& d) {
 
 void fillPilotLists(pilots::PilotsDialog& d) {
     int pos = 0;
-    for (const char* rank : {"General", "Commander", "Captain", "Lieutenant", "Flight Officer", "Flight Cadet"})
+    for (const char* rank :
+         {"General", "Commander", "Captain", "Lieutenant", "Flight Officer", "Flight Cadet"})
         d.coRank->addItem(rank, pos++);
     pos = 0;
     for (const char* rating : {"Top Ace", "Ace", "Veteran", "Officer", "Rookie"})
@@ -60,8 +62,8 @@ void fillTransferLists(transfer::CreateDialog& d) {
 
 }  // namespace
 
-void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose, pilots::PilotsDialog& pilots,
-               transfer::CreateDialog& create) {
+void prepareMainWindow(ui::Desktop& desktop, weapons::ChooseDialog& choose,
+                       pilots::PilotsDialog& pilots, transfer::CreateDialog& create) {
     setColourScheme(desktop.scheme);
     choose.form->ensureLoaded();
     fillWeaponLists(choose);

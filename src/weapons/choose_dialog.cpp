@@ -55,9 +55,12 @@ ChooseDialog buildChooseDialog(ui::Desktop& desktop) {
     f.cancelButton = d.WeaponsChooseCancel;
 
     d.linkModeFrame = &f.add<ui::Frame>("Frame1", Rect{14, 1, 5, 25}, "Laser Link Mode");
-    d.obLL1 = &f.addTo<ui::OptionButton>(*d.linkModeFrame, "obLL1", Rect{0, 1, 1, 21}, "Single Fire Only");
-    d.obLL2 = &f.addTo<ui::OptionButton>(*d.linkModeFrame, "obLL2", Rect{1, 1, 1, 21}, "Single/Linked");
-    d.obLL4 = &f.addTo<ui::OptionButton>(*d.linkModeFrame, "obLL4", Rect{2, 1, 1, 21}, "Single/Dual/Link");
+    d.obLL1 = &f.addTo<ui::OptionButton>(*d.linkModeFrame, "obLL1", Rect{0, 1, 1, 21},
+                                         "Single Fire Only");
+    d.obLL2 =
+        &f.addTo<ui::OptionButton>(*d.linkModeFrame, "obLL2", Rect{1, 1, 1, 21}, "Single/Linked");
+    d.obLL4 = &f.addTo<ui::OptionButton>(*d.linkModeFrame, "obLL4", Rect{2, 1, 1, 21},
+                                         "Single/Dual/Link");
     d.obLL1->tabIndex = tab++;
     d.obLL2->tabIndex = tab++;
     d.obLL4->tabIndex = tab++;

@@ -36,7 +36,8 @@ struct ChooseDialog {
     ui::OptionButton* obLL1 = nullptr;
     ui::OptionButton* obLL2 = nullptr;
     ui::OptionButton* obLL4 = nullptr;
-    int shipIndex = 0;  // the craft the dialog was last loaded for
+    int shipIndex = 0;            // the craft the dialog was last loaded for
+    edit::WeaponsEntry filled{};  // the rows as loaded; anything else was typed
 };
 
 ChooseDialog buildChooseDialog(ui::Desktop& desktop);

@@ -72,6 +72,7 @@ void fillRows(WeaponsView& v, int craft) {
     if (s.laserLinkMode == 1) d.obLL1->setSelected(true);
     if (s.laserLinkMode == 2) d.obLL2->setSelected(true);
     if (s.laserLinkMode == 4) d.obLL4->setSelected(true);
+    d.filled = entryShown(d);
 }
 
 }  // namespace
@@ -109,6 +110,10 @@ void storeWeaponsDialog(WeaponsView& v) {
 }
 
 void cancelWeaponsDialog(WeaponsView& v) { closeChoose(v); }
+
+bool weaponsDialogHoldsEdits(const WeaponsView& v) {
+    return v.desktop.isShown(*v.choose.form) && entryShown(v.choose) != v.choose.filled;
+}
 
 std::string chooseCaption(const std::string& longName, int formWidth) {
     std::string caption = "Weapons To Install";

@@ -63,8 +63,8 @@ RackDialog buildRackDialog(ui::Desktop& desktop) {
     }
 
     d.zoomFrame = &f.add<ui::Frame>("Frame1", Rect{17, 2, 3, 12}, "Zoom Out");
-    d.coZoom =
-        &f.addTo<ui::ComboBox>(*d.zoomFrame, "coZoom", Rect{0, 1, 1, 8}, ui::ComboStyle::DropDownList);
+    d.coZoom = &f.addTo<ui::ComboBox>(*d.zoomFrame, "coZoom", Rect{0, 1, 1, 8},
+                                      ui::ComboStyle::DropDownList);
     d.coZoom->tabIndex = tab++;
     d.cbDisplayRacks = &f.add<ui::CommandButton>("cbDisplayRacks", Rect{17, 15, 3, 13}, "&Display");
     d.cbDisplayRacks->tabIndex = tab++;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "edit/rack_store.hpp"
 #include "ovl/ship_record.hpp"
 #include "ui/combo_box.hpp"
 #include "ui/command_button.hpp"
@@ -29,7 +30,8 @@ struct RackDialog {
     ui::CommandButton* cbDisplayRacks = nullptr;
     ui::CommandButton* cbWeapon1OK = nullptr;
     ui::CommandButton* cbWeapon1Cancel = nullptr;
-    int shipIndex = 0;  // the craft the boxes were filled from
+    int shipIndex = 0;             // the craft the boxes were filled from
+    edit::ShipRackTexts filled{};  // what they were filled with; other texts were typed
 };
 
 // The form with its controls; the zoom list is filled by its Load handler,

@@ -32,6 +32,7 @@ void fillRacks(WeaponsView& v, int craft) {
         b.p->setText(texts[r].projectiles);
     }
     d.shipNameLabel->setCaption(v.craftCaption ? v.craftCaption(craft) : std::string());
+    d.filled = textsShown(d);
 }
 
 }  // namespace
@@ -69,6 +70,10 @@ void storeRackDialog(WeaponsView& v) {
     v.desktop.hide(*d.form);
 }
 
+bool rackDialogHoldsEdits(const WeaponsView& v) {
+    return v.desktop.isShown(*v.weapon1.form) && textsShown(v.weapon1) != v.weapon1.filled;
+}
+
 void cancelRackDialog(WeaponsView& v) {
     RackDialog& d = v.weapon1;
     for (const RackBoxes& b : d.racks)
@@ -78,8 +83,7 @@ void cancelRackDialog(WeaponsView& v) {
 
 void displayRacks(WeaponsView& v) {
     RackDialog& d = v.weapon1;
-    if (!edit::storeShipCoordinates(v.file, d.shipIndex, textsShown(d)))
-        return cancelRackDialog(v);
+    if (!edit::storeShipCoordinates(v.file, d.shipIndex, textsShown(d))) return cancelRackDialog(v);
     const ovl::ShipRacks& racks = *edit::racksOf(v.file, d.shipIndex);
     const float zoom = zoomFactorOf(d.coZoom->text());
 

@@ -36,6 +36,20 @@ void closeWeaponsDialogs(WeaponsView& v) {
     if (v.desktop.isShown(*v.weapon1.form)) cancelRackDialog(v);
 }
 
+bool weaponsDialogsHoldEdits(const WeaponsView& v) {
+    return weaponsDialogHoldsEdits(v) || rackDialogHoldsEdits(v);
+}
+
+bool storeWeaponsDialogEdits(WeaponsView& v) {
+    if (weaponsDialogHoldsEdits(v)) {
+        storeWeaponsDialog(v);
+        // Its checks refused the rows, and said why: it stays open.
+        if (v.desktop.isShown(*v.choose.form)) return false;
+    }
+    if (rackDialogHoldsEdits(v)) storeRackDialog(v);
+    return true;
+}
+
 void refillWeaponsDialogs(WeaponsView& v, std::optional<int> craft) {
     if (!craft || v.choose.shipIndex == *craft) refillChoose(v);
     if (!craft || v.weapon1.shipIndex == *craft) refillRacks(v);

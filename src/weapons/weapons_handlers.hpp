@@ -37,6 +37,15 @@ void attachWeaponsHandlers(WeaponsView& v);
 
 // Closes whichever of the two dialogs is open as its Cancel does.
 void closeWeaponsDialogs(WeaponsView& v);
+// An open dialog holds text typed since it was filled, which its OK has not
+// stored: a change the open file does not hold yet.
+bool weaponsDialogsHoldEdits(const WeaponsView& v);
+bool weaponsDialogHoldsEdits(const WeaponsView& v);
+bool rackDialogHoldsEdits(const WeaponsView& v);
+// Stores what the open dialogs hold as their OKs do; false when the weapons
+// dialog's checks refused it (it stays open, with its message).
+bool storeWeaponsDialogEdits(WeaponsView& v);
+
 // Whichever of the two is shown is filled again, as its menu item fills it,
 // from the record of the craft it was loaded for, which it keeps; it stays
 // where it is among the forms. With `craft`, only one loaded for that craft.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Unsaved work is never lost without a question: the mark beside the file's
 # name, the question before File > Open replaces it, Ctrl+C typed as Exit
-# (Yes, No and Cancel when there are unsaved changes), "Saved" on the hint
-# line after a save, and a SIGINT sent from elsewhere ending the program by
+# (Yes, No and Cancel when there are unsaved changes, racks typed in the
+# open rack dialog among them), "Saved" on the hint line after a save, and a SIGINT sent from elsewhere ending the program by
 # the signal. The file is compared byte for byte after each way out.
 set -euo pipefail
 velkaro="$1"
@@ -109,6 +109,34 @@ e2e_wait_exit
 e2e_expect_status 0
 e2e_expect_terminal_restored
 expect_same_bytes XW12.OVL expected.ovl
+
+# Racks typed in the open rack dialog are unsaved too: Exit's Yes takes them
+# as the dialog's OK would, then saves.
+cp before.ovl XW12.OVL
+e2e_run "$velkaro"
+e2e_wait_for "Velkaro 3.0"
+e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
+e2e_keys Down
+e2e_wait_for "X-Wing Starfighter"
+xwing=181077
+x0=$(le16_at XW12.OVL $((xwing + 106)))
+((x0 >= 32768)) && x0=$((x0 - 65536))
+e2e_keys M-w
+e2e_wait_for "Configure Weapon Racks..."
+e2e_type "r"
+e2e_wait_for "Rack Positions for: X-Wing Starfighter"
+e2e_keys C-Up
+e2e_wait_for " X $((x0 + 100)) "
+e2e_keys C-c
+e2e_wait_for "Save the changes to XW12.OVL before exiting?"
+e2e_type "y"
+e2e_wait_for "About to save changes!"
+e2e_type "y"
+e2e_wait_exit
+e2e_expect_status 0
+cp before.ovl racks.ovl
+put_le16 racks.ovl $((xwing + 106)) $((x0 + 100))
+expect_same_bytes XW12.OVL racks.ovl
 
 # A SIGINT sent from elsewhere is no Ctrl+C: the program ends by it (130)
 # with the terminal handed back, asking nothing and writing nothing.

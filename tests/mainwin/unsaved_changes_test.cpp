@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "edit/rack_store.hpp"
 #include "support/app_harness.hpp"
 #include "transfer/transfer_handlers.hpp"
 #include "weapons/weapons_handlers.hpp"
@@ -86,6 +87,30 @@ const std::vector<Change>& changes() {
              weapons::storeRackDialog(f.a().weaponsView);
          },
          true},
+        {"a rack typed in its open dialog",
+         [](Fixture& f) {
+             weapons::openRackDialog(f.a().weaponsView);
+             f.a().weapon1.racks[3].x->setText("-77");
+         },
+         true},
+        {"a rack typed, then its dialog cancelled",
+         [](Fixture& f) {
+             weapons::openRackDialog(f.a().weaponsView);
+             f.a().weapon1.racks[3].x->setText("-77");
+             weapons::cancelRackDialog(f.a().weaponsView);
+         },
+         false},
+        {"the rack dialog open, nothing typed",
+         [](Fixture& f) { weapons::openRackDialog(f.a().weaponsView); }, false},
+        {"another link mode chosen in the open weapons dialog",
+         [](Fixture& f) {
+             weapons::openWeaponsDialog(f.a().weaponsView);
+             weapons::ChooseDialog& d = f.a().choose;
+             (d.obLL1->selected() ? d.obLL2 : d.obLL1)->setSelected(true);
+         },
+         true},
+        {"the weapons dialog open, nothing typed",
+         [](Fixture& f) { weapons::openWeaponsDialog(f.a().weaponsView); }, false},
         {"a transfer",
          [](Fixture& f) {
              transfer::openStandardToUserTransfer(f.a().transferView);
@@ -130,7 +155,8 @@ TEST(UnsavedChanges, TheMarkShowsExactlyWhileThereAreSome) {
         c.make(f);
         EXPECT_EQ(f.mark(), c.unsaved ? "XW.OVL *" : "XW.OVL");
         EXPECT_EQ(unsavedChanges(f.a().shipView), c.unsaved);
-        // The caption of the window stays as it is.
+        // The caption of the window stays as it is (with no dialog over it).
+        weapons::closeWeaponsDialogs(f.a().weaponsView);
         const std::string title = f.h.render().rowText(2);
         EXPECT_NE(title.find("Velkaro 3.0"), std::string::npos);
         EXPECT_EQ(title.find('*'), std::string::npos);
@@ -246,6 +272,58 @@ TEST(UnsavedChanges, ASaveThatFailsDoesNotExit) {
     EXPECT_FALSE(f.h.desktop.quitRequested());
     EXPECT_EQ(f.h.bytesOf("XW.OVL"), f.original);
     EXPECT_EQ(f.mark(), "XW.OVL *");
+}
+
+// What the open weapons and rack dialogs hold is taken as their OKs take
+// it when Exit's Yes saves; a weapons dialog its checks refuse stays open,
+// and nothing is written.
+TEST(UnsavedChanges, ExitsYesTakesWhatTheOpenDialogsHoldFirst) {
+    {
+        SCOPED_TRACE("a rack typed, Yes");
+        Fixture f;
+        weapons::openRackDialog(f.a().weaponsView);
+        f.a().weapon1.racks[3].x->setText("-77");
+        f.h.backend.ctrl('c').type("y").type("y");
+        f.h.run();
+        EXPECT_TRUE(f.h.desktop.quitRequested());
+        EXPECT_FALSE(f.h.desktop.isShown(*f.a().weapon1.form));
+        EXPECT_EQ(edit::rackTexts(*edit::racksOf(f.a().state, 0))[3].x, "-77");
+        EXPECT_NE(f.h.bytesOf("XW.OVL"), f.original);
+        EXPECT_EQ(f.mark(), "XW.OVL");
+    }
+    {
+        SCOPED_TRACE("a rack typed, No");
+        Fixture f;
+        weapons::openRackDialog(f.a().weaponsView);
+        f.a().weapon1.racks[3].x->setText("-77");
+        f.h.backend.ctrl('c').type("n");
+        f.h.run();
+        EXPECT_TRUE(f.h.desktop.quitRequested());
+        EXPECT_EQ(f.h.bytesOf("XW.OVL"), f.original);
+    }
+    {
+        SCOPED_TRACE("a slot the weapons dialog refuses, Yes");
+        Fixture f;
+        weapons::openWeaponsDialog(f.a().weaponsView);
+        weapons::WeaponRow& row = f.a().choose.rows[0];
+        row.check->setValue(1);
+        weapons::toggleWeaponSlot(f.a().choose, 0);
+        row.type->setText("R Lasers");
+        row.start->setText(" 5");
+        row.range->setText(" 1");
+        bool refused = false;
+        f.h.backend.ctrl('c').type("y");
+        f.h.backend.then([&](const ui::CellGrid& g) {
+            refused = g.contains("must be same or before Ending Position");
+        });
+        f.h.backend.key(Key::Enter);
+        f.h.run();
+        EXPECT_TRUE(refused);
+        EXPECT_FALSE(f.h.desktop.quitRequested());
+        EXPECT_TRUE(f.h.desktop.isShown(*f.a().choose.form));
+        EXPECT_EQ(f.h.bytesOf("XW.OVL"), f.original);
+        EXPECT_EQ(f.mark(), "XW.OVL *");
+    }
 }
 
 TEST(UnsavedChanges, TheHintLineSaysSavedUntilTheNextKey) {

@@ -433,7 +433,12 @@ TEST_F(Choose, LoadingAFileClosesTheWeaponsAndRackDialogs) {
     h.makeOverlay("OLD.OVL", "1.0", 5);
     const auto onDisk = h.bytesOf("OLD.OVL");
     h.desktop.activate(*a().ship.form);
-    h.open("old.ovl");
+    h.queueOpen("old.ovl");
+    bool asked = false;  // what the dialogs hold is unsaved
+    h.backend.then([&](const ui::CellGrid& g) { asked = g.contains("Discard them?"); });
+    h.backend.type("y");
+    h.run();
+    EXPECT_TRUE(asked);
     ASSERT_EQ(a().state.openFileName, "OLD.OVL");
     ASSERT_EQ(a().state.ships.size(), static_cast<std::size_t>(lastUserDefined));  // 0 to 21
     EXPECT_FALSE(shown(*d().form));
