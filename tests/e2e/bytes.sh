@@ -4,6 +4,9 @@
 # The unsigned little-endian 16-bit value at OFFSET of FILE.
 le16_at() { od -An -tu2 -j "$2" -N2 --endian=little -- "$1" | tr -d ' '; }
 
+# The signed little-endian 16-bit value at OFFSET of FILE.
+s16_at() { od -An -td2 -j "$2" -N2 --endian=little -- "$1" | tr -d ' '; }
+
 # The byte at OFFSET of FILE, as a number.
 u8_at() { od -An -tu1 -j "$2" -N1 -- "$1" | tr -d ' '; }
 

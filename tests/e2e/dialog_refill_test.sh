@@ -19,8 +19,7 @@ table=181077
 xwing=$table
 slot5=$((table + 224 * 22))  # User Def #5 of a 1.2 file
 rack0x=106                   # record-relative
-x0=$(le16_at XW12.OVL $((xwing + rack0x)))
-((x0 >= 32768)) && x0=$((x0 - 65536))
+x0=$(s16_at XW12.OVL $((xwing + rack0x)))
 hull=$(le16_at XW12.OVL $((xwing + 46)))
 
 e2e_start
@@ -34,12 +33,6 @@ start_on_xwing() {
     e2e_keys Down # the list has the focus: X-Wing
     e2e_wait_for "X-Wing Starfighter"
 }
-open_racks() {
-    e2e_keys M-w
-    e2e_wait_for "Configure Weapon Racks..."
-    e2e_type "r"
-    e2e_wait_for "Rack Positions for: $1"
-}
 save_and_exit() {
     e2e_save_yes
     e2e_exit_yes
@@ -49,7 +42,7 @@ expect_hull() { e2e_expect_line 15 "║$1 "; }
 
 # Undo: the dialog stays with the X-Wing.
 start_on_xwing
-open_racks "X-Wing Starfighter"
+e2e_open_rack_dialog "X-Wing Starfighter"
 e2e_keys F6 Down Down
 e2e_wait_for "A-Wing Interceptor"
 e2e_keys Tab Tab Tab Tab Tab
@@ -73,7 +66,7 @@ expect_same_bytes XW12.OVL expected.ovl
 
 # A transfer of User Def #5 onto the X-Wing, the dialog untouched, then OK.
 start_on_xwing
-open_racks "X-Wing Starfighter"
+e2e_open_rack_dialog "X-Wing Starfighter"
 e2e_keys F6 Down Down
 e2e_wait_for "A-Wing Interceptor"
 e2e_keys M-f
@@ -103,7 +96,7 @@ start_on_xwing
 e2e_keys Tab Tab Tab Tab Tab
 for _ in $(seq 8); do e2e_keys BSpace; done
 e2e_type "450"
-open_racks "X-Wing Starfighter"
+e2e_open_rack_dialog "X-Wing Starfighter"
 e2e_keys C-Up
 e2e_wait_for " X $((x0 + 100)) "
 e2e_keys Enter

@@ -119,6 +119,16 @@ _e2e_keyboard_taken() {
     [[ " $modes " == *" -echo "* ]]
 }
 
+# Weapons, Configure Weapon Racks...; then waits for the dialog, and for its
+# caption naming CRAFT (a long name) if given.
+e2e_open_rack_dialog() {
+    e2e_keys M-w
+    e2e_wait_for "Configure Weapon Racks..."
+    e2e_type "r"
+    e2e_wait_for "Weapon Rack Coordinates"
+    [[ -z "${1:-}" ]] || e2e_wait_for "Rack Positions for: $1"
+}
+
 # File, Open..., NAME, Enter; then waits for TEXT (the version label) if given.
 e2e_open_file() {
     e2e_keys M-f

@@ -84,10 +84,7 @@ put_hex expected.ovl $((record + 10)) "5a 82 82 52 $(printf '00 %.0s' {1..20})"
 expect_same_bytes $'CAF\x82\xff\x01.OVL' expected.ovl
 
 # The rack picture, in cells of one pixel each.
-e2e_keys M-w
-e2e_wait_for "Configure Weapon Racks..."
-e2e_type "r"
-e2e_wait_for "Weapon Rack Coordinates"
+e2e_open_rack_dialog
 e2e_keys M-d
 e2e_wait_for "FRONT"
 e2e_wait_for "TOP"

@@ -57,10 +57,7 @@ enter_picture() {
     e2e_type "xw12.ovl"
     e2e_keys Enter
     e2e_wait_for "V1.2 (B-Wing)"
-    e2e_keys M-w
-    e2e_wait_for "Configure Weapon Racks..."
-    e2e_type "r"
-    e2e_wait_for "Weapon Rack Coordinates"
+    e2e_open_rack_dialog
     e2e_keys M-d
     e2e_wait_gone "Weapon Rack Coordinates"
     e2e_wait_for "FRONT"

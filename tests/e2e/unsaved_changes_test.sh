@@ -119,12 +119,8 @@ e2e_open_file "xw12.ovl" "V1.2 (B-Wing)"
 e2e_keys Down
 e2e_wait_for "X-Wing Starfighter"
 xwing=181077
-x0=$(le16_at XW12.OVL $((xwing + 106)))
-((x0 >= 32768)) && x0=$((x0 - 65536))
-e2e_keys M-w
-e2e_wait_for "Configure Weapon Racks..."
-e2e_type "r"
-e2e_wait_for "Rack Positions for: X-Wing Starfighter"
+x0=$(s16_at XW12.OVL $((xwing + 106)))
+e2e_open_rack_dialog "X-Wing Starfighter"
 e2e_keys C-Up
 e2e_wait_for " X $((x0 + 100)) "
 e2e_keys C-c

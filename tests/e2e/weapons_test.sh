@@ -47,15 +47,9 @@ put_hex expected.ovl $((record + 81)) "01"   # start rack
 put_hex expected.ovl $((record + 85)) "02"   # end rack
 expect_same_bytes XW12.OVL expected.ovl
 
-x0=$(le16_at XW12.OVL $((record + 106)))
-((x0 >= 32768)) && x0=$((x0 - 65536))
-y0=$(le16_at XW12.OVL $((record + 108)))
-((y0 >= 32768)) && y0=$((y0 - 65536))
-e2e_keys M-w
-e2e_wait_for "Configure Weapon Racks..."
-e2e_type "r"
-e2e_wait_for "Weapon Rack Coordinates"
-e2e_wait_for "Rack Positions for: X-Wing Starfighter"
+x0=$(s16_at XW12.OVL $((record + 106)))
+y0=$(s16_at XW12.OVL $((record + 108)))
+e2e_open_rack_dialog "X-Wing Starfighter"
 e2e_keys C-Up              # X of rack 0 + 100
 e2e_wait_for " X $((x0 + 100)) "
 e2e_keys M-d
