@@ -10,10 +10,10 @@ groups_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/deps.d
 
 # A compiler and make come with build-essential; a machine that has g++ and make
 # without it is just as good. clang and its fuzzer runtime are for scripts/fuzz.sh,
-# Google Benchmark for scripts/bench.sh.
+# Google Benchmark for scripts/bench.sh; locales for the tests of names in a Latin-1 locale.
 required=(cmake pkg-config libncurses-dev libgtest-dev tmux strace libsixel-dev libcli11-dev
     libtomlplusplus-dev nlohmann-json3-dev clang libclang-rt-14-dev
-    libbenchmark-dev)
+    libbenchmark-dev locales)
 
 for group in "$@"; do
     if [[ $group == all ]]; then
