@@ -53,8 +53,16 @@ std::string deepJson() { return "{\"craft\": " + std::string(20000, '[') + "\n";
 // More than any patch can be: a comment of 2 MiB.
 std::string hugePatch() { return "# " + std::string(2 * 1024 * 1024, 'x') + "\n"; }
 
+// One list of more values than any patch of a file holds, well inside 2 MiB.
+std::string manyValues(bool json) {
+    std::string zeros;
+    for (int i = 0; i <= 100'000; ++i) zeros += i ? ",0" : "0";
+    return json ? "{\"x\": [" + zeros + "]}\n" : "x = [" + zeros + "]\n";
+}
+
 const std::vector<BadPatch> kBadPatches = {
-    {"unknown top key", "XW12.OVL", "p.toml", "colour = 3\n", ":1: unknown key \"colour\" for an overlay file"},
+    {"unknown top key", "XW12.OVL", "p.toml", "colour = 3\n",
+     ":1: unknown key \"colour\" for an overlay file"},
     {"unknown craft key", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\nhul = 3\n",
      ":2: unknown key \"hul\" in X-Wing"},
     {"craft the release lacks", "XW10.OVL", "p.toml", "[craft.\"B-Wing\"]\nhull = 3\n",
@@ -65,7 +73,8 @@ const std::vector<BadPatch> kBadPatches = {
      ":3: Tug.roll: -1 is outside 0 to 255"},
     {"text too long", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\ncockpit_file = \"ABCDEF\"\n",
      ":2: X-Wing.cockpit_file: \"ABCDEF\" is 6 characters, the field holds 5"},
-    {"character the game lacks", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\nlong_name = \"X\xE2\x82\xAC\"\n",
+    {"character the game lacks", "XW12.OVL", "p.toml",
+     "[craft.\"X-Wing\"]\nlong_name = \"X\xE2\x82\xAC\"\n",
      ":2: X-Wing.long_name: \"\xE2\x82\xAC\" (U+20AC) is not a character of the game"},
     {"character the game lacks in a literal text", "XW12.OVL", "p.toml",
      "[craft.\"X-Wing\"]\nlong_name = 'X\xE2\x82\xAC'\n",
@@ -98,10 +107,15 @@ const std::vector<BadPatch> kBadPatches = {
      "[craft.\"X-Wing\"]\nspeed = \"fast\"\n[craft.\"A-Wing\"]\nroll = \"slow\"\n",
      ":2: X-Wing.speed: expected a whole number"},
     {"the first error by line, across tables", "XW12.OVL", "p.toml",
-     "[craft.\"X-Wing\"]\nspeed = 1\n[settings]\nunlimited_projectiles = 3\n[craft.\"A-Wing\"]\nroll = \"b\"\n",
+     "[craft.\"X-Wing\"]\nspeed = 1\n[settings]\nunlimited_projectiles = "
+     "3\n[craft.\"A-Wing\"]\nroll = \"b\"\n",
      ":4: settings.unlimited_projectiles: expected true or false"},
     {"a patch too large", "XW12.OVL", "p.toml", hugePatch(),
      ": the patch is larger than 2 MiB; no patch of a file needs so much"},
+    {"a patch of too many values", "XW12.OVL", "p.toml", manyValues(false),
+     ":1: the patch holds more than 100000 values; no patch of a file needs so many"},
+    {"a JSON patch of too many values", "XW12.OVL", "p.json", manyValues(true),
+     ":1: the patch holds more than 100000 values; no patch of a file needs so many"},
     {"JSON fraction", "XW12.OVL", "p.json", "{\"craft\": {\"X-Wing\": {\n  \"hull\": 2.5}}}",
      ":2: X-Wing.hull: expected a whole number"},
     {"JSON null", "XW12.OVL", "p.json", "{\n\"settings\": null}", ":2: null is not a value"},
@@ -113,20 +127,22 @@ const std::vector<BadPatch> kBadPatches = {
     {"JSON not an object", "XW12.OVL", "p.json", "\n[1]", ":2: a patch is a JSON object"},
     {"JSON nested past the limit", "XW12.OVL", "p.json", deepJson(),
      ":1: the patch nests deeper than 64 levels"},
-    {"JSON number past a double", "XW12.OVL", "p.json", "{\"craft\": {\"X-Wing\": {\"hull\":\n1e400}}}",
-     ":2: the number 1e400 is too large"},
+    {"JSON number past a double", "XW12.OVL", "p.json",
+     "{\"craft\": {\"X-Wing\": {\"hull\":\n1e400}}}", ":2: the number 1e400 is too large"},
     {"JSON number past 64 bits", "XW12.OVL", "p.json",
      "{\"craft\": {\"X-Wing\": {\"hull\": 9223372036854775808}}}",
      ":1: the number 9223372036854775808 is too large"},
     {"JSON number at the end of its line", "XW12.OVL", "p.json",
-     "{\"craft\": {\"X-Wing\": {\"hull\": 5,\n\"roll\": 300\n}}}", ":2: X-Wing.roll: 300 is outside 0 to 255"},
+     "{\"craft\": {\"X-Wing\": {\"hull\": 5,\n\"roll\": 300\n}}}",
+     ":2: X-Wing.roll: 300 is outside 0 to 255"},
     {"JSON key given twice", "XW12.OVL", "p.json",
      "{\"craft\": {\"X-Wing\": {\"hull\": 1,\n\"hull\": 2}}}",
      ":2: X-Wing.hull is given twice, on lines 1 and 2"},
     {"JSON craft given twice", "XW12.OVL", "p.json",
      "{\"craft\": {\"X-Wing\": {\"hull\": 111},\n\"X-Wing\": {\"speed\": 222}}}",
      ":2: X-Wing is given twice, on lines 1 and 2"},
-    {"a 16-bit value the editor never stores", "XW12.OVL", "p.toml", "[craft.\"X-Wing\"]\nhull = -5\n",
+    {"a 16-bit value the editor never stores", "XW12.OVL", "p.toml",
+     "[craft.\"X-Wing\"]\nhull = -5\n",
      ":2: X-Wing.hull: -5 is not a value the editor stores (0 to 32000)"},
     {"a link mode the weapons dialog never stores", "XW12.OVL", "p.toml",
      "[craft.\"X-Wing\"]\nlaser_link_mode = 3\n",
@@ -137,7 +153,8 @@ const std::vector<BadPatch> kBadPatches = {
      ":2: X-Wing.laser_link_mode_byte2: 1 is not a value the weapons dialog stores (0: "},
     {"a rack past 11", "XW12.OVL", "p.toml",
      "[craft.\"X-Wing\"]\nenergy_weapons.0 = { start_rack = 9, end_rack = 200 }\n",
-     ":2: X-Wing.energy_weapons[0].end_rack: 200 is not a value the weapons dialog stores (0 to 11)"},
+     ":2: X-Wing.energy_weapons[0].end_rack: 200 is not a value the weapons dialog stores (0 to "
+     "11)"},
     {"more projectiles than the rack dialog stores", "XW12.OVL", "p.json",
      "{\"craft\": {\"X-Wing\": {\"racks\": {\"3\":\n{\"projectiles\": 300}}}}}",
      ":2: X-Wing.racks[3].projectiles: 300 is not a value the rack dialog stores (-32768 to 255)"},
@@ -147,14 +164,18 @@ const std::vector<BadPatch> kBadPatches = {
      "(0 for empty, \"R Lasers\", \"I Lasers\", \"Ion Cannons\")"},
     {"a weapon code without a name", "XW12.OVL", "p.toml",
      "[craft.\"X-Wing\"]\nprojectile_weapons.1.type = 7\n",
-     ":2: X-Wing.projectile_weapons[1].type: 7 is not a value the weapons dialog stores (0 for empty, \"Torpedos\""},
+     ":2: X-Wing.projectile_weapons[1].type: 7 is not a value the weapons dialog stores (0 for "
+     "empty, \"Torpedos\""},
     {"revert not a flag", "ODD.OVL", "p.toml", "revert = 1\n[craft.\"X-Wing\"]\nhull = -4\n",
      ":1: revert: expected true or false"},
-    {"an odd value changed to another odd one", "ODD.OVL", "p.toml", "[craft.\"X-Wing\"]\nhull = -4\n",
+    {"an odd value changed to another odd one", "ODD.OVL", "p.toml",
+     "[craft.\"X-Wing\"]\nhull = -4\n",
      ":2: X-Wing.hull: -4 is not a value the editor stores (0 to 32000)"},
     {"a projectile slot on more than two racks", "XW12.OVL", "p.toml",
-     "[craft.\"X-Wing\".projectile_weapons]\n0 = { type = \"Missiles\", start_rack = 0, end_rack = 4 }\n",
-     ":2: X-Wing.projectile_weapons[0]: racks 0 to 4 (the weapons dialog stores at most 2 consecutive racks"},
+     "[craft.\"X-Wing\".projectile_weapons]\n0 = { type = \"Missiles\", start_rack = 0, end_rack = "
+     "4 }\n",
+     ":2: X-Wing.projectile_weapons[0]: racks 0 to 4 (the weapons dialog stores at most 2 "
+     "consecutive racks"},
     {"a slot's start after its end", "XW12.OVL", "p.toml",
      "[craft.\"X-Wing\"]\nenergy_weapons.0.start_rack = 9\nenergy_weapons.0.end_rack = 7\n",
      ":3: X-Wing.energy_weapons[0]: start_rack 9 is after end_rack 7 (the weapons dialog stores"},
@@ -214,8 +235,8 @@ const std::vector<GoodPatch> kGoodPatches = {
      "X-Wing.long_name: \"X-Wing Starfighter\" -> \"\xC3\xA9'\"\n", ""},
     {"a byte-order mark before TOML", "p.toml", kBom + "[craft.\"X-Wing\"]\nspeed = 7\n",
      "X-Wing.speed: ", ""},
-    {"a byte-order mark before JSON", "p.json",
-     kBom + "{\"craft\": {\"X-Wing\": {\"speed\": 7}}}", "X-Wing.speed: ", ""},
+    {"a byte-order mark before JSON", "p.json", kBom + "{\"craft\": {\"X-Wing\": {\"speed\": 7}}}",
+     "X-Wing.speed: ", ""},
     {"an empty patch", "p.toml", "", "", ": the patch is empty; nothing to do\n"},
     {"an empty JSON patch", "p.json", "", "", ": the patch is empty; nothing to do\n"},
     {"a patch of comments only", "p.toml", "# nothing yet\n", "", ""},
@@ -274,21 +295,32 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
     const std::vector<Case> cases = {
         {{"diff", h.path("XW12.OVL"), h.path("XW12.OVL")}, 0, ""},
         {{"diff", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, ""},
-        {{"diff", h.path("XW12.OVL"), h.path("LUKE.PLT")}, 2, "velkaro: " + h.path("XW12.OVL") + " and "},
-        {{"diff", h.path("XW12.OVL"), h.path("GONE.OVL")}, 2, "velkaro: Cannot look at " + h.path("GONE.OVL") + ": No such file"},
-        {{"dump", h.path("NOTES.TXT")}, 2,
-         "velkaro: " + h.path("NOTES.TXT") + ": not an overlay file of a known release, nor a pilot file"},
+        {{"diff", h.path("XW12.OVL"), h.path("LUKE.PLT")},
+         2,
+         "velkaro: " + h.path("XW12.OVL") + " and "},
+        {{"diff", h.path("XW12.OVL"), h.path("GONE.OVL")},
+         2,
+         "velkaro: Cannot look at " + h.path("GONE.OVL") + ": No such file"},
+        {{"dump", h.path("NOTES.TXT")},
+         2,
+         "velkaro: " + h.path("NOTES.TXT") +
+             ": not an overlay file of a known release, nor a pilot file"},
         {{"dump"}, 2, "velkaro: FILE is required"},
         {{"--bogus"}, 2, "velkaro: The following argument was not expected: --bogus"},
-        {{"dump", "--bogus", h.path("LUKE.PLT")}, 2, "velkaro: The following argument was not expected: --bogus"},
+        {{"dump", "--bogus", h.path("LUKE.PLT")},
+         2,
+         "velkaro: The following argument was not expected: --bogus"},
         {{"frobnicate"}, 2, "velkaro: The following argument was not expected: frobnicate"},
         {{"--version"}, 0, ""},
         {{"apply", "--help"}, 0, ""},
-        {{"apply", "--output", "", h.path("XW12.OVL"), h.path("hull.toml")}, 2,
+        {{"apply", "--output", "", h.path("XW12.OVL"), h.path("hull.toml")},
+         2,
          "velkaro: --output: the name of the new file is empty\n"},
-        {{"apply", "--output", " ", h.path("XW12.OVL"), h.path("hull.toml")}, 2,
+        {{"apply", "--output", " ", h.path("XW12.OVL"), h.path("hull.toml")},
+         2,
          "velkaro: --output: the name of the new file is empty\n"},
-        {{"apply", "--revert-patch", "", h.path("XW12.OVL"), h.path("hull.toml")}, 2,
+        {{"apply", "--revert-patch", "", h.path("XW12.OVL"), h.path("hull.toml")},
+         2,
          "velkaro: --revert-patch: the name of the new file is empty\n"},
         {{"dump", h.path("XW12.OVL")}, 2, full, Broken::Output},
         {{"dump", "--json", h.path("LUKE.PLT")}, 2, full, Broken::Output},
@@ -296,28 +328,55 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
         {{"diff", h.path("XW12.OVL"), h.path("XW10.OVL")}, 2, full, Broken::Output},
         {{"apply", "--dry-run", h.path("XW12.OVL"), h.path("hull.toml")}, 2, full, Broken::Output},
         {{"--help"}, 2, full, Broken::Output},
-        {{"apply", h.path("XW12.OVL"), "-"}, 2, "velkaro: standard input: Bad file descriptor\n",
+        {{"apply", h.path("XW12.OVL"), "-"},
+         2,
+         "velkaro: standard input: Bad file descriptor\n",
          Broken::Input},
-        {{"apply", h.path("XW12.OVL"), "-"}, 0, "velkaro: <stdin>: the patch is empty; nothing to do\n"},
-        {{"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), "-"}, 0,
+        {{"apply", h.path("XW12.OVL"), "-"},
+         0,
          "velkaro: <stdin>: the patch is empty; nothing to do\n"},
-        {{"apply", h.path("XW12.OVL"), h.path("GONE.toml")}, 2,
+        {{"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), "-"},
+         0,
+         "velkaro: <stdin>: the patch is empty; nothing to do\n"},
+        {{"apply", h.path("XW12.OVL"), h.path("GONE.toml")},
+         2,
          "velkaro: Cannot open " + h.path("GONE.toml") + ": No such file or directory\n"},
-        {{"apply", h.path("XW12.OVL"), "-"}, 2, "velkaro: <stdin>: the patch is larger than 2 MiB",
-         Broken::None, std::string(2 * 1024 * 1024 + 1, '\n')},
-        {{"apply", h.path("HUGE.OVL"), h.path("hull.toml")}, 2,
-         "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes, larger than any overlay or pilot file (16 MiB at most)\n"},
-        {{"dump", h.path("HUGE.OVL")}, 2, "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes"},
+        {{"apply", h.path("XW12.OVL"), "-"},
+         2,
+         "velkaro: <stdin>: the patch is larger than 2 MiB",
+         Broken::None,
+         std::string(2 * 1024 * 1024 + 1, '\n')},
+        {{"apply", h.path("HUGE.OVL"), h.path("hull.toml")},
+         2,
+         "velkaro: " + h.path("HUGE.OVL") +
+             ": the file is 17825792 bytes, larger than any overlay or pilot file (16 MiB at "
+             "most)\n"},
+        {{"dump", h.path("HUGE.OVL")},
+         2,
+         "velkaro: " + h.path("HUGE.OVL") + ": the file is 17825792 bytes"},
         {{"--help"}, 0, "", Broken::None, "", "Editor keys: F1 help, F10 menu"},
         {{"dump", "--help"}, 0, "", Broken::None, "", "Usage:", "Editor keys"},
-        {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, "", Broken::None, "",
+        {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")},
+         1,
+         "",
+         Broken::None,
+         "",
          "[\n  {\n    \"field\": \"release\",\n    \"a\": \"1.2\",\n    \"b\": \"1.0\"\n  },\n"
          "  {\n    \"field\": \"X-Wing.racks[0].x\",\n    \"a\": -36,\n    \"b\": 38\n  },",
          "release:"},
-        {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")}, 1, "", Broken::None, "",
+        {{"diff", "--json", h.path("XW12.OVL"), h.path("XW10.OVL")},
+         1,
+         "",
+         Broken::None,
+         "",
          "  {\n    \"field\": \"B-Wing\",\n    \"a\": true,\n    \"b\": null\n  }\n]\n"},
-        {{"diff", h.path("XW10.OVL"), h.path("XW11.OVL")}, 1, "", Broken::None, "",
-         "release: \"1.0\" -> \"1.1\"\n", "X-Wing"},
+        {{"diff", h.path("XW10.OVL"), h.path("XW11.OVL")},
+         1,
+         "",
+         Broken::None,
+         "",
+         "release: \"1.0\" -> \"1.1\"\n",
+         "X-Wing"},
     };
     const std::vector<std::string> names = h.names();
     std::vector<std::vector<std::uint8_t>> before;
@@ -336,7 +395,8 @@ TEST(CommandLine, ExitStatusAndMessagesForFilesAndArguments) {
             EXPECT_EQ(r.out.find(c.outLacks), std::string::npos) << r.out;
         }
         ASSERT_EQ(h.names(), names);
-        for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(h.bytes(names[i]), before[i]) << names[i];
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(h.bytes(names[i]), before[i]) << names[i];
     }
     EXPECT_EQ(h.run({"--version"}).out, "velkaro 3.0\n");
     EXPECT_NE(h.run({"apply", "--help"}).out.find("--dry-run"), std::string::npos);
@@ -352,20 +412,25 @@ TEST(Output, WritesANewFileAndNeverReplacesOne) {
     EXPECT_NE(dry.out.find("A-Wing.hull: "), std::string::npos);
     EXPECT_EQ(h.bytes("XW12.OVL"), original);
 
-    const RunResult made = h.run({"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), h.path("hull.toml")});
+    const RunResult made =
+        h.run({"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), h.path("hull.toml")});
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(h.bytes("XW12.OVL"), original);
-    EXPECT_EQ(h.run({"diff", h.path("XW12.OVL"), h.path("NEW.OVL")}).out.substr(0, 12), "A-Wing.hull:");
+    EXPECT_EQ(h.run({"diff", h.path("XW12.OVL"), h.path("NEW.OVL")}).out.substr(0, 12),
+              "A-Wing.hull:");
 
     const auto made1 = h.bytes("NEW.OVL");
-    const RunResult again = h.run({"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), h.path("hull.toml")});
+    const RunResult again =
+        h.run({"apply", "--output", h.path("NEW.OVL"), h.path("XW12.OVL"), h.path("hull.toml")});
     EXPECT_EQ(again.status, 2);
     EXPECT_EQ(again.err, "velkaro: " + h.path("NEW.OVL") + ": File exists\n");
     EXPECT_EQ(h.bytes("NEW.OVL"), made1);
 
     const RunResult stdinPatch = h.run({"apply", h.path("LUKE.PLT"), "-"}, "[pilot]\nscore = 12\n");
     EXPECT_EQ(stdinPatch.status, 0) << stdinPatch.err;
-    EXPECT_EQ(h.run({"dump", "--json", h.path("LUKE.PLT")}).out.find("\"score\": 12,") != std::string::npos, true);
+    EXPECT_EQ(h.run({"dump", "--json", h.path("LUKE.PLT")}).out.find("\"score\": 12,") !=
+                  std::string::npos,
+              true);
 }
 
 // Every file operation an apply makes, failing in turn at each of its calls:
@@ -383,11 +448,12 @@ TEST(DiskFaults, ApplyFailsWholeOrNotAtAll) {
         ASSERT_EQ(clean.run({"apply", clean.path("XW12.OVL"), clean.path("mod.toml")}).status, 0);
         patched = clean.bytes("XW12.OVL");
     }
-    const std::vector<std::string> kept = {"LUKE.PLT", "ODD.OVL", "XW10.OVL", "XW12.OVL", "mod.toml"};
+    const std::vector<std::string> kept = {"LUKE.PLT", "ODD.OVL", "XW10.OVL", "XW12.OVL",
+                                           "mod.toml"};
     int refused = 0;
     for (const bool toNewFile : {false, true}) {
-        for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Identify, Op::Create, Op::Append,
-                      Op::SetAttributes, Op::Link, Op::Replace, Op::SyncDirectory}) {
+        for (Op op : {Op::Open, Op::Read, Op::Write, Op::Flush, Op::Identify, Op::Create,
+                      Op::Append, Op::SetAttributes, Op::Link, Op::Replace, Op::SyncDirectory}) {
             for (int successes = 0; successes < 40; ++successes) {
                 testsupport::FaultFileSystem fs(platform::realFileSystem());
                 CliHarness h(fs);
