@@ -28,7 +28,8 @@ int runCommandLine(int argc, char** argv) {
     for (const char* at : {"libvelkaro-commands.so", VELKARO_COMMANDS_INSTALLED})
         if (!module) module = ::dlopen((dir + at).c_str(), RTLD_LAZY | RTLD_LOCAL);
     using Entry = int (*)(int, const char* const*, const char*);
-    auto entry = module ? reinterpret_cast<Entry>(::dlsym(module, "velkaro_command_line")) : nullptr;
+    auto entry =
+        module ? reinterpret_cast<Entry>(::dlsym(module, "velkaro_command_line")) : nullptr;
     if (!entry) {
         const char* why = ::dlerror();
         std::fprintf(stderr, "velkaro: the command line cannot be loaded: %s\n",
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
     });
 
     int endedBy = 0;
+    std::string kept;
     try {
         velkaro::ui::TerminalBackend terminal;
         velkaro::ui::Desktop desktop(terminal);
@@ -65,11 +67,15 @@ int main(int argc, char** argv) {
         if (withFile) velkaro::mainwin::openAtStart(*app, argv[1]);
         desktop.run();
         endedBy = terminal.quitSignal();
+        // Ended from outside, not by the user's own way out that asks
+        // nothing (Ctrl+Backslash): what is not saved is kept.
+        if (endedBy != 0 && endedBy != SIGQUIT) kept = velkaro::mainwin::keepUnsavedWork(*app);
     } catch (const std::exception& e) {
         velkaro::ui::TerminalBackend::restoreTerminal();
         std::fprintf(stderr, "velkaro: %s\n", e.what());
         return 1;
     }
+    if (!kept.empty()) std::fprintf(stderr, "velkaro: %s\n", kept.c_str());
     // The terminal is the shell's again: end as the signal would have
     // (SIGINT, SIGTERM, SIGHUP, or SIGQUIT from Ctrl+Backslash).
     if (endedBy != 0) {

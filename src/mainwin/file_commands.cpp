@@ -7,6 +7,7 @@
 #include <string>
 
 #include "edit/disk_checks.hpp"
+#include "edit/kept_work.hpp"
 #include "mainwin/ship_view.hpp"
 #include "ovl/craft_names.hpp"
 
@@ -33,6 +34,27 @@ void fillShipLists(FileView& v, const ovl::GameVersion& version) {
     while (standard.itemCount() > standardCount) standard.removeItem(standard.itemCount() - 1);
     for (int i = standard.itemCount(); i < standardCount; ++i)
         standard.addItem(std::string(ovl::craftName(version, i)), i);
+}
+
+// Changes a run that was ended from outside kept for the file just loaded:
+// Yes takes them back as a change of their own, No removes them, Cancel
+// (or Escape) keeps them for a later load.
+void offerKeptWork(FileView& v) {
+    ShipView& sv = v.shipView;
+    const std::optional<std::string> kept = edit::keptWorkFor(sv.file, v.fs);
+    if (!kept) return;
+    const int answer =
+        sv.desktop.messageBox(edit::restoreKeptQuestion(sv.file, *kept),
+                              ui::msgbox::YesNoCancel | ui::msgbox::Question, kLoadTitle);
+    std::optional<std::string> failure;
+    if (answer == ui::msgbox::Yes) {
+        failure = edit::restoreKeptWork(sv.file, v.fs, *kept);
+        if (!failure) showEditedState(sv);
+    } else if (answer == ui::msgbox::No) {
+        if (auto why = edit::discardKeptWork(v.fs, *kept))
+            failure = "Cannot discard the changes kept in " + *kept + ":\r" + *why;
+    }
+    if (failure) sv.desktop.messageBox(*failure, kOkBox, kLoadTitle);
 }
 
 }  // namespace
@@ -64,6 +86,7 @@ bool loadOverlayFile(FileView& v) {
     showSettingsAsInFile(sv);
     showShipFieldsAsStored(sv, 0);
     sv.ship.versionLabel->setCaption(std::string(sv.file.version->versionLabel));
+    offerKeptWork(v);
     showOpenFileName(sv);
     // What a loaded file enables.
     sv.desktop.commandsChanged();

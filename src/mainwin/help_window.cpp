@@ -67,7 +67,8 @@ const std::vector<Section>& sections() {
           "Opening a file then asks whether to discard the changes, and Exit offers to save "
           "them first, taking what the open dialogs hold as their OKs would. Values edited in the "
           "pilot dialog and not yet written by OK are asked about before Exit, or a load of "
-          "another pilot, lets them go."}},
+          "another pilot, lets them go. Ended from outside (a hang-up), the program keeps "
+          "the file's unsaved changes, and its next load offers them back."}},
         {"Command line",
          {{"velkaro FILE", "the editor with FILE opened (an overlay or a pilot file)"},
           {"velkaro dump FILE", "everything in the file, as TOML (--json: JSON)"},

@@ -1,6 +1,7 @@
 #include "mainwin/program.hpp"
 
 #include "edit/edit_history.hpp"
+#include "edit/kept_work.hpp"
 
 namespace velkaro::mainwin {
 
@@ -81,6 +82,14 @@ void undoCommand(Program& p) {
 void redoCommand(Program& p) {
     if (typedTextUnstored(p.shipView)) StoreShipFields(p.shipView);
     if (edit::redoStep(p.state)) showHistoryStep(p);
+}
+
+std::string keepUnsavedWork(Program& p) {
+    if (!p.state.fileLoaded() || !unsavedChanges(p.shipView)) return {};
+    weapons::takeWeaponsDialogEdits(p.weaponsView);
+    weapons::takeRackDialogEdits(p.weaponsView);
+    takeOverShownFields(p.shipView);
+    return edit::keepUnsavedWork(p.state, p.fs).message;
 }
 
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs) {

@@ -77,6 +77,12 @@ struct Program {
 // shows the main window (which runs its start-up procedure).
 std::unique_ptr<Program> startApp(ui::Desktop& desktop, platform::FileSystem& fs);
 
+// As the program is ended from outside (a hang-up, SIGTERM): the open file's
+// unsaved changes, typed text and the open weapons and rack dialogs' values
+// included, kept for its next load (edit/kept_work.hpp). For the user, where
+// they are or why they are lost; empty when there were none.
+std::string keepUnsavedWork(Program& p);
+
 // Alt+Backspace and Ctrl+Y: the last step taken back, or the next undone one
 // made again; the main window and every shown dialog then show the state.
 // Nothing happens when there is no such step. Text typed into the main

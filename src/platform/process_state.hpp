@@ -25,6 +25,14 @@ std::string sharedJournalDirectory();
 // Makes that folder and the ones above it, each flushed into its parent.
 Status makeSharedDirectory(FileSystem& fs, const std::string& directory);
 
+// This user's own folder for what outlives a run: $XDG_STATE_HOME/velkaro,
+// else ~/.local/state/velkaro; %LOCALAPPDATA%\velkaro on Windows. Empty
+// when there is none.
+std::string userStateDirectory();
+// Makes a folder of this user's own (0700 where modes apply) and the ones
+// above it, each flushed into its parent.
+Status makeOwnDirectory(FileSystem& fs, const std::string& directory);
+
 // The path of the file itself, symbolic links followed; `path` where that fails.
 std::string realPathOf(const std::string& path);
 

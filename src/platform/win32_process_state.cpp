@@ -46,10 +46,21 @@ std::string sharedJournalDirectory() {
     return pathRootLength(local) > 1 ? joinPath(local, "velkaro/journals") : std::string{};
 }
 
-// Windows makes a new folder's name durable with the folder itself.
-Status makeSharedDirectory(FileSystem&, const std::string& directory) {
+std::string userStateDirectory() {
+    const std::string local = environment(L"LOCALAPPDATA");
+    return pathRootLength(local) > 1 ? joinPath(local, "velkaro") : std::string{};
+}
+
+// Windows makes a new folder's name durable with the folder itself; a
+// folder under %LOCALAPPDATA% is the user's own by inheritance.
+Status makeSharedDirectory(FileSystem& fs, const std::string& directory) {
     if (directory.empty())
         return Status::failure("Cannot keep a journal: %LOCALAPPDATA% is not set", ENOENT);
+    return makeOwnDirectory(fs, directory);
+}
+
+Status makeOwnDirectory(FileSystem&, const std::string& directory) {
+    if (directory.empty()) return Status::failure("%LOCALAPPDATA% is not set", ENOENT);
     std::size_t from = pathRootLength(directory);
     while (from < directory.size()) {
         const std::size_t slash = std::min(directory.find('/', from + 1), directory.size());

@@ -115,6 +115,12 @@ bool weaponsDialogHoldsEdits(const WeaponsView& v) {
     return v.desktop.isShown(*v.choose.form) && entryShown(v.choose) != v.choose.filled;
 }
 
+void takeWeaponsDialogEdits(WeaponsView& v) {
+    // What its checks would refuse is stored as far as an OK stores it.
+    if (weaponsDialogHoldsEdits(v))
+        edit::storeWeapons(v.file, v.choose.shipIndex, entryShown(v.choose));
+}
+
 std::string chooseCaption(const std::string& longName, int formWidth) {
     std::string caption = "Weapons To Install";
     // The name as the game shows it: up to its first NUL, without trailing blanks.

@@ -74,6 +74,11 @@ bool rackDialogHoldsEdits(const WeaponsView& v) {
     return v.desktop.isShown(*v.weapon1.form) && textsShown(v.weapon1) != v.weapon1.filled;
 }
 
+void takeRackDialogEdits(WeaponsView& v) {
+    if (rackDialogHoldsEdits(v))
+        edit::storeShipRacks(v.file, v.weapon1.shipIndex, textsShown(v.weapon1));
+}
+
 void cancelRackDialog(WeaponsView& v) {
     RackDialog& d = v.weapon1;
     for (const RackBoxes& b : d.racks)

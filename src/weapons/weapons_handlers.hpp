@@ -45,6 +45,9 @@ bool rackDialogHoldsEdits(const WeaponsView& v);
 // Stores what the open dialogs hold as their OKs do; false when the weapons
 // dialog's checks refused it (it stays open, with its message).
 bool storeWeaponsDialogEdits(WeaponsView& v);
+// The same with no message and nothing closed, as the program ends.
+void takeWeaponsDialogEdits(WeaponsView& v);
+void takeRackDialogEdits(WeaponsView& v);
 
 // Whichever of the two is shown is filled again, as its menu item fills it,
 // from the record of the craft it was loaded for, which it keeps; it stays

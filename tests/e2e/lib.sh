@@ -206,6 +206,8 @@ e2e_start() {
     # and, at the first prompt after it ended, after it.
     {
         printf 'e2e_dir=%q\n' "$E2E_DIR"
+        # What a program ended from outside keeps stays with the test.
+        printf 'export XDG_STATE_HOME=%q\n' "$E2E_DIR/state"
         cat <<'EOF'
 PS1='e2e$ '
 # The programs run in a UTF-8 locale unless a test says otherwise.

@@ -1,5 +1,7 @@
 #include "support/app_harness.hpp"
 
+#include <stdlib.h>
+
 #include "file_bytes.hpp"
 #include "overlay_gen.hpp"
 #include "support/whole_frame.hpp"
@@ -9,6 +11,8 @@ namespace velkaro::testsupport {
 AppHarness::AppHarness() : fs(platform::realFileSystem()) {
     previousDirectory_ = fs.currentDirectory();
     fs.setCurrentDirectory(dir.path());
+    // What the program keeps between runs stays with the test.
+    ::setenv("XDG_STATE_HOME", (dir.path() + "/state").c_str(), 1);
     app = mainwin::startApp(desktop, fs);
     // Every session of every test draws frame by frame only what changed.
     backend.beforeEachEvent = [this] { EXPECT_TRUE(sameAsWholeFrame(desktop)); };
