@@ -38,14 +38,14 @@ void fillShipLists(FileView& v, const ovl::GameVersion& version) {
 
 // Changes a run that was ended from outside kept for the file just loaded:
 // Yes takes them back as a change of their own, No removes them, Cancel
-// (or Escape) keeps them for a later load.
+// (the default, and Escape) keeps them for a later load.
 void offerKeptWork(FileView& v) {
     ShipView& sv = v.shipView;
     const std::optional<std::string> kept = edit::keptWorkFor(sv.file, v.fs);
     if (!kept) return;
-    const int answer =
-        sv.desktop.messageBox(edit::restoreKeptQuestion(sv.file, *kept),
-                              ui::msgbox::YesNoCancel | ui::msgbox::Question, kLoadTitle);
+    const int answer = sv.desktop.messageBox(
+        edit::restoreKeptQuestion(sv.file, *kept),
+        ui::msgbox::YesNoCancel | ui::msgbox::Question | ui::msgbox::DefaultButton3, kLoadTitle);
     std::optional<std::string> failure;
     if (answer == ui::msgbox::Yes) {
         failure = edit::restoreKeptWork(sv.file, v.fs, *kept);

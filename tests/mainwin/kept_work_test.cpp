@@ -53,6 +53,7 @@ struct Fixture {
         std::string asked;
         h.backend.then([&](const ui::CellGrid& g) { asked = g.contains(kOffer) ? "asked" : ""; });
         if (answer == "\x1b") h.backend.key(Key::Escape);
+        else if (answer == "\r") h.backend.key(Key::Enter);
         else if (!answer.empty()) h.backend.type(answer);
         h.run();
         return asked;
@@ -66,9 +67,11 @@ TEST(KeptWork, TheNextLoadOffersThemBackAndEachAnswerDoesWhatItSays) {
         bool takenBack;
         bool copyStays;
     };
-    for (const Case& c : std::vector<Case>{{"Yes takes them back", "y", true, false},
-                                           {"No discards them", "n", false, false},
-                                           {"Escape keeps them for later", "\x1b", false, true}}) {
+    for (const Case& c :
+         std::vector<Case>{{"Yes takes them back", "y", true, false},
+                           {"No discards them", "n", false, false},
+                           {"Escape keeps them for later", "\x1b", false, true},
+                           {"Enter takes the default: for later", "\r", false, true}}) {
         SCOPED_TRACE(c.what);
         Fixture f;
         f.edit();
