@@ -54,17 +54,23 @@ KeptWork keepUnsavedWork(const OpenFile& file, platform::FileSystem& fs) {
     const std::string directory = platform::directoryOf(kept);
     if (platform::Status st = platform::makeOwnDirectory(fs, directory); !st)
         return {false, lost + st.message};
-    // The newest changes are the ones to keep: an older copy is one the user
-    // did not take back when the file was loaded.
-    if (fs.identify(kept)) {
-        if (platform::Status st = fs.remove(kept); !st) return {false, lost + st.message};
-    }
+    // Made whole under a name of its own, then named: the newest changes
+    // replace an older copy (one the user did not take back at a load) only
+    // once they are all there.
+    const std::string fresh = platform::nameOf(kept) + ".new";
+    const std::string freshPath = platform::joinPath(directory, fresh);
+    if (fs.identify(freshPath)) (void)fs.remove(freshPath);  // left by a run that was killed
     const std::vector<std::uint8_t> bytes = ovl::overlayBytesWith(file.fileBytes, file.contents());
     platform::FileIdentity own;
     own.mode = 0600;
     const platform::WriteOutcome out =
-        platform::createWithContents(fs, directory, platform::nameOf(kept), bytes, own);
+        platform::createWithContents(fs, directory, fresh, bytes, own);
     if (!out.ok()) return {false, lost + out.status.message};
+    if (platform::Status st = fs.replace(freshPath, kept); !st) {
+        (void)fs.remove(freshPath);
+        return {false, lost + st.message};
+    }
+    (void)fs.syncDirectory(directory);
     return {true, "The unsaved changes to " + file.path() + " are kept in " + kept +
                       "; load the file again to get them back."};
 }

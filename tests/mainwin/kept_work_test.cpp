@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,18 @@ TEST(KeptWork, TheNextLoadOffersThemBackAndEachAnswerDoesWhatItSays) {
         }
         EXPECT_EQ(f.reload(""), "");
     }
+}
+
+TEST(KeptWork, TheNewestChangesReplaceAnOlderCopy) {
+    Fixture f;
+    f.a().ship.tbHull->setText("1111");
+    keepUnsavedWork(f.a());
+    f.a().ship.tbHull->setText("2222");
+    keepUnsavedWork(f.a());
+    const auto folder = std::filesystem::path(f.kept()).parent_path();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    EXPECT_EQ(f.reload("y"), "asked");
+    EXPECT_EQ(f.a().state.ships[0].hull, 2222);
 }
 
 TEST(KeptWork, NothingIsKeptWithoutUnsavedChanges) {
