@@ -33,11 +33,14 @@ for p in p1 p2; do
 done
 cmp -s p1.ovl p2.ovl && e2e_fail "the two patches make the same file"
 
-# Until another program holds the write lock of FILE.
+# Until another program holds the write lock of FILE: a shared lock is then
+# refused too (a load's read lock is no write under way). With "read", until
+# it holds the read lock: an exclusive one is refused.
 wait_locked() {
-    local i
+    local i probe=-s
+    [[ "${2:-}" == read ]] && probe=-x
     for ((i = 0; i < 250; i++)); do
-        flock -n -E 99 "$1" true && true
+        flock "$probe" -n -E 99 "$1" true && true
         (($? == 99)) && return 0
         sleep 0.02
     done
@@ -118,7 +121,7 @@ ln -f files/XW.OVL files/LINK.OVL
 strace -f -o /dev/null -e inject=pread64:delay_enter=$delay:when=5 \
     "$velkaro" dump files/XW.OVL >slow.out 2>slow.err &
 slow=$!
-wait_locked files/XW.OVL
+wait_locked files/XW.OVL read
 expect_busy apply files/XW.OVL p1.toml
 wait "$slow" || e2e_fail "$what: the slowed dump failed: $(cat slow.err)"
 cmp -s slow.out old.toml || e2e_fail "$what: the dump is not the old file's: $(diff slow.out old.toml | head)"
