@@ -3,6 +3,7 @@
 // tests can make any single operation fail. Paths are plain UTF-8 strings.
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -85,6 +86,11 @@ public:
 
 // The error number of a lock that another program holds.
 inline constexpr int kFileBusy = EWOULDBLOCK;
+
+// How long a lock another program holds is waited for, on every system:
+// longer than any save takes, short enough for a user who waits on it.
+inline constexpr auto kLongestLockWait = std::chrono::milliseconds(1000);
+inline constexpr auto kLockPollEvery = std::chrono::milliseconds(20);
 
 // A program's lock on a file it writes, released when dropped.
 class FileLock {

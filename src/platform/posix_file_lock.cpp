@@ -15,11 +15,6 @@ namespace velkaro::platform {
 
 namespace {
 
-// How long another program's write is waited for: longer than any save
-// takes, short enough for a user who waits on it.
-constexpr auto kLongestWait = std::chrono::milliseconds(1000);
-constexpr auto kPollEvery = std::chrono::milliseconds(20);
-
 class PosixFileLock final : public FileLock {
 public:
     explicit PosixFileLock(int fd) : fd_(fd) {}
@@ -49,7 +44,7 @@ std::unique_ptr<FileLock> lockPosixFile(const std::string& path, LockKind kind, 
         if (why) *why = std::move(st);
         return nullptr;
     };
-    const auto deadline = std::chrono::steady_clock::now() + kLongestWait;
+    const auto deadline = std::chrono::steady_clock::now() + kLongestLockWait;
     for (;;) {
         // Open for writing where it may be: NFS takes an exclusive lock on
         // no other descriptor. A shared one needs reading only.
@@ -86,7 +81,7 @@ std::unique_ptr<FileLock> lockPosixFile(const std::string& path, LockKind kind, 
         if (std::chrono::steady_clock::now() >= deadline)
             return failed(
                 Status::failure(path + " is being written by another program", kFileBusy));
-        std::this_thread::sleep_for(kPollEvery);
+        std::this_thread::sleep_for(kLockPollEvery);
     }
 }
 

@@ -184,9 +184,6 @@ private:
 // no read or write ever touches (Windows locks bind every reader and writer
 // of their range, not only programs that lock).
 constexpr std::uint64_t kLockOffset = 0x7FFFFFFFFFFFFFF0ull;
-// As on POSIX systems: longer than any save takes, short enough to wait on.
-constexpr auto kLongestLockWait = std::chrono::milliseconds(1000);
-constexpr auto kLockPollEvery = std::chrono::milliseconds(20);
 
 class Win32FileLock final : public FileLock {
 public:
