@@ -1,5 +1,6 @@
 #include "edit/kept_work.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -22,15 +23,22 @@ std::uint64_t pathHash(const std::string& path) {
     return h;
 }
 
-std::string keptName(const std::string& realPath) {
+// A kept copy's name: the file's, with a hash of its real path before its
+// extension (`stem` and `extension` of that name).
+struct KeptName {
+    std::string stem;
+    std::string extension;
+    std::string name() const { return stem + extension; }
+};
+
+KeptName keptName(const std::string& realPath) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx",
                   static_cast<unsigned long long>(pathHash(realPath)));
     const std::string name = platform::nameOf(realPath);
     const std::size_t dot = name.rfind('.');
-    const std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
-    return stem + "-" + hash + extension;
+    if (dot == std::string::npos) return {name + "-" + hash, ""};
+    return {name.substr(0, dot) + "-" + hash, name.substr(dot)};
 }
 
 std::string keptDirectory() {
@@ -38,48 +46,81 @@ std::string keptDirectory() {
     return state.empty() ? state : platform::joinPath(state, "unsaved");
 }
 
+bool startsWith(const std::string& s, const std::string& with) { return s.rfind(with, 0) == 0; }
+bool endsWith(const std::string& s, const std::string& with) {
+    return s.size() >= with.size() && s.compare(s.size() - with.size(), with.size(), with) == 0;
+}
+
 }  // namespace
 
 std::string keptWorkPath(const std::string& path) {
     const std::string directory = keptDirectory();
     if (directory.empty()) return directory;
-    return platform::joinPath(directory, keptName(platform::realPathOf(path)));
+    return platform::joinPath(directory, keptName(platform::realPathOf(path)).name());
 }
 
 KeptWork keepUnsavedWork(const OpenFile& file, platform::FileSystem& fs) {
-    const std::string kept = keptWorkPath(file.path());
+    const std::string directory = keptDirectory();
     const std::string lost = "The unsaved changes to " + file.openFileName + " are lost: ";
-    if (kept.empty())
+    if (directory.empty())
         return {false, lost + "there is no folder to keep them in ($HOME is not set)."};
-    const std::string directory = platform::directoryOf(kept);
     if (platform::Status st = platform::makeOwnDirectory(fs, directory); !st)
         return {false, lost + st.message};
-    // Made whole under a name of its own, then named: the newest changes
-    // replace an older copy (one the user did not take back at a load) only
-    // once they are all there.
-    const std::string fresh = platform::nameOf(kept) + ".new";
-    const std::string freshPath = platform::joinPath(directory, fresh);
-    if (fs.identify(freshPath)) (void)fs.remove(freshPath);  // left by a run that was killed
     const std::vector<std::uint8_t> bytes = ovl::overlayBytesWith(file.fileBytes, file.contents());
     platform::FileIdentity own;
     own.mode = 0600;
-    const platform::WriteOutcome out =
-        platform::createWithContents(fs, directory, fresh, bytes, own);
-    if (!out.ok()) return {false, lost + out.status.message};
-    if (platform::Status st = fs.replace(freshPath, kept); !st) {
-        (void)fs.remove(freshPath);
-        return {false, lost + st.message};
+    // A new file, never one that is there: an older copy (not taken back at
+    // a load) or another run's, ended at the same time, keeps its own name,
+    // and this one takes the next with the process's number.
+    const KeptName kept = keptName(platform::realPathOf(file.path()));
+    const std::string pid = std::to_string(platform::currentProcessId());
+    platform::WriteOutcome out;
+    for (int n = 0; n < 100; ++n) {
+        const std::string name =
+            n == 0
+                ? kept.name()
+                : kept.stem + "-" + pid + (n > 1 ? "-" + std::to_string(n) : "") + kept.extension;
+        const std::string path = platform::joinPath(directory, name);
+        if (fs.identify(path)) continue;
+        out = platform::createWithContents(fs, directory, name, bytes, own);
+        if (out.ok())
+            return {true, "The unsaved changes to " + file.path() + " are kept in " + path +
+                              "; load the file again to get them back."};
+        if (!fs.identify(path)) break;  // not taken meanwhile: it failed
     }
-    (void)fs.syncDirectory(directory);
-    return {true, "The unsaved changes to " + file.path() + " are kept in " + kept +
-                      "; load the file again to get them back."};
+    return {false, lost + (out.status.message.empty() ? std::string("every name for them is taken.")
+                                                      : out.status.message)};
 }
 
-std::optional<std::string> keptWorkFor(const OpenFile& file, platform::FileSystem& fs) {
-    if (!file.fileLoaded()) return std::nullopt;
-    std::string kept = keptWorkPath(file.path());
-    if (kept.empty() || !fs.identify(kept)) return std::nullopt;
-    return kept;
+std::vector<std::string> keptWorkFor(const OpenFile& file, platform::FileSystem& fs) {
+    std::vector<std::string> found;
+    const std::string directory = keptDirectory();
+    if (!file.fileLoaded() || directory.empty()) return found;
+    const auto entries = fs.list(directory);
+    if (!entries) return found;
+    const KeptName kept = keptName(platform::realPathOf(file.path()));
+    for (const platform::DirEntry& e : *entries) {
+        if (e.isDirectory) continue;
+        // The temporary of a run killed while it kept its copy: put right as
+        // a load of that copy would (removed once its process is gone).
+        if (startsWith(e.name, "." + kept.stem) && endsWith(e.name, ".tmp")) {
+            const std::size_t at = e.name.find(".velkaro-");
+            if (at != std::string::npos)
+                platform::recoverInterruptedWrite(
+                    fs, platform::joinPath(directory, e.name.substr(1, at - 1)));
+            continue;
+        }
+        if (e.name == kept.name() ||
+            (startsWith(e.name, kept.stem + "-") && endsWith(e.name, kept.extension)))
+            found.push_back(platform::joinPath(directory, e.name));
+    }
+    // The first one kept first, then the others as they were named.
+    std::sort(found.begin(), found.end(), [&](const std::string& a, const std::string& b) {
+        const bool aFirst = platform::nameOf(a) == kept.name();
+        const bool bFirst = platform::nameOf(b) == kept.name();
+        return aFirst != bFirst ? aFirst : a < b;
+    });
+    return found;
 }
 
 std::optional<std::string> restoreKeptWork(OpenFile& file, platform::FileSystem& fs,

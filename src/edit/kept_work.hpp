@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "edit/open_file.hpp"
 
@@ -13,10 +14,11 @@ namespace velkaro::edit {
 
 // Where the kept copy of the file at `path` goes: the folder "unsaved" of the
 // user's state folder, its name the file's with a hash of its real path;
-// empty without a state folder.
+// empty without a state folder. A copy kept while that name was taken has
+// the process's number after the hash.
 std::string keptWorkPath(const std::string& path);
 
-// Keeps the open file's tables as its kept copy, replacing an older one.
+// Keeps the open file's tables as a new kept copy; never over another.
 // For the user: where they are, or why they could not be kept.
 struct KeptWork {
     bool kept = false;
@@ -24,8 +26,8 @@ struct KeptWork {
 };
 KeptWork keepUnsavedWork(const OpenFile& file, platform::FileSystem& fs);
 
-// The kept copy for the open file, when there is one.
-std::optional<std::string> keptWorkFor(const OpenFile& file, platform::FileSystem& fs);
+// The kept copies for the open file, by name.
+std::vector<std::string> keptWorkFor(const OpenFile& file, platform::FileSystem& fs);
 
 // Puts the kept copy's tables into the open file as one change (an undo
 // takes it back; they are unsaved until a save) and removes the copy. Why

@@ -36,25 +36,27 @@ void fillShipLists(FileView& v, const ovl::GameVersion& version) {
         standard.addItem(std::string(ovl::craftName(version, i)), i);
 }
 
-// Changes a run that was ended from outside kept for the file just loaded:
-// Yes takes them back as a change of their own, No removes them, Cancel
-// (the default, and Escape) keeps them for a later load.
+// Changes a run that was ended from outside kept for the file just loaded,
+// each copy asked about in turn: Yes takes them back as a change of their
+// own, No removes them, Cancel (the default, and Escape) keeps them for a
+// later load.
 void offerKeptWork(FileView& v) {
     ShipView& sv = v.shipView;
-    const std::optional<std::string> kept = edit::keptWorkFor(sv.file, v.fs);
-    if (!kept) return;
-    const int answer = sv.desktop.messageBox(
-        edit::restoreKeptQuestion(sv.file, *kept),
-        ui::msgbox::YesNoCancel | ui::msgbox::Question | ui::msgbox::DefaultButton3, kLoadTitle);
-    std::optional<std::string> failure;
-    if (answer == ui::msgbox::Yes) {
-        failure = edit::restoreKeptWork(sv.file, v.fs, *kept);
-        if (!failure) showEditedState(sv);
-    } else if (answer == ui::msgbox::No) {
-        if (auto why = edit::discardKeptWork(v.fs, *kept))
-            failure = "Cannot discard the changes kept in " + *kept + ":\r" + *why;
+    for (const std::string& kept : edit::keptWorkFor(sv.file, v.fs)) {
+        const int answer = sv.desktop.messageBox(
+            edit::restoreKeptQuestion(sv.file, kept),
+            ui::msgbox::YesNoCancel | ui::msgbox::Question | ui::msgbox::DefaultButton3,
+            kLoadTitle);
+        std::optional<std::string> failure;
+        if (answer == ui::msgbox::Yes) {
+            failure = edit::restoreKeptWork(sv.file, v.fs, kept);
+            if (!failure) showEditedState(sv);
+        } else if (answer == ui::msgbox::No) {
+            if (auto why = edit::discardKeptWork(v.fs, kept))
+                failure = "Cannot discard the changes kept in " + kept + ":\r" + *why;
+        }
+        if (failure) sv.desktop.messageBox(*failure, kOkBox, kLoadTitle);
     }
-    if (failure) sv.desktop.messageBox(*failure, kOkBox, kLoadTitle);
 }
 
 }  // namespace

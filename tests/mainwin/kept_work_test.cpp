@@ -104,16 +104,33 @@ TEST(KeptWork, TheNextLoadOffersThemBackAndEachAnswerDoesWhatItSays) {
     }
 }
 
-TEST(KeptWork, TheNewestChangesReplaceAnOlderCopy) {
+// A copy is never written over, neither an older one nor another run's:
+// each has a name of its own, and the load asks about each in turn.
+TEST(KeptWork, EveryCopyKeepsItsNameAndIsAskedAbout) {
     Fixture f;
     f.a().ship.tbHull->setText("1111");
     keepUnsavedWork(f.a());
     f.a().ship.tbHull->setText("2222");
-    keepUnsavedWork(f.a());
+    const std::string told = keepUnsavedWork(f.a());
     const auto folder = std::filesystem::path(f.kept()).parent_path();
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
-    EXPECT_EQ(f.reload("y"), "asked");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+    EXPECT_EQ(told.find("are kept in " + f.kept()), std::string::npos) << told;
+    EXPECT_NE(told.find("are kept in " + f.kept().substr(0, f.kept().size() - 4) + "-"),
+              std::string::npos)
+        << told;
+    std::vector<std::string> asked;
+    f.h.queueOpen("xw.ovl");
+    f.h.backend.type("y");  // the changes of this run go
+    f.h.backend.then(
+        [&](const ui::CellGrid& g) { asked.push_back(g.contains(kOffer) ? "1" : ""); });
+    f.h.backend.type("n");  // the first copy kept, 1111, discarded
+    f.h.backend.then(
+        [&](const ui::CellGrid& g) { asked.push_back(g.contains(kOffer) ? "2" : ""); });
+    f.h.backend.type("y");  // the second, 2222, taken back
+    f.h.run();
+    EXPECT_EQ(asked, (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(f.a().state.ships[0].hull, 2222);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 0);
 }
 
 TEST(KeptWork, NothingIsKeptWithoutUnsavedChanges) {
